@@ -1,0 +1,16 @@
+#pragma once
+
+// Every fixed limit of the engine layer, in one place.
+
+#include <cstddef>
+
+namespace vorlen::engine {
+
+// Longest formatted log line; longer lines are cut at this many bytes.
+inline constexpr std::size_t kLogLineMax = 4096;
+// Log lines kept in memory for inspection (oldest dropped first).
+inline constexpr std::size_t kLogKeptLines = 1024;
+// Largest file the whole-file read accepts (bytes); bigger files read as absent.
+inline constexpr std::size_t kFileReadMax = std::size_t{1} << 31;
+
+} // namespace vorlen::engine

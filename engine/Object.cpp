@@ -1,0 +1,27 @@
+#include "engine/Object.h"
+
+#include "engine/ReleasePool.h"
+
+#include <cassert>
+
+namespace vorlen::engine {
+
+Object::~Object() = default;
+
+void Object::retain() {
+    assert(m_referenceCount > 0);
+    ++m_referenceCount;
+}
+
+void Object::release() {
+    assert(m_referenceCount > 0);
+    if (--m_referenceCount == 0)
+        delete this;
+}
+
+Object* Object::autorelease() {
+    ReleasePool::current().add(this);
+    return this;
+}
+
+} // namespace vorlen::engine

@@ -1,0 +1,8 @@
+// A program outside the project that uses the installed library.
+#include "vorlen/vorlen.h"
+#include "engine/FileUtils.h"
+
+int main() {
+    vorlen::engine::FileUtils::shared().setWritablePath("/tmp");
+    return vorlen::engine::FileUtils::shared().getWritablePath() == "/tmp/" ? 0 : 1;
+}
