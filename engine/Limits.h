@@ -12,5 +12,7 @@ inline constexpr std::size_t kLogLineMax = 4096;
 inline constexpr std::size_t kLogKeptLines = 1024;
 // Largest file the whole-file read accepts (bytes); bigger files read as absent.
 inline constexpr std::size_t kFileReadMax = std::size_t{1} << 31;
+// Deepest nesting of arrays and dictionaries a property list may have; deeper lists are refused.
+inline constexpr std::size_t kPropertyListDepthMax = 256;
 
 } // namespace vorlen::engine
