@@ -1,0 +1,31 @@
+#pragma once
+
+// The command line of vorlen-vltf:
+//
+//   vorlen-vltf to-json FILE.vltf      prints the JSON form
+//   vorlen-vltf from-json FILE.json    prints the project file form
+//   vorlen-vltf build SRC DEST         converts every *.json of SRC into *.vltf in DEST, copies
+//                                      the other files
+//
+// Exit status: 0 done, 1 an error (one line per error on the error stream, naming the file),
+// 2 bad arguments (a usage line). Output is printed only once the whole conversion succeeded.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vorlen::tools {
+
+class VltfCli {
+public:
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitError = 1;
+    static constexpr int kExitUsage = 2;
+
+    // Runs one command; args are the arguments after the program name.
+    static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+    static const char* usage();
+};
+
+} // namespace vorlen::tools
