@@ -6,4 +6,16 @@
 
 namespace vorlen {
 
+// Value texts of project files are gathered in text chunks of this many bytes.
+inline constexpr std::size_t kVLFChunkSize = 512;
+// Deepest nesting of objects the project file reader builds; an object opened deeper reads as
+// no object (its content is then read by the enclosing levels), so hostile input cannot exhaust
+// the stack.
+inline constexpr unsigned kVLFMaxNesting = 1000;
+// Longest element of a comma-separated list inside a string; longer elements are cut to this
+// many characters.
+inline constexpr std::size_t kVLSListElementMax = 15;
+// Digits of one colour component in the twelve-digit colour text.
+inline constexpr std::size_t kVLSColorComponentDigits = 3;
+
 } // namespace vorlen

@@ -1,0 +1,74 @@
+#include "vorlen/core/VLSArray.h"
+
+namespace vorlen {
+
+VLSArray::VLSArray(const VLSArray& other) : VLSObject() {
+    addObjectsFromArray(&other);
+}
+
+VLSArray::~VLSArray() {
+    clear();
+}
+
+const std::string& VLSArray::className() {
+    static const std::string* name = new std::string("VLSArray");
+    return *name;
+}
+
+const std::string& VLSArray::getClassName() const {
+    return className();
+}
+
+VLSArray* VLSArray::array() {
+    return static_cast<VLSArray*>((new VLSArray())->autorelease());
+}
+
+void VLSArray::addObject(VLSObject* object) {
+    if (!object)
+        return;
+    object->retain();
+    m_objects.push_back(object);
+}
+
+void VLSArray::insertObjectAtIndex(VLSObject* object, std::size_t i) {
+    if (!object)
+        return;
+    object->retain();
+    if (i > m_objects.size())
+        i = m_objects.size();
+    m_objects.insert(m_objects.begin() + static_cast<std::ptrdiff_t>(i), object);
+}
+
+void VLSArray::removeObjectAtIndex(std::size_t i) {
+    if (i >= m_objects.size())
+        return;
+    VLSObject* object = m_objects[i];
+    m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
+    object->release();
+}
+
+void VLSArray::addObjectsFromArray(const VLSArray* other) {
+    if (!other)
+        return;
+    if (other == this) {
+        // Appending an array to itself doubles it; copy first so growing does not move the
+        // elements being read.
+        const std::vector<VLSObject*> copy = m_objects;
+        for (VLSObject* object : copy)
+            addObject(object);
+        return;
+    }
+    m_objects.reserve(m_objects.size() + other->m_objects.size());
+    for (VLSObject* object : other->m_objects)
+        addObject(object);
+}
+
+void VLSArray::clear() {
+    // Detach first: releasing an element may run code that looks at this array.
+    std::vector<VLSObject*> objects;
+    objects.swap(m_objects);
+    for (VLSObject* object : objects)
+        object->release();
+}
+
+} // namespace vorlen

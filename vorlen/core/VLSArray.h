@@ -1,0 +1,52 @@
+#pragma once
+
+// An ordered list of object references. Every element is retained while it is in the list and
+// is never null.
+
+#include "vorlen/core/VLSObject.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vorlen {
+
+class VLSArray : public VLSObject {
+public:
+    VLSArray() = default;
+    // Holds (and retains) every element of the other array.
+    VLSArray(const VLSArray& other);
+    VLSArray& operator=(const VLSArray&) = delete;
+    ~VLSArray() override;
+
+    const std::string& getClassName() const override;
+    static const std::string& className();
+
+    // A new, empty, autoreleased array.
+    static VLSArray* array();
+
+    // Retains and appends; a null object is ignored.
+    void addObject(VLSObject* object);
+    // Retains and inserts before position i; i equal to the count appends. A null object is
+    // ignored; a position beyond the count appends at the end.
+    void insertObjectAtIndex(VLSObject* object, std::size_t i);
+    // Releases the element and closes the gap; a position beyond the end is ignored.
+    void removeObjectAtIndex(std::size_t i);
+    // Appends every element of other; a null other is ignored.
+    void addObjectsFromArray(const VLSArray* other);
+    // The element at i, or null when i is not below the count.
+    VLSObject* getObjectAtIndex(std::size_t i) const {
+        return i < m_objects.size() ? m_objects[i] : nullptr;
+    }
+    std::size_t count() const { return m_objects.size(); }
+    // Releases every element and empties the list.
+    void clear();
+
+    std::vector<VLSObject*>::const_iterator begin() const { return m_objects.begin(); }
+    std::vector<VLSObject*>::const_iterator end() const { return m_objects.end(); }
+
+private:
+    std::vector<VLSObject*> m_objects;
+};
+
+} // namespace vorlen

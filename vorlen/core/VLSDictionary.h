@@ -1,0 +1,90 @@
+#pragma once
+
+// A map from keys to object references, ordered by key. A value is retained while it is in the
+// map. An entry may hold no value; such an entry counts as absent everywhere.
+//
+// Kept as a vector sorted by key: files list their entries in key order, so building a
+// dictionary while reading mostly appends, and lookups are binary searches.
+
+#include "vorlen/core/VLSObject.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace vorlen {
+
+template <typename Key>
+class VLSDictionary : public VLSObject {
+public:
+    using Entry = std::pair<Key, VLSObject*>;
+
+    VLSDictionary() = default;
+    VLSDictionary(const VLSDictionary&) = delete;
+    VLSDictionary& operator=(const VLSDictionary&) = delete;
+    ~VLSDictionary() override {
+        for (Entry& entry : m_entries) {
+            if (entry.second)
+                entry.second->release();
+        }
+    }
+    // getClassName() is deliberately not overridden: dictionaries report "VLSObject".
+
+    // The value under key, or null when the key is absent or its entry is empty.
+    VLSObject* getObjectForKey(Key key) const {
+        auto it = find(key);
+        return it != m_entries.end() && it->first == key ? it->second : nullptr;
+    }
+
+    // Stores object under key. When the key already holds the same object nothing happens;
+    // otherwise the new object (if any) is retained, the old one (if any) released. A null
+    // object leaves an empty entry.
+    void setObjectForKey(VLSObject* object, Key key) {
+        if (m_entries.empty() || m_entries.back().first < key) {
+            if (object)
+                object->retain();
+            m_entries.emplace_back(key, object);
+            return;
+        }
+        auto it = lowerBound(key);
+        if (it != m_entries.end() && it->first == key) {
+            if (it->second == object)
+                return;
+            if (object)
+                object->retain();
+            VLSObject* old = it->second;
+            it->second = object;
+            if (old)
+                old->release();
+            return;
+        }
+        if (object)
+            object->retain();
+        m_entries.emplace(it, key, object);
+    }
+
+    // Number of keys holding a value.
+    std::size_t count() const {
+        return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                                      [](const Entry& e) { return e.second; }));
+    }
+
+    // Every entry in ascending key order, empty ones included.
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+protected:
+    typename std::vector<Entry>::const_iterator find(Key key) const {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                                [](const Entry& e, Key k) { return e.first < k; });
+    }
+    typename std::vector<Entry>::iterator lowerBound(Key key) {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                                [](const Entry& e, Key k) { return e.first < k; });
+    }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+} // namespace vorlen

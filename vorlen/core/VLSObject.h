@@ -1,0 +1,57 @@
+#pragma once
+
+// Root of the reference-counted value objects (numbers, strings, arrays, null, dictionaries).
+// Independent of the engine's object base: these values have their own count and their own
+// autorelease pools (VLSAutoreleasePool).
+
+#include <cstdint>
+#include <string>
+
+namespace vorlen {
+
+class VLSObject {
+public:
+    VLSObject() = default;
+    // A copy is a new object: it starts with a count of 1 of its own.
+    VLSObject(const VLSObject&) {}
+    VLSObject& operator=(const VLSObject&) { return *this; }
+
+    // Process-wide constant naming the class. Dictionaries do not override it and report
+    // "VLSObject"; the file writer relies on that to recognise them.
+    virtual const std::string& getClassName() const;
+    virtual ~VLSObject();
+
+    static const std::string& className();
+
+    // Adds 1 to the count.
+    void retain();
+    // Subtracts 1; when the count was 1 or less before the call the object is destroyed.
+    // Permanent objects (the shared null) are never destroyed.
+    void release();
+    // Hands the caller's reference to the innermost autorelease pool (the bottom pool when none
+    // is open, see VLSAutoreleasePool) and returns this.
+    VLSObject* autorelease();
+
+    std::int32_t getReferenceCount() const { return m_referenceCount; }
+
+protected:
+    // Marks the object as never destroyed by release(); used by shared instances.
+    void makePermanent() { m_permanent = true; }
+
+private:
+    std::int32_t m_referenceCount = 1;
+    bool m_permanent = false;
+};
+
+// Retains a new value and releases the old one, in that order, so that assigning the held value
+// to itself is safe.
+template <typename T>
+void vlsAssignRetained(T*& slot, T* value) {
+    if (value)
+        value->retain();
+    if (slot)
+        slot->release();
+    slot = value;
+}
+
+} // namespace vorlen
