@@ -14,5 +14,8 @@ inline constexpr std::size_t kLogKeptLines = 1024;
 inline constexpr std::size_t kFileReadMax = std::size_t{1} << 31;
 // Deepest nesting of arrays and dictionaries a property list may have; deeper lists are refused.
 inline constexpr std::size_t kPropertyListDepthMax = 256;
+// Buffer of a local-time text made with a strftime format, terminating NUL included: longer texts
+// are not produced (the result is empty).
+inline constexpr std::size_t kTimeTextBuffer = 80;
 
 } // namespace vorlen::engine
