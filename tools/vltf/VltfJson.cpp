@@ -9,8 +9,6 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -22,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -191,7 +190,8 @@ public:
     using reference = const char&;
 
     TrackingIterator() = default;
-    TrackingIterator(const char* position, const char** last) : m_position(position), m_last(last) {}
+    TrackingIterator(const char* position, const char** last)
+        : m_position(position), m_last(last) {}
 
     reference operator*() const {
         *m_last = m_position;
@@ -242,6 +242,24 @@ std::string parserMessage(const std::string& what) {
         const std::size_t colon = message.find(": ");
         if (colon != std::string::npos)
             message.erase(0, colon + 2);
+    }
+    // The parser quotes the bytes it read; bytes that are not UTF-8 are shown as <XX> so that
+    // the message itself stays printable text.
+    if (!isValidUtf8(message)) {
+        std::string printable;
+        for (const char c : message) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                printable += c;
+            } else {
+                static const char kHex[] = "0123456789ABCDEF";
+                printable += '<';
+                printable += kHex[byte >> 4];
+                printable += kHex[byte & 0xF];
+                printable += '>';
+            }
+        }
+        message = std::move(printable);
     }
     return message;
 }
@@ -329,7 +347,9 @@ public:
         return add(new VLSString(std::move(value)), Token::String, 0);
     }
 
-    bool binary(binary_t&) override { return fail(Token::Literal, 1, "binary values are not JSON"); }
+    bool binary(binary_t&) override {
+        return fail(Token::Literal, 1, "binary values are not JSON");
+    }
 
     bool start_object(std::size_t) override {
         if (m_frames.empty()) {
@@ -377,8 +397,8 @@ public:
             else
                 return fail(Token::String, 0,
                             "unknown member \"" + name + "\" (expected \"version\" and \"root\")");
-            if (frame.seen.end() != std::find(frame.seen.begin(), frame.seen.end(),
-                                              static_cast<std::uint32_t>(member)))
+            if (frame.seen.end() !=
+                std::find(frame.seen.begin(), frame.seen.end(), static_cast<std::uint32_t>(member)))
                 return fail(Token::String, 0, "duplicate member \"" + name + "\"");
             frame.seen.push_back(static_cast<std::uint32_t>(member));
             frame.member = member;
@@ -391,8 +411,7 @@ public:
         if (name.empty() || name.front() < '0' || name.front() > '9' || result.ptr != end ||
             result.ec != std::errc())
             return fail(Token::String, 0,
-                        "key \"" + name +
-                            "\" is not a property code (decimal, 0 to 4294967295)");
+                        "key \"" + name + "\" is not a property code (decimal, 0 to 4294967295)");
         if (std::find(frame.seen.begin(), frame.seen.end(), code) != frame.seen.end())
             return fail(Token::String, 0, "duplicate key \"" + name + "\"");
         frame.seen.push_back(code);
@@ -466,8 +485,9 @@ private:
             static_cast<VLSArray*>(frame.container)->addObject(object);
             break;
         }
-        // Depth of the new object below the root: the root is at depth 1.
-        if (ok && token == Token::Open && m_frames.size() > kVLFMaxNesting)
+        // The new object's depth, the root counting as 1 (the frames include the top level):
+        // the reader takes no object deeper than kVLFMaxNesting.
+        if (ok && m_frames.size() > kVLFMaxNesting)
             ok = fail(token, length,
                       "nesting deeper than " + std::to_string(kVLFMaxNesting) +
                           " levels cannot be read back");
@@ -591,19 +611,24 @@ bool VltfJson::treeToJson(const VLSObject* root, float version, const std::strin
     return true;
 }
 
+bool VltfJson::vltfToJson(std::string_view vltf, const std::string& name, std::string& json,
+                          std::string& error) {
+    VLFReader reader;
+    reader.readData(vltf.data(), vltf.size());
+    if (!reader.getRoot()) {
+        error = name + ": no root object (not a project file?)";
+        return false;
+    }
+    return treeToJson(reader.getRoot(), reader.getVersion(), name, json, error);
+}
+
 bool VltfJson::vltfFileToJson(const std::string& path, std::string& json, std::string& error) {
-    // Read the bytes here, so that a missing or unreadable file is reported as such (the
+    // The bytes are read here, so that a missing or unreadable file is reported as such (the
     // reader takes it for an empty file).
     std::string bytes;
     if (!readWholeFile(path, bytes, error))
         return false;
-    VLFReader reader;
-    reader.readData(bytes.data(), bytes.size());
-    if (!reader.getRoot()) {
-        error = path + ": no root object (not a project file?)";
-        return false;
-    }
-    return treeToJson(reader.getRoot(), reader.getVersion(), path, json, error);
+    return vltfToJson(bytes, path, json, error);
 }
 
 bool VltfJson::jsonToTree(std::string_view json, const std::string& name, VLSObject*& root,

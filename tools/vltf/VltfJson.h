@@ -43,6 +43,11 @@ public:
     static bool treeToJson(const VLSObject* root, float version, const std::string& name,
                            std::string& json, std::string& error, int indent = kIndent);
 
+    // The JSON form of project file bytes; name is the file named in errors. Bytes that hold no
+    // root object are an error.
+    static bool vltfToJson(std::string_view vltf, const std::string& name, std::string& json,
+                           std::string& error);
+
     // Reads a project file and gives its JSON form. A file that cannot be opened, or that holds
     // no root object, is an error.
     static bool vltfFileToJson(const std::string& path, std::string& json, std::string& error);
