@@ -17,5 +17,12 @@ inline constexpr std::size_t kPropertyListDepthMax = 256;
 // Buffer of a local-time text made with a strftime format, terminating NUL included: longer texts
 // are not produced (the result is empty).
 inline constexpr std::size_t kTimeTextBuffer = 80;
+// Touch ids the dispatcher accepts: 0 .. kTouchSlots - 1, one fixed touch object each. Events
+// with other ids are dropped.
+inline constexpr int kTouchSlots = 16;
+
+// Most runs of a repeated action that one step (or one update) carries out; runs beyond that in
+// the same step (a very short inner action, or a jump to the end of a long repeat) are skipped.
+inline constexpr unsigned kRepeatRunsPerStepMax = 100000;
 
 } // namespace vorlen::engine

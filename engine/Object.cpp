@@ -1,12 +1,16 @@
 #include "engine/Object.h"
 
 #include "engine/ReleasePool.h"
+#include "engine/Scheduler.h"
 
 #include <cassert>
 
 namespace vorlen::engine {
 
-Object::~Object() = default;
+Object::~Object() {
+    if (m_watchedByScheduler)
+        Scheduler::targetDestroyed(this);
+}
 
 void Object::retain() {
     assert(m_referenceCount > 0);

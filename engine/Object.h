@@ -9,6 +9,7 @@ namespace vorlen::engine {
 class Object {
 public:
     Object() = default;
+    // A copy starts with its own single reference and no timers.
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
@@ -24,7 +25,11 @@ public:
     int getReferenceCount() const { return m_referenceCount; }
 
 private:
+    friend class Scheduler;
     int m_referenceCount = 1;
+    // Set once a scheduler has held a timer for this object; the destructor then tells the
+    // schedulers so that they drop its timers.
+    bool m_watchedByScheduler = false;
 };
 
 // Retains a new value and releases the old one, in that order, so that assigning the held value

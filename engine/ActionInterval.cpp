@@ -1,0 +1,49 @@
+#include "engine/ActionInterval.h"
+
+#include <new>
+
+namespace vorlen::engine {
+
+ActionInterval* ActionInterval::create(float duration) {
+    auto* action = new (std::nothrow) ActionInterval();
+    if (action && action->initWithDuration(duration)) {
+        action->autorelease();
+        return action;
+    }
+    if (action)
+        action->release();
+    return nullptr;
+}
+
+bool ActionInterval::initWithDuration(float duration) {
+    setDuration(duration);
+    m_elapsed = 0.0;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_elapsed = 0.0;
+}
+
+void ActionInterval::step(float dt) {
+    if (dt > 0.0f)
+        m_elapsed += dt;
+    double t = 1.0;
+    if (m_duration > 0.0f) {
+        t = m_elapsed / m_duration;
+        if (t > 1.0)
+            t = 1.0;
+    }
+    update(static_cast<float>(t));
+}
+
+bool ActionInterval::isDone() const {
+    return m_elapsed >= m_duration;
+}
+
+ActionInterval* ActionInterval::reverse() const {
+    return nullptr;
+}
+
+} // namespace vorlen::engine

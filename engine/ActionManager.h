@@ -1,0 +1,90 @@
+#pragma once
+
+// The action runner: keeps the actions run on nodes and steps them every frame.
+//
+// Decisions:
+//  - Next frame: an action run while a frame is under way (from an input callback, an action
+//    step, a timer, a notice) is first stepped in the following frame, never in the frame that
+//    ran it. So a zero delay followed by a call fires on the next frame.
+//  - First step: startWithTarget runs inside runAction (so pausing right after running sticks);
+//    the first step counts 0 seconds, later steps the frame time. Every timing is therefore
+//    exact relative to the action's first step.
+//  - Done: after each step the runner asks isDone(); a done action gets stop() and is dropped.
+//  - Order: nodes in the order of their first running action, each node's actions in the order
+//    they were run; the director steps actions before timers.
+//  - Running an action that is already running (on any node) stops it first, then starts it
+//    again on the given node.
+//  - Lifetime: the runner does not keep nodes alive between frames. While an action is stepped,
+//    the action and its node are retained, so a callback may remove or release either. When a
+//    node is destroyed its actions are dropped without stop() (the node is gone). Stopped and
+//    finished actions are released after the step, never while anything may still use them.
+//  - Re-entrancy: callbacks may run, stop and re-run actions on any node, the one being stepped
+//    included, at any time.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace vorlen::engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    // Drops every action without stopping it.
+    ~ActionManager();
+
+    // Starts the action on the node (startWithTarget) and keeps it until it is done or stopped.
+    // Null arguments are ignored.
+    void addAction(Action* action, Node* target);
+    // Stops (stop()) and drops the action, wherever it runs. Nothing when it does not run here.
+    void removeAction(Action* action);
+    // The same, only when the action runs on that node.
+    void removeActionFromTarget(Action* action, Node* target);
+    // Stops and drops every action of the node, in the order they were run.
+    void removeAllActionsFromTarget(Node* target);
+    // Stops and drops every action of every node.
+    void removeAllActions();
+
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    // Marks the start of a frame: actions run from now on are first stepped next frame.
+    void beginFrame() { ++m_frame; }
+    // Steps every action run before the current frame began.
+    void step(float dt);
+
+    // Called by a node's destructor: drops its actions without stop().
+    void targetDestroyed(Node* target);
+
+private:
+    struct Slot {
+        Action* action = nullptr; // retained
+        std::uint64_t frame = 0;  // frame in which it was run
+        bool firstStep = true;
+        bool removed = false;
+    };
+    struct Entry {
+        Node* target = nullptr; // not retained
+        std::vector<Slot> slots;
+        std::size_t live = 0;
+        bool dead = false; // the node was destroyed
+    };
+
+    Entry* entryFor(const Node* target) const;
+    void detachSlot(Entry& entry, Slot& slot);
+    void sweep();
+
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::unordered_map<const Node*, Entry*> m_index;
+    std::uint64_t m_frame = 0;
+    int m_stepDepth = 0;
+    bool m_dirty = false;
+};
+
+} // namespace vorlen::engine

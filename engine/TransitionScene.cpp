@@ -1,0 +1,90 @@
+#include "engine/TransitionScene.h"
+
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/Director.h"
+#include "engine/Sequence.h"
+
+#include <new>
+
+namespace vorlen::engine {
+
+TransitionScene* TransitionScene::create(float duration, Scene* inScene) {
+    auto* transition = new (std::nothrow) TransitionScene();
+    if (transition && transition->initWithDuration(duration, inScene)) {
+        transition->autorelease();
+        return transition;
+    }
+    if (transition)
+        transition->release();
+    return nullptr;
+}
+
+TransitionScene::~TransitionScene() {
+    if (m_outScene)
+        m_outScene->release();
+    if (m_inScene)
+        m_inScene->release();
+}
+
+bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
+    if (!inScene || inScene == this || !Scene::init())
+        return false;
+    m_duration = duration > 0.0f ? duration : 0.0f;
+    assignRetained(m_inScene, inScene);
+    return true;
+}
+
+void TransitionScene::setOutScene(Scene* scene) {
+    assignRetained(m_outScene, scene);
+}
+
+void TransitionScene::markCompleted() {
+    m_completed = true;
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    m_inScene->onEnter();
+    auto* timer = Sequence::createWithTwoActions(DelayTime::create(m_duration),
+                                                 CallFunc::create(this, &TransitionScene::finish));
+    runAction(timer);
+}
+
+void TransitionScene::onExit() {
+    Scene::onExit();
+    if (!m_completed) {
+        // Taken off the stage before it completed (the director ended): both scenes leave.
+        if (m_outScene && m_outScene->isRunning())
+            m_outScene->onExit();
+        if (m_inScene->isRunning())
+            m_inScene->onExit();
+    }
+}
+
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+    if (!m_completed) {
+        if (m_outScene)
+            m_outScene->cleanup();
+        m_inScene->cleanup();
+    }
+}
+
+void TransitionScene::visit(Renderer* renderer, const Affine& parentToWorld) {
+    Scene* bottom = isInSceneOnTop() ? m_outScene : m_inScene;
+    Scene* top = isInSceneOnTop() ? m_inScene : m_outScene;
+    if (bottom)
+        bottom->visit(renderer, parentToWorld);
+    if (top)
+        top->visit(renderer, parentToWorld);
+    Scene::visit(renderer, parentToWorld);
+}
+
+void TransitionScene::finish() {
+    if (m_completed || m_finishRequested)
+        return;
+    Director::shared().transitionDidFinish(this);
+}
+
+} // namespace vorlen::engine
