@@ -1,0 +1,308 @@
+#include "engine/FileUtils.h"
+#include "tests/core/CoreTestSupport.h"
+#include "vorlen/core/VLFReader.h"
+#include "vorlen/core/VLSLimits.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace vorlen {
+namespace {
+
+using test::describe;
+
+class VLFReaderTest : public test::PoolTest {
+protected:
+    // Reads text from memory; the reader keeps the root.
+    static void read(VLFReader& reader, const std::string& text) {
+        ASSERT_TRUE(reader.readData(text.data(), text.size()));
+    }
+    static std::string rootOf(const std::string& text) {
+        VLFReader reader;
+        read(reader, text);
+        return describe(reader.getRoot());
+    }
+};
+
+struct TreeCase {
+    const char* text;
+    const char* tree;
+};
+
+TEST_F(VLFReaderTest, ReadsTheFormat) {
+    const TreeCase cases[] = {
+        {"[O[D]]", "D{}"},
+        {"junk[O[D[a[I10]]]]trailer", "D{a:I3:16}"},
+        {"[O[D[1[I ffffffff]]]]", "D{1:I3:-1}"},
+        {"[O[A[S][S]]]", "A[S\"\",S\"\"]"},
+        {"[O[D[5[Sa&0b&9c]]]]", "D{5:S\"a&bc\"}"},
+        {"[O[D[1[I5]][2[S&1a&2]]]]", "D{1:I3:5,2:S\"[a]\"}"},
+        {"[O[A[B t]]]", "A[Bf]"},
+        {"[O[A[Bt][Bf][Bx][B]]]", "A[Bt,Bf,Bf,Bf]"},
+        {"[O[D[1[I1]][1[I2]]]]", "D{1:I3:2}"},
+        {"[O[D[FF[I1]][0x1f[I2]][ 3[I3]][-1[I4]]]]", "D{3:I3:3,1f:I3:2,ff:I3:1,ffffffff:I3:4}"},
+        {"[O[D[80000000[A[I7fffffff][I80000000]]]]]",
+         "D{80000000:A[I3:2147483647,I3:-2147483648]}"},
+        {"[O[D[2[D[3[D]]]]]]", "D{2:D{3:D{}}}"},
+        {"[O[A[A[A]][S&1&1&2]]]", "A[A[A[]],S\"[[]\"]"},
+        {"[O[D[1[S a b ]]]]", "D{1:S\" a b \"}"},
+        // An escape inside a key is decoded too: "&3" is dropped, leaving "1".
+        {"[O[D[&31[I1]]]]", "D{1:I3:1}"},
+        // Records and text between them.
+        {"[X][O[D]]", "D{}"},
+        {"[O[S x]]", "S\" x\""},
+        {"[O[D[1[I1]]]][O[A]]", "A[]"},
+        {"", "-"},
+        {"no records at all", "-"},
+        {"[O]", "-"},
+    };
+    for (const TreeCase& c : cases)
+        EXPECT_EQ(rootOf(c.text), c.tree) << c.text;
+}
+
+TEST_F(VLFReaderTest, RealsReadAsStrtodReadsThem) {
+    const char* texts[] = {"0.5",   "-1e3",  " 7",      "+2",          "0x10",
+                           "1e999", "-inf",  "1e-320",  ".25",         "3.9x",
+                           "abc",   "",      "0.1",     "1234567.125", "-0",
+                           "5e",    "0X1p4", "2.5e+06", "-.5",         "1.7976931348623157e308"};
+    for (const char* text : texts) {
+        VLFReader reader;
+        read(reader, std::string("[O[D[1[R") + text + "]]]]");
+        ASSERT_NE(reader.getDictionary(), nullptr) << text;
+        auto* number = static_cast<VLSNumber*>(reader.getDictionary()->getObjectForKey(1));
+        ASSERT_NE(number, nullptr) << text;
+        EXPECT_EQ(number->getKind(), VLSNumber::kDouble);
+        const double expected = std::strtod(text, nullptr);
+        EXPECT_EQ(std::signbit(number->getDouble()), std::signbit(expected)) << text;
+        EXPECT_EQ(number->getDouble(), expected) << text;
+    }
+}
+
+// Keys without hexadecimal digits drop their entry (the value is read and discarded); "I"
+// values without hexadecimal digits read as 0 so arrays keep their length.
+TEST_F(VLFReaderTest, TextsThatAreNotHexadecimal) {
+    EXPECT_EQ(rootOf("[O[D[zz[I1]][2[I2]]]]"), "D{2:I3:2}");
+    EXPECT_EQ(rootOf("[O[D[[I1]][3[I3]]]]"), "D{3:I3:3}");
+    EXPECT_EQ(rootOf("[O[D[ [A[I1]]][4[I4]]]]"), "D{4:I3:4}");
+    EXPECT_EQ(rootOf("[O[A[Ixyz][I][I-1][I123456789][I12zz]]]"),
+              "A[I3:0,I3:0,I3:-1,I3:591751049,I3:18]");
+    EXPECT_EQ(rootOf("[O[D[0[Sa]][g[Sb]]]]"), "D{0:S\"a\"}");
+}
+
+TEST_F(VLFReaderTest, VersionRecord) {
+    struct Case {
+        const char* text;
+        float version;
+    } cases[] = {
+        {"[V2.5][O[D]]", 2.5f}, {"[O[D]]", 1.0f}, {"[O[D]][V3]", 3.0f}, {"[V 3e2]", 300.0f},
+        {"[Vabc][O[D]]", 0.0f}, {"[V1&1]", 1.0f}, {"[V2][V4]", 4.0f},   {"[V0.1]", 0.1f},
+    };
+    for (const auto& c : cases) {
+        VLFReader reader;
+        read(reader, c.text);
+        EXPECT_EQ(reader.getVersion(), c.version) << c.text;
+    }
+}
+
+// Unknown letters give no object: inside an array that ends the array, inside a dictionary
+// entry the entry is dropped; reading goes on right after the letter.
+TEST_F(VLFReaderTest, UnknownKindLetters) {
+    EXPECT_EQ(rootOf("[O[A[I1][X5][I2]]]"), "A[I3:1]");
+    EXPECT_EQ(rootOf("[O[A[I1][X][I2]]]"), "A[I3:1]");
+    EXPECT_EQ(rootOf("[O[D[1[X9]][2[I2]]]]"), "D{}");
+    EXPECT_EQ(rootOf("[O[D[1[I1]][2[X]][3[I3]]]]"), "D{1:I3:1,3:I3:3}");
+    EXPECT_EQ(rootOf("[O[Q]]"), "-");
+    EXPECT_EQ(rootOf("[O[A[s1]]]"), "A[]");
+}
+
+TEST_F(VLFReaderTest, TruncatedFilesKeepWhatWasComplete) {
+    const TreeCase cases[] = {
+        {"[O[D[1[I5]][2[Sabc", "D{1:I3:5,2:S\"abc\"}"},
+        {"[O[D[1[I5]][2", "D{1:I3:5}"},
+        {"[O[D[1[I5]][2[", "D{1:I3:5}"},
+        {"[O[D[1[I5]][", "D{1:I3:5}"},
+        {"[O[A[S", "A[S\"\"]"},
+        {"[O[A[Sab&", "A[S\"ab\"]"},
+        {"[O[A[Sab&1", "A[S\"ab[\"]"},
+        {"[O[D[1", "D{}"},
+        {"[O[D", "D{}"},
+        {"[O[", "-"},
+        {"[O", "-"},
+        {"[", "-"},
+        {"[O[A[I7f", "A[I3:127]"},
+        {"[O[A[R2.5", "A[R6:2.5]"},
+        {"[O[A[Bt", "A[Bt]"},
+    };
+    for (const TreeCase& c : cases)
+        EXPECT_EQ(rootOf(c.text), c.tree) << c.text;
+    VLFReader reader;
+    read(reader, "[V2");
+    EXPECT_EQ(reader.getVersion(), 2.0f);
+    EXPECT_EQ(reader.getRoot(), nullptr);
+}
+
+TEST_F(VLFReaderTest, LongValueTextsSpanChunks) {
+    ASSERT_EQ(kVLFChunkSize, 512u);
+    struct Case {
+        std::size_t length;
+        unsigned chunks;
+    } cases[] = {{0, 1}, {511, 1}, {512, 2}, {513, 2}, {1023, 2}, {1024, 3}, {1500, 3}};
+    for (const auto& c : cases) {
+        std::string text;
+        for (std::size_t i = 0; i < c.length; ++i)
+            text += static_cast<char>('a' + i % 26);
+        VLFReader reader;
+        read(reader, "[O[S" + text + "]]");
+        ASSERT_NE(reader.getRoot(), nullptr);
+        EXPECT_EQ(static_cast<VLSString*>(reader.getRoot())->getString(), text) << c.length;
+        EXPECT_EQ(reader.getChunkCount(), c.chunks) << c.length;
+        EXPECT_EQ(reader.getValueText(), text);
+    }
+}
+
+TEST_F(VLFReaderTest, EscapesAcrossAChunkBoundary) {
+    const std::string before(511, 'x');
+    VLFReader reader;
+    read(reader, "[O[S" + before + "&1&2b&9&0]]");
+    ASSERT_NE(reader.getRoot(), nullptr);
+    EXPECT_EQ(static_cast<VLSString*>(reader.getRoot())->getString(), before + "[]b&");
+    EXPECT_EQ(reader.getChunkCount(), 2u);
+}
+
+// Numbers are read from the first chunk only, and never past it.
+TEST_F(VLFReaderTest, NumberTextsLongerThanAChunk) {
+    EXPECT_EQ(rootOf("[O[A[I" + std::string(600, '0') + "1f]]]"), "A[I3:0]");
+    EXPECT_EQ(rootOf("[O[A[I" + std::string(510, ' ') + "1f]]]"), "A[I3:31]");
+    VLFReader reader;
+    read(reader, "[O[A[R1" + std::string(600, '0') + "]]]");
+    auto* array = static_cast<VLSArray*>(reader.getRoot());
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(static_cast<VLSNumber*>(array->getObjectAtIndex(0))->getDouble(),
+              std::strtod(("1" + std::string(511, '0')).c_str(), nullptr));
+    EXPECT_EQ(rootOf("[O[A[B" + std::string(512, 't') + "]]]"), "A[Bf]");
+}
+
+TEST_F(VLFReaderTest, ChunksAreKeptForLaterValues) {
+    VLFReader reader;
+    read(reader, "[O[A[S" + std::string(1500, 'q') + "][Sshort]]]");
+    ASSERT_EQ(reader.getChunks().size(), 3u);
+    const char* second = reader.getChunks()[1].get();
+    EXPECT_EQ(reader.getChunkCount(), 1u);
+    read(reader, "[O[A[S" + std::string(1100, 'r') + "]]]");
+    EXPECT_EQ(reader.getChunks().size(), 3u);
+    EXPECT_EQ(reader.getChunks()[1].get(), second);
+    EXPECT_EQ(describe(reader.getRoot()), "A[S\"" + std::string(1100, 'r') + "\"]");
+}
+
+TEST_F(VLFReaderTest, TreeHoldsTheOnlyReferencesAfterARead) {
+    const int pools = VLSAutoreleasePool::openPoolCount();
+    const std::size_t pending = VLSAutoreleasePool::currentPool().size();
+    VLFReader reader;
+    read(reader, "[O[D[1[A[Sx][I2]]][2[R1]]]]");
+    EXPECT_EQ(VLSAutoreleasePool::openPoolCount(), pools);
+    EXPECT_EQ(VLSAutoreleasePool::currentPool().size(), pending);
+    VLSCodeDictionary* root = reader.getDictionary();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getReferenceCount(), 1);
+    auto* array = static_cast<VLSArray*>(root->getObjectForKey(1));
+    EXPECT_EQ(array->getReferenceCount(), 1);
+    EXPECT_EQ(array->getObjectAtIndex(0)->getReferenceCount(), 1);
+    EXPECT_EQ(root->getObjectForKey(2)->getReferenceCount(), 1);
+    // The caller keeps the tree beyond the reader by retaining it.
+    root->retain();
+    { VLFReader other; }
+    root->release();
+}
+
+TEST_F(VLFReaderTest, NestingDeeperThanTheLimitIsCut) {
+    auto nested = [](unsigned depth) {
+        std::string text = "[O";
+        for (unsigned i = 0; i < depth; ++i)
+            text += "[A";
+        for (unsigned i = 0; i < depth; ++i)
+            text += "]";
+        return text + "]";
+    };
+    auto depthOf = [](const VLSObject* object) {
+        unsigned depth = 0;
+        while (auto* array = dynamic_cast<const VLSArray*>(object)) {
+            ++depth;
+            object = array->count() ? array->getObjectAtIndex(0) : nullptr;
+        }
+        return depth;
+    };
+    VLFReader reader;
+    read(reader, nested(kVLFMaxNesting));
+    EXPECT_EQ(depthOf(reader.getRoot()), kVLFMaxNesting);
+    read(reader, nested(50 * kVLFMaxNesting));
+    ASSERT_NE(reader.getRoot(), nullptr);
+    EXPECT_EQ(depthOf(reader.getRoot()), kVLFMaxNesting);
+}
+
+TEST_F(VLFReaderTest, BytesOutsideTextAndZeroBytesAreSafe) {
+    // A zero byte ends a string's last chunk (so the text is cut there) and ends a number.
+    const char raw[] = "[O[D[1[Sa\0b\xff]][2[I\0"
+                       "5]]]]";
+    const std::string text(raw, sizeof raw - 1);
+    EXPECT_EQ(rootOf(text), "D{1:S\"a\",2:I3:0}");
+}
+
+class VLFReaderFileTest : public VLFReaderTest {
+protected:
+    void SetUp() override {
+        VLFReaderTest::SetUp();
+        m_dir = std::filesystem::temp_directory_path() /
+                ("vorlen-core-reader-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(m_dir);
+        VLFReaderTest::TearDown();
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    std::filesystem::path m_dir;
+};
+
+TEST_F(VLFReaderFileTest, ReadsAFileThroughTheEngine) {
+    VLFReader reader;
+    EXPECT_TRUE(reader.readFile(write("book_RM.vltf", "[V2][O[D[1[I3f3]][64[Sbook]]]]")));
+    EXPECT_EQ(reader.getVersion(), 2.0f);
+    EXPECT_EQ(describe(reader.getDictionary()), "D{1:I3:1011,64:S\"book\"}");
+}
+
+TEST_F(VLFReaderFileTest, RelativeNamesResolveThroughTheSearchPaths) {
+    write("page_SYM_p1.vltf", "[O[D[1[I1]]]]");
+    engine::FileUtils& files = engine::FileUtils::shared();
+    const std::vector<std::string> saved = files.getSearchPaths();
+    files.setSearchPaths({m_dir.string()});
+    VLFReader reader;
+    EXPECT_TRUE(reader.readFile("page_SYM_p1.vltf"));
+    files.setSearchPaths(saved);
+    EXPECT_EQ(describe(reader.getDictionary()), "D{1:I3:1}");
+}
+
+TEST_F(VLFReaderFileTest, MissingFileReadsAsEmptyAndKeepsTheTree) {
+    VLFReader reader;
+    EXPECT_TRUE(reader.readFile((m_dir / "missing.vltf").string()));
+    EXPECT_EQ(reader.getDictionary(), nullptr);
+    EXPECT_EQ(reader.getVersion(), 1.0f);
+    EXPECT_TRUE(reader.readFile(write("one.vltf", "[O[D[1[I1]]]]")));
+    VLSCodeDictionary* first = reader.getDictionary();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(reader.readFile((m_dir / "missing.vltf").string()));
+    EXPECT_EQ(reader.getDictionary(), first);
+    EXPECT_TRUE(reader.readFile(write("empty.vltf", "")));
+    EXPECT_EQ(reader.getDictionary(), first);
+}
+
+} // namespace
+} // namespace vorlen
