@@ -1,0 +1,34 @@
+#pragma once
+
+// A frame animation: the frames in order (retained), the seconds each frame shows (delay per
+// unit) and whether the node returns to the frame it showed before when the animation ends.
+
+#include "engine/Object.h"
+
+#include <vector>
+
+namespace vorlen::engine {
+
+class Animation : public Object {
+public:
+    // An autoreleased animation; null frames are skipped.
+    static Animation* create(const std::vector<Object*>& frames, float delayPerUnit);
+    ~Animation() override;
+    virtual bool initWithFrames(const std::vector<Object*>& frames, float delayPerUnit);
+
+    const std::vector<Object*>& getFrames() const { return m_frames; }
+    // Negative delays are stored as 0.
+    void setDelayPerUnit(float delay) { m_delayPerUnit = delay > 0.0f ? delay : 0.0f; }
+    float getDelayPerUnit() const { return m_delayPerUnit; }
+    // Frames × delay per unit.
+    float getDuration() const;
+    void setRestoreOriginalFrame(bool restore) { m_restoreOriginalFrame = restore; }
+    bool getRestoreOriginalFrame() const { return m_restoreOriginalFrame; }
+
+private:
+    std::vector<Object*> m_frames;
+    float m_delayPerUnit = 0.0f;
+    bool m_restoreOriginalFrame = false;
+};
+
+} // namespace vorlen::engine
