@@ -26,7 +26,7 @@ bool RotateTo::initWithDuration(float duration, float angleX, float angleY) {
 
 void RotateTo::shortestTurn(float current, float destination, float& start, float& diff) {
     start = std::fmod(current, 360.0f);
-    diff = destination - start;
+    diff = std::fmod(destination - start, 360.0f);
     if (diff > 180.0f)
         diff -= 360.0f;
     if (diff < -180.0f)
