@@ -25,4 +25,9 @@ inline constexpr int kTouchSlots = 16;
 // the same step (a very short inner action, or a jump to the end of a long repeat) are skipped.
 inline constexpr unsigned kRepeatRunsPerStepMax = 100000;
 
+// Largest picture side (pixels) the image decoders and encoder accept, and the largest pixel
+// count; bigger pictures are refused before any pixel memory is taken.
+inline constexpr unsigned kImageSideMax = 16384;
+inline constexpr unsigned long long kImagePixelsMax = 1ull << 26;
+
 } // namespace vorlen::engine
