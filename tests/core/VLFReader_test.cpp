@@ -94,6 +94,51 @@ TEST_F(VLFReaderTest, TextsThatAreNotHexadecimal) {
     EXPECT_EQ(rootOf("[O[D[0[Sa]][g[Sb]]]]"), "D{0:S\"a\"}");
 }
 
+// Hexadecimal texts read exactly as strtoul reads them in base 16, keeping the low 32 bits;
+// a key is kept exactly when strtoul finds digits.
+TEST_F(VLFReaderTest, HexadecimalTextsReadAsStrtoulReadsThem) {
+    const char* texts[] = {"",
+                           " ",
+                           "+",
+                           "-",
+                           "0",
+                           "0x",
+                           "0X1f",
+                           "0xg",
+                           "-0x10",
+                           "  +ff",
+                           "ffffffff",
+                           "100000000",
+                           "123456789abcdef0",
+                           "fffffffffffffffff",
+                           "10000000000000000",
+                           "-ffffffffffffffff",
+                           "-10000000000000000",
+                           "\t\n\v\f\r12",
+                           "12 34",
+                           "x12",
+                           "aBcD",
+                           "--1",
+                           "0x0x1"};
+    for (const char* text : texts) {
+        char* stop = nullptr;
+        const unsigned long parsed = std::strtoul(text, &stop, 16);
+        const bool hasDigits = stop != text;
+        const auto expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(parsed));
+        EXPECT_EQ(rootOf(std::string("[O[A[I") + text + "]]]"),
+                  "A[I3:" + std::to_string(hasDigits ? expected : 0) + "]")
+            << "[" << text << "]";
+        VLFReader reader;
+        read(reader, std::string("[O[D[") + text + "[Sv]]]]");
+        ASSERT_NE(reader.getDictionary(), nullptr);
+        EXPECT_EQ(reader.getDictionary()->count(), hasDigits ? 1u : 0u) << "[" << text << "]";
+        if (hasDigits) {
+            EXPECT_NE(reader.getDictionary()->getObjectForKey(static_cast<std::uint32_t>(parsed)),
+                      nullptr);
+        }
+    }
+}
+
 TEST_F(VLFReaderTest, VersionRecord) {
     struct Case {
         const char* text;

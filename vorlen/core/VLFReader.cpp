@@ -7,6 +7,9 @@
 #include "vorlen/core/VLSNumber.h"
 
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +35,22 @@ struct SpecialTable {
     }
 };
 constexpr SpecialTable kSpecial;
+
+// Value of each hexadecimal digit, -1 for other characters.
+struct HexDigitTable {
+    signed char value[256] = {};
+    constexpr HexDigitTable() {
+        for (int c = 0; c < 256; ++c)
+            value[c] = -1;
+        for (int d = 0; d < 10; ++d)
+            value['0' + d] = static_cast<signed char>(d);
+        for (int d = 0; d < 6; ++d) {
+            value['a' + d] = static_cast<signed char>(10 + d);
+            value['A' + d] = static_cast<signed char>(10 + d);
+        }
+    }
+};
+constexpr HexDigitTable kHexDigit;
 
 VLSNumberData zeroData() {
     VLSNumberData data;
@@ -99,16 +118,18 @@ void VLFReader::parse() {
             continue;
         const int letter = readChar();
         if (letter == 'V') {
-            readValue();
+            readValueText();
             setVersion(static_cast<float>(valueAsReal()));
         } else if (letter == 'O') {
-            VLSObject* object = readObjectAt(0);
+            VLSObject* object = readOwnedObject(0);
             if (!object)
                 setDictionary(nullptr);
             else if (auto* dictionary = dynamic_cast<VLSCodeDictionary*>(object))
                 setDictionary(dictionary);
             else
                 setRoot(object);
+            if (object)
+                object->release();
         }
         readChar(); // normally the record's "]"
     }
@@ -117,10 +138,17 @@ void VLFReader::parse() {
 }
 
 VLSObject* VLFReader::readObject() {
-    return readObjectAt(0);
+    VLSObject* object = readOwnedObject(0);
+    if (object)
+        object->autorelease();
+    return object;
 }
 
-VLSObject* VLFReader::readObjectAt(unsigned depth) {
+// Objects are made with the creator's reference and handed on with it: a container takes its
+// own reference and the creator's is dropped right away, while the object is still in the
+// cache. The effect is that of autoreleasing every object into the read's pool: whatever the
+// tree does not hold is gone when the read ends.
+VLSObject* VLFReader::readOwnedObject(unsigned depth) {
     if (readChar() != '[') {
         putBack();
         return nullptr;
@@ -131,59 +159,78 @@ VLSObject* VLFReader::readObjectAt(unsigned depth) {
     VLSObject* object = nullptr;
     switch (letter) {
     case 'A': {
+        // Elements are gathered on the reader's scratch stack (nested containers use the part
+        // above) so that each container is sized once.
+        const std::size_t start = m_elements.size();
+        while (VLSObject* element = readOwnedObject(depth + 1))
+            m_elements.push_back(element);
         auto* array = new VLSArray();
-        array->autorelease();
-        while (VLSObject* element = readObjectAt(depth + 1))
-            array->addObject(element);
+        array->reserve(m_elements.size() - start);
+        for (std::size_t i = start; i < m_elements.size(); ++i) {
+            array->addObject(m_elements[i]);
+            m_elements[i]->release();
+        }
+        m_elements.resize(start);
         object = array;
         break;
     }
     case 'D': {
-        auto* dictionary = new VLSCodeDictionary();
-        dictionary->autorelease();
+        const std::size_t start = m_entries.size();
         while (!streamAtEnd()) {
             if (readChar() != '[') {
                 putBack();
                 break;
             }
-            readValue();
+            readValueText();
             std::uint32_t key = 0;
             // A key without hexadecimal digits drops its entry; its value is still read.
             const bool keyIsHex = valueAsHex(&key);
-            VLSObject* value = readObjectAt(depth + 1);
-            if (value && keyIsHex)
-                dictionary->setObjectForKey(value, key);
+            VLSObject* value = readOwnedObject(depth + 1);
+            if (value) {
+                if (keyIsHex)
+                    m_entries.emplace_back(key, value);
+                else
+                    value->release();
+            }
             readChar(); // the entry's "]"
         }
+        auto* dictionary = new VLSCodeDictionary();
+        dictionary->reserve(m_entries.size() - start);
+        // In file order, so a later entry with the same key replaces the earlier one.
+        for (std::size_t i = start; i < m_entries.size(); ++i) {
+            dictionary->setObjectForKey(m_entries[i].second, m_entries[i].first);
+            m_entries[i].second->release();
+        }
+        m_entries.resize(start);
         object = dictionary;
         break;
     }
     case 'S':
-        readValue();
-        object = (new VLSString(m_chunks, m_chunkCount, kVLFChunkSize))->autorelease();
+        readValueText();
+        object = new VLSString(m_chunks, m_chunkCount, kVLFChunkSize);
         break;
     case 'I': {
-        readValue();
+        readValueText();
         // An "I" text without hexadecimal digits reads as 0.
         std::uint32_t value = 0;
         valueAsHex(&value);
         VLSNumberData data = zeroData();
         data.intValue = static_cast<std::int32_t>(value);
-        object = (new VLSNumber(VLSNumber::kLong, data))->autorelease();
+        object = new VLSNumber(VLSNumber::kLong, data);
         break;
     }
     case 'R': {
-        readValue();
+        readValueText();
         VLSNumberData data = zeroData();
         data.doubleValue = valueAsReal();
-        object = (new VLSNumber(VLSNumber::kDouble, data))->autorelease();
+        object = new VLSNumber(VLSNumber::kDouble, data);
         break;
     }
     case 'B': {
-        readValue();
+        readValueText();
         VLSNumberData data = zeroData();
         data.boolValue = valueIsTrue();
-        object = (new VLSNumber(VLSNumber::kBoolean, data))->autorelease();
+        object = new VLSNumber(VLSNumber::kBoolean, data);
         break;
     }
     default:
@@ -194,55 +241,87 @@ VLSObject* VLFReader::readObjectAt(unsigned depth) {
     return object;
 }
 
-void VLFReader::storeText(const char* text, std::size_t length) {
-    while (length > 0) {
-        char* chunk = m_chunks[m_writeChunk].get();
-        const std::size_t take = std::min(length, kVLFChunkSize - m_writePos);
-        std::memcpy(chunk + m_writePos, text, take);
-        m_writePos += take;
-        text += take;
-        length -= take;
-        if (m_writePos == kVLFChunkSize) {
-            // The chunk is full: go on in the next one, allocated the first time it is needed
-            // and kept for the reader's later values.
-            ++m_writeChunk;
-            if (m_writeChunk == m_chunks.size())
-                m_chunks.push_back(newChunk());
-            m_writePos = 0;
-        }
-    }
+char* VLFReader::nextChunk() {
+    // The chunk is full: go on in the next one, allocated the first time it is needed and kept
+    // for the reader's later values.
+    ++m_writeChunk;
+    if (m_writeChunk == m_chunks.size())
+        m_chunks.push_back(newChunk());
+    return m_chunks[m_writeChunk].get();
 }
 
 void VLFReader::readValue() {
+    readValueText();
+}
+
+void VLFReader::readValueText() {
     m_writeChunk = 0;
-    m_writePos = 0;
+    char* chunk = m_chunks[0].get();
+    char* out = chunk;
+    char* outEnd = chunk + kVLFChunkSize;
     const char* p = m_cur;
     const char* const end = m_end;
-    while (p != end) {
-        const char* run = p;
-        while (p != end && !kSpecial.special[static_cast<unsigned char>(*p)])
-            ++p;
-        storeText(run, static_cast<std::size_t>(p - run));
+    for (;;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while both the input and the chunk have room: copy them all,
+        // then keep only those before the first "[", "]" or "&".
+        const __m128i open = _mm_set1_epi8('[');
+        const __m128i close = _mm_set1_epi8(']');
+        const __m128i amp = _mm_set1_epi8('&');
+        while (end - p >= 16 && outEnd - out >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i hits = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                _mm_cmpeq_epi8(bytes, amp));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+            if (mask != 0) {
+                const int plain = __builtin_ctz(mask);
+                p += plain;
+                out += plain;
+                break;
+            }
+            p += 16;
+            out += 16;
+        }
+        if (out == outEnd) {
+            chunk = nextChunk();
+            out = chunk;
+            outEnd = chunk + kVLFChunkSize;
+        }
+#endif
         if (p == end)
             break;
-        if (*p != '&')
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!kSpecial.special[c]) {
+            *out++ = static_cast<char>(c);
+            ++p;
+        } else if (c == '&') {
+            ++p;
+            if (p == end)
+                break; // an "&" at the very end stores nothing
+            const char escaped = *p++;
+            if (escaped == '0')
+                *out++ = '&';
+            else if (escaped == '1')
+                *out++ = '[';
+            else if (escaped == '2')
+                *out++ = ']';
+            else
+                continue; // any other character: both are dropped
+        } else {
             break; // "[" or "]": stays in the input
-        ++p;
-        if (p == end)
-            break; // an "&" at the very end stores nothing
-        const char escaped = *p++;
-        if (escaped == '0')
-            storeText("&", 1);
-        else if (escaped == '1')
-            storeText("[", 1);
-        else if (escaped == '2')
-            storeText("]", 1);
-        // any other character: both are dropped
+        }
+        if (out == outEnd) {
+            chunk = nextChunk();
+            out = chunk;
+            outEnd = chunk + kVLFChunkSize;
+        }
     }
     m_canPutBack = false;
     m_cur = p;
     m_chunkCount = m_writeChunk + 1;
-    m_chunks[m_writeChunk][m_writePos] = '\0';
+    *out = '\0';
 }
 
 std::string VLFReader::getValueText() const {
@@ -254,13 +333,34 @@ bool VLFReader::valueIsTrue() const {
 }
 
 bool VLFReader::valueAsHex(std::uint32_t* value) const {
-    const char* text = firstChunk();
-    char* stop = nullptr;
-    const unsigned long parsed = std::strtoul(text, &stop, 16);
-    if (stop == text) {
+    // strtoul's reading in base 16, without its locale and error handling costs: blanks, a sign,
+    // a "0x" prefix when a digit follows it, then digits; beyond 64 bits it saturates. The low
+    // 32 bits are kept.
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(firstChunk());
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && kHexDigit.value[p[2]] >= 0)
+        p += 2;
+    if (kHexDigit.value[*p] < 0) {
         *value = 0;
         return false;
     }
+    std::uint64_t parsed = 0;
+    bool overflow = false;
+    for (int digit; (digit = kHexDigit.value[*p]) >= 0; ++p) {
+        if (parsed >> 60)
+            overflow = true;
+        parsed = parsed * 16 + static_cast<unsigned>(digit);
+    }
+    if (overflow)
+        parsed = ~std::uint64_t{0};
+    else if (negative)
+        parsed = ~parsed + 1;
     *value = static_cast<std::uint32_t>(parsed);
     return true;
 }

@@ -25,6 +25,8 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlen {
 
@@ -99,9 +101,12 @@ protected:
     double valueAsReal() const;
 
 private:
-    VLSObject* readObjectAt(unsigned depth);
+    // readObject's work, handing the creator's reference to the caller. Hidden, so calls
+    // inside the library are direct.
+    __attribute__((visibility("hidden"))) VLSObject* readOwnedObject(unsigned depth);
+    __attribute__((visibility("hidden"))) void readValueText();
     void parse();
-    void storeText(const char* text, std::size_t length);
+    char* nextChunk();
 
     unsigned m_chunkCount = 0;
     VLSChunkList m_chunks;
@@ -111,9 +116,12 @@ private:
     const char* m_cur = nullptr;
     const char* m_end = nullptr;
     bool m_canPutBack = false;
-    // Write state of readValue.
+    // Scratch stacks of the containers being read: owned references of array elements and
+    // dictionary entries, the innermost container's on top.
+    std::vector<VLSObject*> m_elements;
+    std::vector<std::pair<std::uint32_t, VLSObject*>> m_entries;
+    // The chunk readValue is writing.
     unsigned m_writeChunk = 0;
-    std::size_t m_writePos = 0;
 };
 
 } // namespace vorlen

@@ -39,6 +39,8 @@ public:
         return i < m_objects.size() ? m_objects[i] : nullptr;
     }
     std::size_t count() const { return m_objects.size(); }
+    // Makes room for n elements in all.
+    void reserve(std::size_t n) { m_objects.reserve(n); }
     // Releases every element and empties the list.
     void clear();
 

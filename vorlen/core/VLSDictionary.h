@@ -70,6 +70,9 @@ public:
                                                       [](const Entry& e) { return e.second; }));
     }
 
+    // Makes room for n entries in all.
+    void reserve(std::size_t n) { m_entries.reserve(n); }
+
     // Every entry in ascending key order, empty ones included.
     const std::vector<Entry>& entries() const { return m_entries; }
 

@@ -4,7 +4,11 @@
 // Independent of the engine's object base: these values have their own count and their own
 // autorelease pools (VLSAutoreleasePool).
 
+#include "vorlen/core/VLSObjectMemory.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace vorlen {
@@ -22,6 +26,21 @@ public:
     virtual ~VLSObject();
 
     static const std::string& className();
+
+    // Value objects take their memory from VLSObjectMemory. Deleting through the virtual
+    // destructor passes the size of the object's own class.
+    static void* operator new(std::size_t size) { return VLSObjectMemory::allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        VLSObjectMemory::deallocate(memory, size);
+    }
+    // Over-aligned subclasses use the global allocator.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
 
     // Adds 1 to the count.
     void retain();
