@@ -30,4 +30,9 @@ inline constexpr unsigned kRepeatRunsPerStepMax = 100000;
 inline constexpr unsigned kImageSideMax = 16384;
 inline constexpr unsigned long long kImagePixelsMax = 1ull << 26;
 
+// Largest side (pixels) and pixel count of a render target (screen, render texture, offscreen
+// picture of a transition); bigger targets are invalid and draw nothing.
+inline constexpr int kRenderTargetSideMax = 16384;
+inline constexpr long long kRenderTargetPixelsMax = 1ll << 26;
+
 } // namespace vorlen::engine
