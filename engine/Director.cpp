@@ -270,7 +270,6 @@ void Director::doEnd() {
     // Exit notices may have run new actions or timers.
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
-    log("Director: stopped");
     if (m_endHook) {
         auto hook = std::move(m_endHook);
         m_endHook = nullptr;
