@@ -1,0 +1,274 @@
+// One engine frame step against the plain loop that does the same arithmetic.
+//
+//   Director/stepFrame  10,000 nodes on the running scene, each running a move-to and a fade-to
+//                       (long enough never to finish); one iteration is one stepFrame(1/64 s):
+//                       input delivery, clock, the action runner stepping 20,000 actions through
+//                       the action protocol and the nodes' virtual setters, timers, the scene
+//                       change stage and the release-pool drain.
+//   PlainLoop/structs   the floor: 10,000 structs holding a start and end position, a start and
+//                       end opacity and an elapsed time; one iteration adds dt, clamps the
+//                       progress and writes the interpolated position and opacity, as the two
+//                       actions do.
+// The ratio is the CPU time of one frame step over the CPU time of one plain-loop pass (lower is
+// better; the target is at most 10).
+//
+// Allocations: operator new is replaced by a counting one. After a warm-up the program steps
+// kSteadySteps frames and counts every allocation made meanwhile; it prints the count and exits
+// with status 1 when it is not zero.
+
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/FadeActions.h"
+#include "engine/MoveActions.h"
+#include "engine/Node.h"
+#include "engine/ReleasePool.h"
+#include "engine/Scene.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* countedAlloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0)
+        size = 1;
+    return std::malloc(size);
+}
+
+void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    std::size_t rounded = (size + a - 1) / a * a;
+    if (rounded == 0)
+        rounded = a;
+    return std::aligned_alloc(a, rounded);
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = countedAlloc(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = countedAlloc(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (void* p = countedAlignedAlloc(size, align))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    if (void* p = countedAlignedAlloc(size, align))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace vorlen::engine;
+
+constexpr int kNodes = 10000;
+constexpr float kDt = 1.0f / 64.0f;
+// Long enough that no action finishes while the benchmark runs (2^20 s of frames).
+constexpr float kActionSeconds = 1048576.0f;
+constexpr int kWarmUpSteps = 64;
+constexpr int kSteadySteps = 1000;
+
+// The stage of the frame-step benchmark: a scene with kNodes children, each running a move-to
+// and a fade-to.
+void buildStage() {
+    Director& director = Director::shared();
+    Scene* scene = Scene::create();
+    for (int i = 0; i < kNodes; ++i) {
+        Node* node = Node::create();
+        node->setPosition({static_cast<float>(i % 100), static_cast<float>(i / 100)});
+        node->setOpacity(static_cast<std::uint8_t>(i % 256));
+        scene->addChild(node);
+        node->runAction(MoveTo::create(kActionSeconds, {1000.0f - i % 100, 500.0f + i / 100}));
+        node->runAction(FadeTo::create(kActionSeconds, static_cast<std::uint8_t>(255 - i % 256)));
+    }
+    director.runWithScene(scene);
+    for (int i = 0; i < kWarmUpSteps; ++i)
+        director.stepFrame(kDt);
+}
+
+void BM_DirectorStep(benchmark::State& state) {
+    Director& director = Director::shared();
+    for (auto _ : state) {
+        director.stepFrame(kDt);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DirectorStep)->Name("Director/stepFrame")->Unit(benchmark::kMicrosecond);
+
+// What the two actions do for one node, written out flat.
+struct Mover {
+    float startX, startY, deltaX, deltaY, endX, endY;
+    float x, y;
+    std::uint8_t fromOpacity, toOpacity, opacity;
+    double elapsed;
+    float duration;
+};
+
+std::vector<Mover> makeMovers() {
+    std::vector<Mover> movers(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+        Mover& m = movers[static_cast<std::size_t>(i)];
+        m.startX = static_cast<float>(i % 100);
+        m.startY = static_cast<float>(i / 100);
+        m.endX = 1000.0f - i % 100;
+        m.endY = 500.0f + i / 100;
+        m.deltaX = m.endX - m.startX;
+        m.deltaY = m.endY - m.startY;
+        m.x = m.startX;
+        m.y = m.startY;
+        m.fromOpacity = static_cast<std::uint8_t>(i % 256);
+        m.toOpacity = static_cast<std::uint8_t>(255 - i % 256);
+        m.opacity = m.fromOpacity;
+        m.elapsed = 0.0;
+        m.duration = kActionSeconds;
+    }
+    return movers;
+}
+
+void BM_PlainLoop(benchmark::State& state) {
+    std::vector<Mover> movers = makeMovers();
+    for (auto _ : state) {
+        for (Mover& m : movers) {
+            m.elapsed += kDt;
+            double p = m.elapsed / m.duration;
+            if (p > 1.0)
+                p = 1.0;
+            const float t = static_cast<float>(p);
+            if (t == 1.0f) {
+                m.x = m.endX;
+                m.y = m.endY;
+            } else {
+                m.x = m.startX + m.deltaX * t;
+                m.y = m.startY + m.deltaY * t;
+            }
+            float o = static_cast<float>(m.fromOpacity) +
+                      (static_cast<float>(m.toOpacity) - static_cast<float>(m.fromOpacity)) * t;
+            if (!(o > 0.0f))
+                o = 0.0f;
+            if (o > 255.0f)
+                o = 255.0f;
+            m.opacity = static_cast<std::uint8_t>(o);
+        }
+        benchmark::DoNotOptimize(movers.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainLoop)->Name("PlainLoop/structs")->Unit(benchmark::kMicrosecond);
+
+// Keeps the CPU time per iteration of each benchmark for the ratio line.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_seconds[run.benchmark_name()] =
+                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double seconds(const std::string& name) const {
+        auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? 0.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+// Steps kSteadySteps frames of the built stage and answers how many allocations they made.
+std::uint64_t countSteadyStateAllocations() {
+    Director& director = Director::shared();
+    const std::uint64_t before = g_allocations.load();
+    for (int i = 0; i < kSteadySteps; ++i)
+        director.stepFrame(kDt);
+    return g_allocations.load() - before;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    const std::uint64_t beforeStage = g_allocations.load();
+    buildStage();
+    // Shows that the counter sees the engine's allocations at all.
+    std::printf("allocations while building the stage: %llu\n",
+                static_cast<unsigned long long>(g_allocations.load() - beforeStage));
+    const std::size_t running = Director::shared().getActionManager().getNumberOfRunningActions();
+    if (running != 2u * kNodes) {
+        std::fprintf(stderr, "engine_step: %zu actions running, expected %d\n", running,
+                     2 * kNodes);
+        return 1;
+    }
+    const std::uint64_t allocations = countSteadyStateAllocations();
+    std::printf("allocations in %d steady-state frame steps (10,000 nodes, 20,000 actions): %llu\n",
+                kSteadySteps, static_cast<unsigned long long>(allocations));
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double step = reporter.seconds("Director/stepFrame");
+    const double floor = reporter.seconds("PlainLoop/structs");
+    if (step > 0 && floor > 0) {
+        std::printf("frame step (10,000 nodes, move-to + fade-to): %9.1f us\n", step * 1e6);
+        std::printf("plain loop (10,000 structs, same arithmetic): %9.1f us\n", floor * 1e6);
+        std::printf("ratio (frame step / plain loop, target <= 10): %.2f\n", step / floor);
+    }
+    Director::purgeShared();
+    ReleasePool::current().drain();
+    benchmark::Shutdown();
+    return allocations == 0 ? 0 : 1;
+}
