@@ -215,7 +215,7 @@ public:
     // Negative sizes are taken as 0 (nothing passes).
     void setScissorBox(const ScissorBox& box);
     const ScissorBox& getScissorBox() const { return m_scissorBox; }
-    // The blend state of triangles drawn through drawTriangles without an explicit state.
+    // The blend state of triangles drawn through drawTriangles (straight-alpha "over" at start).
     void setBlendState(const BlendState& state) { m_blend = state; }
     const BlendState& getBlendState() const { return m_blend; }
 
@@ -262,6 +262,10 @@ public:
     void installDirectorHook();
     // Visits a node tree into the current target with the given parent-to-world transform.
     void visitNode(Node* node, const Affine& parentToWorld = Affine::identity());
+    // Draws a transition as it looks at its current progress: both scenes are drawn into
+    // offscreen targets of the current target's size and composed into it (see
+    // TransitionRenderer). The transition's own children are drawn on top.
+    void drawTransition(TransitionScene* transition, const Affine& parentToWorld);
 
     // An autoreleased copy of the screen (rows top-down, premultiplied); null before the screen
     // has a size.
