@@ -66,10 +66,12 @@ TEST_F(VLFReaderTest, ReadsTheFormat) {
 }
 
 TEST_F(VLFReaderTest, RealsReadAsStrtodReadsThem) {
-    const char* texts[] = {"0.5",   "-1e3",  " 7",      "+2",          "0x10",
-                           "1e999", "-inf",  "1e-320",  ".25",         "3.9x",
-                           "abc",   "",      "0.1",     "1234567.125", "-0",
-                           "5e",    "0X1p4", "2.5e+06", "-.5",         "1.7976931348623157e308"};
+    const char* texts[] = {"0.5",   "-1e3",  " 7",       "+2",          "0x10",
+                           "1e999", "-inf",  "1e-320",   ".25",         "3.9x",
+                           "abc",   "",      "0.1",      "1234567.125", "-0",
+                           "5e",    "0X1p4", "2.5e+06",  "-.5",         "1.7976931348623157e308",
+                           "nan",   "-nan",  "-nan(12)", "-infinity",   "00x10",
+                           "- 5",   "-0x1p3"};
     for (const char* text : texts) {
         VLFReader reader;
         read(reader, std::string("[O[D[1[R") + text + "]]]]");
@@ -79,7 +81,10 @@ TEST_F(VLFReaderTest, RealsReadAsStrtodReadsThem) {
         EXPECT_EQ(number->getKind(), VLSNumber::kDouble);
         const double expected = std::strtod(text, nullptr);
         EXPECT_EQ(std::signbit(number->getDouble()), std::signbit(expected)) << text;
-        EXPECT_EQ(number->getDouble(), expected) << text;
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(number->getDouble())) << text;
+        else
+            EXPECT_EQ(number->getDouble(), expected) << text;
     }
 }
 
