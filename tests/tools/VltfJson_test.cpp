@@ -234,7 +234,7 @@ TEST(VltfJsonFromJson, InputErrorsNameFileLineAndColumn) {
         {"null in an array", "{\"root\": [1, null]}",
          "t.json:1:14: null inside an array has no project file form"},
         {"NUL in a string", "{\"root\": {\"1\": \"a\\u0000b\"}}",
-         "t.json:1:16: string holds a NUL character, which project files cannot hold"},
+         "t.json:1:16: string holds a NUL character where the reader would cut the text"},
         {"unknown member", "{\"version\": 1.0, \"roots\": {}}",
          "t.json:1:18: unknown member \"roots\" (expected \"version\" and \"root\")"},
         {"duplicate member", "{\"root\": 1, \"root\": 2}",
@@ -286,6 +286,33 @@ TEST(VltfJsonFromJson, NestingBeyondWhatTheReaderTakesIsRejected) {
     const std::string scalar = "{\"root\": " + std::string(kVLFMaxNesting, '[') + "1" +
                                std::string(kVLFMaxNesting, ']') + "}";
     EXPECT_NE(fromJsonError(scalar).find("nesting deeper than"), std::string::npos);
+}
+
+TEST(VltfJsonFromJson, NulIsRejectedExactlyWhereTheReaderWouldCutTheText) {
+    // The reader takes every chunk of a text whole but the last one, which ends at a NUL.
+    const std::size_t chunk = kVLFChunkSize;
+    auto document = [](const std::string& escapedText) {
+        return "{\"version\": 1.0, \"root\": [\"" + escapedText + "\"]}";
+    };
+    const std::string nul = "\\u0000";
+    // Before the last chunk: kept, and the round trip gives the text back.
+    for (const std::string& text :
+         {nul + std::string(chunk, 'x'), std::string(chunk - 1, 'x') + nul,
+          std::string(3, 'x') + nul + std::string(chunk + 100, 'y')}) {
+        const std::string vltf = fromJson(document(text));
+        EXPECT_TRUE(strictlyEqual(json::parse(toJson(vltf)), json::parse(document(text))));
+    }
+    // In the last chunk: it would be lost.
+    for (const std::string& text :
+         {nul, std::string(chunk, 'x') + nul, std::string(chunk + 10, 'x') + nul + "z"}) {
+        EXPECT_NE(fromJsonError(document(text)).find("NUL character where the reader would cut"),
+                  std::string::npos);
+    }
+    // A NUL the reader kept in a file converts both ways.
+    const std::string file =
+        "[O[A[S" + std::string(5, 'a') + '\0' + std::string(chunk, 'b') + "]]]";
+    const std::string json = toJson(file);
+    EXPECT_EQ(fromJson(json), "[V1][O[A[S" + file.substr(6, chunk + 6) + "]]]");
 }
 
 TEST(VltfJsonFromJson, TreeHoldsTheKindsTheReaderGives) {

@@ -341,9 +341,11 @@ public:
     }
 
     bool string(string_t& value) override {
-        if (value.find('\0') != string_t::npos)
+        // The reader ends the last chunk of a text at its first NUL (earlier chunks are taken
+        // whole), so a NUL there would be lost.
+        if (value.find('\0', value.size() / kVLFChunkSize * kVLFChunkSize) != string_t::npos)
             return fail(Token::String, 0,
-                        "string holds a NUL character, which project files cannot hold");
+                        "string holds a NUL character where the reader would cut the text");
         return add(new VLSString(std::move(value)), Token::String, 0);
     }
 

@@ -15,8 +15,9 @@
 // back as the same value and always with a fraction or an exponent.
 //
 // What the file format cannot hold is an error rather than a silent change: integers outside
-// -2147483648..4294967295, reals that are not finite, strings with a NUL character, null inside
-// an array, nesting deeper than the reader accepts; on output, strings that are not valid UTF-8.
+// -2147483648..4294967295, reals that are not finite, a NUL character where the reader would end
+// the text (anywhere in its last 512-byte chunk), null inside an array, nesting deeper than the
+// reader accepts; on output, strings that are not valid UTF-8.
 //
 // Errors name the file: "FILE:LINE:COLUMN: message" for JSON input (the line and column, both
 // from 1, of the token at fault), "FILE: at /root/406/2: message" for a value of a project file
