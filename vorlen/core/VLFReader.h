@@ -14,6 +14,10 @@
 // array keeps its length. Hexadecimal texts are read as strtoul reads them (leading blanks, a
 // sign and a "0x" prefix allowed, reading stops at the first other character) and keep their
 // low 32 bits.
+//
+// Truncated input: every loop stops at the end of the input and whatever was complete stays in
+// the tree; a value text cut by the end keeps the characters read (nothing stands in for the
+// missing end). Objects nested deeper than kVLFMaxNesting read as no object.
 
 #include "engine/FileUtils.h"
 #include "vorlen/core/VLFCoder.h"
