@@ -34,5 +34,13 @@ inline constexpr unsigned long long kImagePixelsMax = 1ull << 26;
 // picture of a transition); bigger targets are invalid and draw nothing.
 inline constexpr int kRenderTargetSideMax = 16384;
 inline constexpr long long kRenderTargetPixelsMax = 1ll << 26;
+// Most vertices one GL-style triangle draw accepts; larger draws are refused.
+inline constexpr std::size_t kGlDrawVerticesMax = std::size_t{1} << 20;
+
+// Simulated audio: the length (seconds) of a sound whose file libsndfile cannot read and for
+// which no length was registered, and the most effect instances that may play at once (further
+// plays fail with id 0).
+inline constexpr double kAudioDefaultLength = 10.0;
+inline constexpr std::size_t kAudioEffectsMax = 256;
 
 } // namespace vorlen::engine
