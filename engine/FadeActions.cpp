@@ -5,16 +5,6 @@
 
 namespace vorlen::engine {
 
-std::uint8_t FadeTo::opacityAt(std::uint8_t from, std::uint8_t to, float t) {
-    float value =
-        static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
-    if (!(value > 0.0f))
-        value = 0.0f;
-    if (value > 255.0f)
-        value = 255.0f;
-    return static_cast<std::uint8_t>(value);
-}
-
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
     return makeAutoreleased<FadeTo>(
         [&](FadeTo& a) { return a.initWithDuration(duration, opacity); });

@@ -25,8 +25,17 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-    // The byte shown at progress t between two opacities.
-    static std::uint8_t opacityAt(std::uint8_t from, std::uint8_t to, float t);
+    // The byte shown at progress t between two opacities (inline: it runs for every fading
+    // node in every frame).
+    static std::uint8_t opacityAt(std::uint8_t from, std::uint8_t to, float t) {
+        float value =
+            static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
+        if (!(value > 0.0f))
+            value = 0.0f;
+        if (value > 255.0f)
+            value = 255.0f;
+        return static_cast<std::uint8_t>(value);
+    }
 
 protected:
     using ActionInterval::initWithDuration;
