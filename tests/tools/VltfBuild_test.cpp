@@ -117,6 +117,12 @@ TEST(VltfBuild, BadFoldersAreErrors) {
     EXPECT_EQ(result.errors[0], scratch.file("src/.") + ": the destination is the source folder");
     EXPECT_FALSE(fs::exists(scratch.file("src/p.vltf")));
 
+    // A destination that is a file: one error, not one per source file.
+    result = VltfBuild::build(scratch.file("src"), scratch.file("plain"));
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], scratch.file("plain") + ": not a folder");
+    EXPECT_EQ(test::readBytes(scratch.file("plain")), "x");
+
     // A destination that cannot be created.
     result = VltfBuild::build(scratch.file("src"), scratch.file("plain/out"));
     ASSERT_EQ(result.errors.size(), 1u);

@@ -71,6 +71,10 @@ VltfBuild::Result VltfBuild::build(const std::string& source, const std::string&
         result.errors.push_back(destination + ": the destination is the source folder");
         return result;
     }
+    if (fs::exists(destination, code) && !fs::is_directory(destination, code)) {
+        result.errors.push_back(destination + ": not a folder");
+        return result;
+    }
     const bool destinationInside = isInside(destinationRoot, sourceRoot);
 
     // Destination file -> source file, to catch two sources for one destination. Sorted, so

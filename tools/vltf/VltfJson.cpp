@@ -313,7 +313,10 @@ public:
         return add(new VLSNumber(VLSNumber::kBoolean, data), Token::Literal, value ? 4 : 5);
     }
 
+    // The version takes any number (it is kept as a float); other numbers become values.
     bool number_integer(number_integer_t value) override {
+        if (atVersion())
+            return setVersion(static_cast<double>(value));
         if (value < std::numeric_limits<std::int32_t>::min() ||
             value > static_cast<number_integer_t>(std::numeric_limits<std::uint32_t>::max()))
             return integerOutOfRange();
@@ -321,20 +324,21 @@ public:
     }
 
     bool number_unsigned(number_unsigned_t value) override {
+        if (atVersion())
+            return setVersion(static_cast<double>(value));
         if (value > std::numeric_limits<std::uint32_t>::max())
             return integerOutOfRange();
         return addInteger(static_cast<std::int64_t>(value));
     }
 
     bool number_float(number_float_t value, const string_t& raw) override {
+        if (atVersion())
+            return setVersion(value);
         // Integers too long for 64 bits arrive here too: they are still integers.
         if (raw.find_first_of(".eE") == string_t::npos)
             return integerOutOfRange();
         if (!std::isfinite(value))
             return fail(Token::Number, 0, "real " + raw + " is out of range");
-        if (!m_frames.empty() && m_frames.back().type == Frame::Top &&
-            m_frames.back().member == Member::Version)
-            return setVersion(value);
         VLSNumberData data{};
         data.doubleValue = value;
         return add(new VLSNumber(VLSNumber::kDouble, data), Token::Number, 0);
@@ -444,10 +448,12 @@ private:
         std::vector<std::uint32_t> seen;
     };
 
+    bool atVersion() const {
+        return !m_frames.empty() && m_frames.back().type == Frame::Top &&
+               m_frames.back().member == Member::Version;
+    }
+
     bool addInteger(std::int64_t value) {
-        if (!m_frames.empty() && m_frames.back().type == Frame::Top &&
-            m_frames.back().member == Member::Version)
-            return setVersion(static_cast<double>(value));
         VLSNumberData data{};
         // The file keeps the 32 bits; they read back as a signed long.
         data.intValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
