@@ -537,6 +537,13 @@ void Renderer::rasterizeTriangles(const ColorVertex* vertices, std::size_t count
             // The gradient (ea, eb) points inside.
             inclusive[i] = ea[i] > 0.0 || (ea[i] == 0.0 && eb[i] > 0.0);
         }
+        // One colour for the whole triangle: no interpolation, so no rounding of the weights.
+        const bool flat = v[0]->r == v[1]->r && v[0]->r == v[2]->r && v[0]->g == v[1]->g &&
+                          v[0]->g == v[2]->g && v[0]->b == v[1]->b && v[0]->b == v[2]->b &&
+                          v[0]->a == v[1]->a && v[0]->a == v[2]->a;
+        const float flatColor[4] = {
+            std::clamp(v[0]->r, 0.0f, 1.0f), std::clamp(v[0]->g, 0.0f, 1.0f),
+            std::clamp(v[0]->b, 0.0f, 1.0f), std::clamp(v[0]->a, 0.0f, 1.0f)};
         const double minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
         const double minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
         const int x0 = std::max(bx0, static_cast<int>(std::floor(std::max(minX, -1e9))));
@@ -557,6 +564,10 @@ void Renderer::rasterizeTriangles(const ColorVertex* vertices, std::size_t count
                 }
                 if (!inside)
                     continue;
+                if (flat) {
+                    blendPixel(row + static_cast<std::size_t>(x) * 4, flatColor, blend);
+                    continue;
+                }
                 const float w0 = static_cast<float>(e[0] / area);
                 const float w1 = static_cast<float>(e[1] / area);
                 const float w2 = static_cast<float>(e[2] / area);
