@@ -38,7 +38,9 @@ void Director::purgeShared() {
 
 Director::Director()
     : m_actionManager(std::make_unique<ActionManager>()),
-      m_scheduler(std::make_unique<Scheduler>()) {
+      m_scheduler(std::make_unique<Scheduler>()),
+      m_touchDispatcher(std::make_unique<TouchDispatcher>()),
+      m_accelerometer(std::make_unique<Accelerometer>()) {
     GLView* view = GLView::create(kDefaultFrameSize);
     view->retain();
     m_view = view;
@@ -188,6 +190,21 @@ void Director::startAnimation() {
     m_animating = true;
 }
 
+TouchDispatcher& Director::getTouchDispatcher() {
+    m_touchDispatcher->setWindowHeight(getWinSize().height);
+    return *m_touchDispatcher;
+}
+
+void Director::queueTouches(TouchPhase phase, std::vector<TouchPoint> points) {
+    queueInput([this, phase, points = std::move(points)] {
+        getTouchDispatcher().handleTouches(phase, points);
+    });
+}
+
+void Director::queueAcceleration(const Acceleration& acceleration) {
+    queueInput([this, acceleration] { m_accelerometer->handleAcceleration(acceleration); });
+}
+
 void Director::queueInput(std::function<void()> event) {
     if (event && !m_ended)
         m_input.push_back(std::move(event));
@@ -202,6 +219,7 @@ bool Director::stepFrame(float dt) {
     m_deltaTime = seconds;
     m_actionManager->beginFrame();
     m_scheduler->beginFrame();
+    m_touchDispatcher->setWindowHeight(getWinSize().height);
 
     // 1. Input queued so far; what the events queue waits for the next frame.
     m_delivering.swap(m_input);
@@ -253,6 +271,8 @@ void Director::doEnd() {
     m_ended = true;
     m_endRequested = false;
     m_input.clear();
+    m_touchDispatcher->removeAllDelegates();
+    m_accelerometer->removeAllDelegates();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     if (m_runningScene) {
@@ -267,9 +287,11 @@ void Director::doEnd() {
         m_nextScene = nullptr;
         next->release();
     }
-    // Exit notices may have run new actions or timers.
+    // Exit notices may have run new actions or timers, or registered delegates.
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
+    m_touchDispatcher->removeAllDelegates();
+    m_accelerometer->removeAllDelegates();
     if (m_endHook) {
         auto hook = std::move(m_endHook);
         m_endHook = nullptr;

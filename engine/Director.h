@@ -19,13 +19,17 @@
 // the pool: no actions, timers, scene changes or rendering.
 //
 // Window size: the GL view's frame size (pixels) divided by the content scale factor, read live.
+// Ending (and purging) also unregisters every touch and accelerometer delegate.
 
+#include "engine/Accelerometer.h"
 #include "engine/Geometry.h"
+#include "engine/TouchDispatcher.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vorlen::engine {
 
@@ -98,6 +102,10 @@ public:
     // after.
     void queueInput(std::function<void()> event);
     std::size_t getQueuedInputCount() const { return m_input.size(); }
+    // Queues a touch event (view points, origin top left) for the touch dispatcher.
+    void queueTouches(TouchPhase phase, std::vector<TouchPoint> points);
+    // Queues an accelerometer sample for the accelerometer.
+    void queueAcceleration(const Acceleration& acceleration);
     void setAudioHook(std::function<void(float)> hook) { m_audioHook = std::move(hook); }
     void setRenderHook(std::function<void(Scene*)> hook) { m_renderHook = std::move(hook); }
     void setRenderEveryFrame(bool on) { m_renderEveryFrame = on; }
@@ -108,6 +116,9 @@ public:
 
     ActionManager& getActionManager() { return *m_actionManager; }
     Scheduler& getScheduler() { return *m_scheduler; }
+    // The touch dispatcher, its window height kept equal to the window height in points.
+    TouchDispatcher& getTouchDispatcher();
+    Accelerometer& getAccelerometer() { return *m_accelerometer; }
 
     // Called by a transition scene when its duration has passed.
     void transitionDidFinish(TransitionScene* transition);
@@ -120,6 +131,8 @@ private:
 
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    std::unique_ptr<Accelerometer> m_accelerometer;
     GLView* m_view = nullptr;
     float m_contentScaleFactor = 1.0f;
     Scene* m_runningScene = nullptr;

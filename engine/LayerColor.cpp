@@ -1,6 +1,7 @@
 #include "engine/LayerColor.h"
 
 #include "engine/Director.h"
+#include "engine/Renderer.h"
 
 #include <new>
 
@@ -45,9 +46,40 @@ void LayerColor::setTouchEnabled(bool enabled) {
 }
 
 void LayerColor::setAccelerometerEnabled(bool enabled) {
+    if (enabled == m_accelerometerEnabled)
+        return;
     m_accelerometerEnabled = enabled;
+    if (!isRunning())
+        return;
+    Accelerometer& accelerometer = Director::shared().getAccelerometer();
+    if (enabled)
+        accelerometer.addDelegate(this);
+    else
+        accelerometer.removeDelegate(this);
 }
 
-void LayerColor::didAccelerate(double, double, double, double) {}
+void LayerColor::didAccelerate(const Acceleration&) {}
+
+void LayerColor::onEnter() {
+    Node::onEnter();
+    if (m_accelerometerEnabled)
+        Director::shared().getAccelerometer().addDelegate(this);
+}
+
+void LayerColor::onExit() {
+    if (m_accelerometerEnabled)
+        Director::shared().getAccelerometer().removeDelegate(this);
+    Node::onExit();
+}
+
+void LayerColor::draw(Renderer* renderer, const Affine& nodeToWorld) {
+    if (!renderer)
+        return;
+    const float a = m_opacity / 255.0f;
+    const Color4F premultiplied(m_color.r / 255.0f * a, m_color.g / 255.0f * a,
+                                m_color.b / 255.0f * a, a);
+    renderer->drawSolidRect(Rect(0.0f, 0.0f, m_contentSize.width, m_contentSize.height),
+                            nodeToWorld, premultiplied);
+}
 
 } // namespace vorlen::engine

@@ -4,15 +4,18 @@
 // children. Like scenes, layers are positioned by their lower-left corner. The colour's red,
 // green and blue are the node's colour, its alpha the node's opacity.
 //
-// Touch and accelerometer switches are stored state: the layer itself has no touch handlers, so
-// switching touches on never makes it take touches meant for other delegates; input helpers
-// read isAccelerometerEnabled() to decide whom to give samples.
+// The touch switch is stored state only: the layer has no touch handlers, so switching touches on
+// never makes it take or consume touches meant for other delegates. With the accelerometer
+// switch on, the layer is registered with the director's accelerometer while it is on stage
+// (from onEnter, or from the switch while running, until onExit or the switch goes off) and
+// receives every sample through didAccelerate.
 
+#include "engine/Accelerometer.h"
 #include "engine/Node.h"
 
 namespace vorlen::engine {
 
-class LayerColor : public Node {
+class LayerColor : public Node, public AccelerometerDelegate {
 public:
     // An autoreleased layer of that colour, the size of the window.
     static LayerColor* create(const Color4B& color);
@@ -29,9 +32,14 @@ public:
     // Off at creation.
     virtual void setAccelerometerEnabled(bool enabled);
     bool isAccelerometerEnabled() const { return m_accelerometerEnabled; }
-    // Called with every accelerometer sample while the accelerometer switch is on (x, y, z in
-    // units of g, timestamp in seconds of the engine clock). The plain layer does nothing.
-    virtual void didAccelerate(double x, double y, double z, double timestamp);
+    // Called with every accelerometer sample while the switch is on and the layer is on stage.
+    // The plain layer does nothing.
+    void didAccelerate(const Acceleration& acceleration) override;
+
+    void onEnter() override;
+    void onExit() override;
+    // Fills the content rectangle with the colour (alpha included), then the children draw.
+    void draw(Renderer* renderer, const Affine& nodeToWorld) override;
 
 private:
     bool m_touchEnabled = false;

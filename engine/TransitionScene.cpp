@@ -3,6 +3,7 @@
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
+#include "engine/Renderer.h"
 #include "engine/Sequence.h"
 
 #include <new>
@@ -21,6 +22,8 @@ TransitionScene* TransitionScene::create(float duration, Scene* inScene) {
 }
 
 TransitionScene::~TransitionScene() {
+    if (m_timer)
+        m_timer->release();
     if (m_outScene)
         m_outScene->release();
     if (m_inScene)
@@ -46,9 +49,12 @@ void TransitionScene::markCompleted() {
 void TransitionScene::onEnter() {
     Scene::onEnter();
     m_inScene->onEnter();
-    auto* timer = Sequence::createWithTwoActions(DelayTime::create(m_duration),
+    if (!m_timer) {
+        m_timer = Sequence::createWithTwoActions(DelayTime::create(m_duration),
                                                  CallFunc::create(this, &TransitionScene::finish));
-    runAction(timer);
+        m_timer->retain();
+    }
+    runAction(m_timer);
 }
 
 void TransitionScene::onExit() {
@@ -71,7 +77,20 @@ void TransitionScene::cleanup() {
     }
 }
 
+float TransitionScene::getProgress() const {
+    if (m_completed || m_finishRequested)
+        return 1.0f;
+    if (!m_timer || m_duration <= 0.0f)
+        return 0.0f;
+    const double p = m_timer->getElapsed() / m_duration;
+    return p >= 1.0 ? 1.0f : static_cast<float>(p);
+}
+
 void TransitionScene::visit(Renderer* renderer, const Affine& parentToWorld) {
+    if (renderer) {
+        renderer->drawTransition(this, parentToWorld);
+        return;
+    }
     Scene* bottom = isInSceneOnTop() ? m_outScene : m_inScene;
     Scene* top = isInSceneOnTop() ? m_inScene : m_outScene;
     if (bottom)

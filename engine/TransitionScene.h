@@ -18,6 +18,8 @@
 
 namespace vorlen::engine {
 
+class ActionInterval;
+
 class TransitionScene : public Scene {
 public:
     // An autoreleased transition of that duration bringing in `inScene`; null when inScene is
@@ -35,12 +37,17 @@ public:
     bool isCompleted() const { return m_completed; }
     // Whether the incoming scene is drawn over the outgoing one (true in the base).
     virtual bool isInSceneOnTop() const { return true; }
+    // Elapsed time over duration, 0..1: 0 until the transition's first step, 1 once its time is
+    // up (or it was completed).
+    float getProgress() const;
 
     void onEnter() override;
     // While not completed (the director is ending), the incoming and the outgoing scene exit as
     // well.
     void onExit() override;
     void cleanup() override;
+    // With a renderer, the renderer composes both scenes at the current progress; without one,
+    // the bottom scene, the top scene, then the transition's own children are visited.
     void visit(Renderer* renderer, const Affine& parentToWorld) override;
 
     // Called when the duration has passed; asks the director to complete the transition.
@@ -54,6 +61,7 @@ private:
     float m_duration = 0.0f;
     Scene* m_inScene = nullptr;
     Scene* m_outScene = nullptr;
+    ActionInterval* m_timer = nullptr; // retained
     bool m_completed = false;
     bool m_finishRequested = false;
 };

@@ -223,6 +223,23 @@ TEST_F(DirectorTest, EndDuringATransitionSendsBothScenesTheirExit) {
     EXPECT_EQ(log.with("B exit").size(), 1u);
 }
 
+TEST_F(DirectorTest, TransitionProgressRunsFromZeroAtItsFirstStepToOne) {
+    director().runWithScene(makeScene("A", &log));
+    frames(1);
+    auto* transition = TransitionScene::create(0.5f, makeScene("B", &log));
+    director().replaceScene(transition);
+    EXPECT_EQ(transition->getProgress(), 0.0f);
+    frames(2); // on stage in frame 2, first step in frame 3
+    EXPECT_EQ(transition->getProgress(), 0.0f);
+    frames(16);
+    EXPECT_EQ(transition->getProgress(), 0.5f);
+    transition->retain();
+    frames(16);
+    EXPECT_EQ(transition->getProgress(), 1.0f);
+    EXPECT_TRUE(transition->isCompleted());
+    transition->release();
+}
+
 // --- Frame order --------------------------------------------------------------------------------
 
 TEST_F(DirectorTest, StepRunsInputClockActionsTimersAudioSceneRenderAndPoolInOrder) {
@@ -277,6 +294,27 @@ TEST_F(DirectorTest, InputQueuedDuringDeliveryWaitsForTheNextFrame) {
     });
     frames(2);
     EXPECT_EQ(got, (std::vector<std::string>{"first @1", "second @2"}));
+}
+
+TEST_F(DirectorTest, QueuedTouchesReachTheDispatcherInGLPoints) {
+    struct Delegate : StandardTouchDelegate {
+        std::vector<Vec2> began;
+        void touchesBegan(const TouchSet& touches) override {
+            for (Touch* t : touches)
+                began.push_back(t->getLocation());
+        }
+    };
+    director().setOpenGLView(GLView::create({800, 600}));
+    director().setContentScaleFactor(2.0f); // a 400 x 300 point window
+    Delegate d;
+    director().getTouchDispatcher().addStandardDelegate(&d, 0);
+    director().queueTouches(TouchPhase::Began, {{1, {10, 100}}});
+    EXPECT_TRUE(d.began.empty());
+    frames(1);
+    ASSERT_EQ(d.began.size(), 1u);
+    EXPECT_EQ(d.began[0], Vec2(10, 200));
+    EXPECT_EQ(director().convertToGL({10, 100}), d.began[0]);
+    director().getTouchDispatcher().removeDelegate(&d);
 }
 
 TEST_F(DirectorTest, RendersOnlyWhenAskedOrEveryFrameIsOn) {
