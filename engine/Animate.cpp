@@ -46,9 +46,14 @@ void Animate::update(float t) {
     const int n = static_cast<int>(frames.size());
     if (n == 0)
         return;
-    int index = t <= 0.0f ? 0 : static_cast<int>(std::floor(t * static_cast<float>(n)));
-    if (index >= n)
+    const unsigned loops = m_animation->getLoops();
+    int index = 0;
+    if (t >= 1.0f) {
         index = n - 1;
+    } else if (t > 0.0f) {
+        const double step = std::floor(static_cast<double>(t) * n * loops);
+        index = static_cast<int>(std::fmod(step, static_cast<double>(n)));
+    }
     if (index == m_currentFrame)
         return;
     m_currentFrame = index;

@@ -1,10 +1,11 @@
 #pragma once
 
-// Steps a node through the frames of an animation. With n frames, progress t shows frame
-// ⌊t·n⌋ (the last frame at t = 1). The node must offer FrameDisplay (a sprite); on any other
+// Steps a node through the frames of an animation. With n frames played L times (the
+// animation's loops), progress t shows frame ⌊t·n·L⌋ mod n (the last frame at t = 1); with one
+// loop that is frame ⌊t·n⌋. The node must offer FrameDisplay (a sprite); on any other
 // node the action only runs its time. When the animation's restore flag is set, stopping the run
 // shows again the frame the node showed at the start. The duration is the animation's
-// (frames × delay per unit) and may be replaced with setDuration. No reverse.
+// (frames × delay per unit × loops) and may be replaced with setDuration. No reverse.
 
 #include "engine/ActionInterval.h"
 

@@ -1,12 +1,21 @@
 #include "engine/Animation.h"
 
 #include "engine/Autoreleased.h"
+#include "engine/SpriteFrame.h"
 
 namespace vorlen::engine {
 
 Animation* Animation::create(const std::vector<Object*>& frames, float delayPerUnit) {
     return makeAutoreleased<Animation>(
         [&](Animation& a) { return a.initWithFrames(frames, delayPerUnit); });
+}
+
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit, unsigned loops) {
+    Animation* animation = create(std::vector<Object*>(frames.begin(), frames.end()), delayPerUnit);
+    if (animation)
+        animation->setLoops(loops);
+    return animation;
 }
 
 Animation::~Animation() {
@@ -29,7 +38,7 @@ bool Animation::initWithFrames(const std::vector<Object*>& frames, float delayPe
 }
 
 float Animation::getDuration() const {
-    return static_cast<float>(m_frames.size()) * m_delayPerUnit;
+    return static_cast<float>(m_frames.size()) * m_delayPerUnit * static_cast<float>(m_loops);
 }
 
 } // namespace vorlen::engine
