@@ -173,7 +173,8 @@ void ActionManager::step(float dt) {
             Action* action = slot.action;
             const float seconds = slot.firstStep ? 0.0f : dt;
             slot.firstStep = false;
-            action->retain();
+            // No retain of the action: its slot keeps a reference until the sweep after the
+            // outermost step, whatever the step does.
             action->step(seconds);
             // The slot may have been stopped (and the action even re-run in a new slot) by the
             // step; only a slot still live and still holding this action is finished here.
@@ -184,7 +185,6 @@ void ActionManager::step(float dt) {
                     action->stop();
                 }
             }
-            action->release();
         }
         target->release();
     }
