@@ -43,4 +43,7 @@ inline constexpr std::size_t kGlDrawVerticesMax = std::size_t{1} << 20;
 inline constexpr double kAudioDefaultLength = 10.0;
 inline constexpr std::size_t kAudioEffectsMax = 256;
 
+// Largest maximum particle count a particle definition may ask for; larger counts are refused.
+inline constexpr std::size_t kParticlesMax = 10000;
+
 } // namespace vorlen::engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <sndfile.h>
+#include <utility>
 
 namespace vorlen::engine {
 
@@ -21,6 +22,18 @@ double clampVolume(double volume) {
     if (!(volume >= 0.0))
         return 0.0;
     return volume > 1.0 ? 1.0 : volume;
+}
+
+SimAudio::Call callOf(SimAudio::Op op, std::string path = {}, bool loop = false, unsigned id = 0,
+                      bool all = false, double value = 0.0) {
+    SimAudio::Call call;
+    call.op = op;
+    call.path = std::move(path);
+    call.loop = loop;
+    call.id = id;
+    call.all = all;
+    call.value = value;
+    return call;
 }
 
 bool isUsableDelta(double dt) {
@@ -149,26 +162,26 @@ void SimAudio::playMusic(const std::string& path, bool loop) {
     m_music.state = path.empty() ? MusicState::Stopped : MusicState::Playing;
     if (path.empty())
         log("audio: playMusic without a path; nothing plays");
-    notify({.op = Op::PlayMusic, .path = path, .loop = loop});
+    notify(callOf(Op::PlayMusic, path, loop));
 }
 
 void SimAudio::stopMusic() {
     if (!m_music.path.empty())
         m_probed.erase(m_music.path);
     m_music = Music{};
-    notify({.op = Op::StopMusic});
+    notify(callOf(Op::StopMusic));
 }
 
 void SimAudio::pauseMusic() {
     if (m_music.state == MusicState::Playing)
         m_music.state = MusicState::Paused;
-    notify({.op = Op::PauseMusic});
+    notify(callOf(Op::PauseMusic));
 }
 
 void SimAudio::resumeMusic() {
     if (m_music.state == MusicState::Paused)
         m_music.state = MusicState::Playing;
-    notify({.op = Op::ResumeMusic});
+    notify(callOf(Op::ResumeMusic));
 }
 
 double SimAudio::getMusicPosition() const {
@@ -185,12 +198,12 @@ void SimAudio::seekMusic(double seconds) {
         if (m_music.state == MusicState::Finished)
             m_music.state = MusicState::Paused;
     }
-    notify({.op = Op::SeekMusic, .value = seconds});
+    notify(callOf(Op::SeekMusic, {}, false, 0, false, seconds));
 }
 
 void SimAudio::setMusicVolume(double volume) {
     m_musicVolume = clampVolume(volume);
-    notify({.op = Op::MusicVolume, .value = m_musicVolume});
+    notify(callOf(Op::MusicVolume, {}, false, 0, false, m_musicVolume));
 }
 
 // --- Effects -----------------------------------------------------------------------------------
@@ -211,44 +224,44 @@ unsigned SimAudio::playEffect(const std::string& path, bool loop) {
         effect.length = lengthFor(path);
         m_effects.emplace(id, std::move(effect));
     }
-    notify({.op = Op::PlayEffect, .path = path, .loop = loop, .id = id});
+    notify(callOf(Op::PlayEffect, path, loop, id));
     return id;
 }
 
 void SimAudio::stopEffect(unsigned id) {
     m_effects.erase(id);
-    notify({.op = Op::StopEffect, .id = id});
+    notify(callOf(Op::StopEffect, {}, false, id));
 }
 
 void SimAudio::stopAllEffects() {
     m_effects.clear();
-    notify({.op = Op::StopEffect, .all = true});
+    notify(callOf(Op::StopEffect, {}, false, 0, true));
 }
 
 void SimAudio::pauseEffect(unsigned id) {
     auto it = m_effects.find(id);
     if (it != m_effects.end())
         it->second.pausedById = true;
-    notify({.op = Op::PauseEffect, .id = id});
+    notify(callOf(Op::PauseEffect, {}, false, id));
 }
 
 void SimAudio::pauseAllEffects() {
     for (auto& [id, effect] : m_effects)
         effect.pausedByAll = true;
-    notify({.op = Op::PauseEffect, .all = true});
+    notify(callOf(Op::PauseEffect, {}, false, 0, true));
 }
 
 void SimAudio::resumeEffect(unsigned id) {
     auto it = m_effects.find(id);
     if (it != m_effects.end())
         it->second.pausedById = false;
-    notify({.op = Op::ResumeEffect, .id = id});
+    notify(callOf(Op::ResumeEffect, {}, false, id));
 }
 
 void SimAudio::resumeAllEffects() {
     for (auto& [id, effect] : m_effects)
         effect.pausedByAll = false;
-    notify({.op = Op::ResumeEffect, .all = true});
+    notify(callOf(Op::ResumeEffect, {}, false, 0, true));
 }
 
 void SimAudio::preloadEffect(const std::string& path) {
@@ -256,7 +269,7 @@ void SimAudio::preloadEffect(const std::string& path) {
         m_loaded.insert(path);
         lengthFor(path);
     }
-    notify({.op = Op::PreloadEffect, .path = path});
+    notify(callOf(Op::PreloadEffect, path));
 }
 
 void SimAudio::unloadEffect(const std::string& path) {
@@ -269,12 +282,12 @@ void SimAudio::unloadEffect(const std::string& path) {
     m_loaded.erase(path);
     if (path != m_music.path)
         m_probed.erase(path);
-    notify({.op = Op::UnloadEffect, .path = path});
+    notify(callOf(Op::UnloadEffect, path));
 }
 
 void SimAudio::setEffectsVolume(double volume) {
     m_effectsVolume = clampVolume(volume);
-    notify({.op = Op::EffectsVolume, .value = m_effectsVolume});
+    notify(callOf(Op::EffectsVolume, {}, false, 0, false, m_effectsVolume));
 }
 
 bool SimAudio::isEffectPlaying(unsigned id) const {
