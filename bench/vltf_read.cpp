@@ -5,13 +5,14 @@
 // formats, lists and nested dictionaries) is generated from a fixed seed, written once with the
 // project file writer and once as compact JSON. Then:
 //   VLFReader/readFile     a new reader reads the project file into a tree, which is released;
-//   RapidJSON/DOM          the JSON file is read whole into memory (the same way the engine's
-//                          whole-file read does) and parsed into a RapidJSON DOM, which is
-//                          released.
+//   RapidJSON/DOM          the JSON file is read whole into memory by the engine's whole-file
+//                          read (the one the reader uses) and parsed into a RapidJSON DOM, which
+//                          is released.
 // Both include reading the file (from the page cache after the first run) and freeing the tree.
 // Throughputs are per each file's own size; the ratio compares the CPU time per read of the
 // same tree: our time / RapidJSON's time (lower is better, 1.0 means as fast).
 
+#include "engine/FileUtils.h"
 #include "tools/vltf/VltfJson.h"
 #include "vorlen/core/VLFReader.h"
 #include "vorlen/core/VLFWriter.h"
@@ -199,24 +200,6 @@ bool writeFile(const std::string& path, const std::string& bytes) {
     return std::fclose(file) == 0 && ok;
 }
 
-// The whole file in memory, read as the engine's whole-file read does it.
-std::vector<char> readWholeFile(const std::string& path) {
-    std::vector<char> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long length = std::ftell(file);
-        if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-            bytes.resize(static_cast<std::size_t>(length));
-            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-                bytes.clear();
-        }
-    }
-    std::fclose(file);
-    return bytes;
-}
-
 struct Files {
     std::filesystem::path folder;
     std::string vltfPath;
@@ -243,9 +226,9 @@ BENCHMARK(BM_VLFReader_readFile)->Name("VLFReader/readFile")->Unit(benchmark::kM
 
 void BM_RapidJSON_DOM(benchmark::State& state) {
     for (auto _ : state) {
-        const std::vector<char> text = readWholeFile(g_files.jsonPath);
+        const engine::FileData text = engine::FileUtils::shared().getFileData(g_files.jsonPath);
         rapidjson::Document document;
-        document.Parse(text.data(), text.size());
+        document.Parse(reinterpret_cast<const char*>(text.data()), text.size());
         if (document.HasParseError() || !document.IsObject()) {
             state.SkipWithError("the JSON file did not parse");
             break;
