@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vorlen::engine {
 
@@ -33,20 +34,23 @@ void Scheduler::targetDestroyed(Object* target) {
         scheduler->forget(target);
 }
 
-void Scheduler::schedule(Object* target, Selector selector, float interval, unsigned repeat,
-                         float delay) {
-    if (!target || !selector)
-        return;
+bool Scheduler::Callback::operator==(const Callback& o) const {
+    return self == o.self && invoke == o.invoke &&
+           std::memcmp(member, o.member, sizeof member) == 0;
+}
+
+void Scheduler::add(Object* target, const Callback& callback, float interval, unsigned repeat,
+                    float delay) {
     // A second schedule of the same callback replaces the first.
     for (Timer& timer : m_timers) {
-        if (!timer.removed && timer.target == target && timer.selector == selector) {
+        if (!timer.removed && timer.target == target && timer.callback == callback) {
             timer.removed = true;
             m_dirty = true;
         }
     }
     Timer timer;
     timer.target = target;
-    timer.selector = selector;
+    timer.callback = callback;
     timer.interval = nonNegative(interval);
     timer.delay = nonNegative(delay);
     timer.repeatsLeft = repeat;
@@ -57,19 +61,21 @@ void Scheduler::schedule(Object* target, Selector selector, float interval, unsi
         sweep();
 }
 
-void Scheduler::scheduleOnce(Object* target, Selector selector, float delay) {
-    schedule(target, selector, 0.0f, 0, delay);
-}
-
-void Scheduler::unschedule(Object* target, Selector selector) {
+void Scheduler::remove(const Object* target, const Callback& callback) {
     for (Timer& timer : m_timers) {
-        if (!timer.removed && timer.target == target && timer.selector == selector) {
+        if (!timer.removed && timer.target == target && timer.callback == callback) {
             timer.removed = true;
             m_dirty = true;
         }
     }
     if (m_stepDepth == 0)
         sweep();
+}
+
+bool Scheduler::find(const Object* target, const Callback& callback) const {
+    return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& timer) {
+        return !timer.removed && timer.target == target && timer.callback == callback;
+    });
 }
 
 void Scheduler::unscheduleAllForTarget(Object* target) {
@@ -95,12 +101,6 @@ void Scheduler::forget(Object* target) {
     }
     if (m_stepDepth == 0)
         sweep();
-}
-
-bool Scheduler::isScheduled(const Object* target, Selector selector) const {
-    return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& timer) {
-        return !timer.removed && timer.target == target && timer.selector == selector;
-    });
 }
 
 std::size_t Scheduler::getTimerCount() const {
@@ -142,11 +142,11 @@ void Scheduler::step(float dt) {
             --timer.repeatsLeft;
         }
         Object* target = timer.target;
-        const Selector selector = timer.selector;
+        const Callback callback = timer.callback;
         // The callback may schedule (reallocating m_timers), unschedule or release its target:
         // nothing of `timer` is used after this call.
         target->retain();
-        (target->*selector)(static_cast<float>(elapsed));
+        callback.invoke(callback.self, callback.member, static_cast<float>(elapsed));
         target->release();
     }
     --m_stepDepth;

@@ -21,14 +21,15 @@
 #include "engine/Object.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace vorlen::engine {
 
 class Scheduler {
 public:
-    using Selector = void (Object::*)(float);
     // Repeat count of a timer that fires until it is unscheduled.
     static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 
@@ -37,37 +38,33 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
-    // Calls target->*selector(elapsed) first after delay + interval seconds, then every interval
+    // Calls (target->*member)(elapsed) first after delay + interval seconds, then every interval
     // seconds, `repeat` more times (kRepeatForever: until unscheduled). Interval 0 means every
-    // frame. Negative times count as 0. A null target or selector is ignored.
-    void schedule(Object* target, Selector selector, float interval,
-                  unsigned repeat = kRepeatForever, float delay = 0.0f);
-    // Once, `delay` seconds later.
-    void scheduleOnce(Object* target, Selector selector, float delay);
+    // frame. Negative times count as 0. A null target or member is ignored. T must derive from
+    // Object (as any base, not necessarily the first).
     template <typename T>
-    void schedule(T* target, void (T::*selector)(float), float interval,
+    void schedule(T* target, void (T::*member)(float), float interval,
                   unsigned repeat = kRepeatForever, float delay = 0.0f) {
-        schedule(static_cast<Object*>(target), static_cast<Selector>(selector), interval, repeat,
-                 delay);
+        if (target && member)
+            add(target, makeCallback(target, member), interval, repeat, delay);
+    }
+    // Once, `delay` seconds later.
+    template <typename T>
+    void scheduleOnce(T* target, void (T::*member)(float), float delay) {
+        schedule(target, member, 0.0f, 0, delay);
     }
     template <typename T>
-    void scheduleOnce(T* target, void (T::*selector)(float), float delay) {
-        scheduleOnce(static_cast<Object*>(target), static_cast<Selector>(selector), delay);
+    void unschedule(T* target, void (T::*member)(float)) {
+        if (target && member)
+            remove(target, makeCallback(target, member));
     }
-
-    void unschedule(Object* target, Selector selector);
     template <typename T>
-    void unschedule(T* target, void (T::*selector)(float)) {
-        unschedule(static_cast<Object*>(target), static_cast<Selector>(selector));
+    bool isScheduled(T* target, void (T::*member)(float)) const {
+        return target && member && find(target, makeCallback(target, member));
     }
     void unscheduleAllForTarget(Object* target);
     void unscheduleAll();
 
-    bool isScheduled(const Object* target, Selector selector) const;
-    template <typename T>
-    bool isScheduled(const T* target, void (T::*selector)(float)) const {
-        return isScheduled(static_cast<const Object*>(target), static_cast<Selector>(selector));
-    }
     // Live timers (all targets, or one target).
     std::size_t getTimerCount() const;
     std::size_t getTimerCount(const Object* target) const;
@@ -81,9 +78,35 @@ public:
     static void targetDestroyed(Object* target);
 
 private:
+    // A member function bound to its object, comparable for "the same callback of the same
+    // target": the object as its own class, a call trampoline for that class and the member
+    // pointer's bytes.
+    struct Callback {
+        using Invoker = void (*)(void* self, const unsigned char* member, float dt);
+        void* self = nullptr;
+        Invoker invoke = nullptr;
+        alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
+        bool operator==(const Callback& o) const;
+    };
+    template <typename T>
+    static Callback makeCallback(T* target, void (T::*member)(float)) {
+        static_assert(std::is_base_of_v<Object, T>, "timer targets are engine objects");
+        using Member = void (T::*)(float);
+        static_assert(sizeof(Member) <= sizeof(Callback::member));
+        Callback cb;
+        cb.self = target;
+        cb.invoke = [](void* self, const unsigned char* bytes, float dt) {
+            Member m;
+            std::memcpy(&m, bytes, sizeof m);
+            (static_cast<T*>(self)->*m)(dt);
+        };
+        std::memcpy(cb.member, &member, sizeof member);
+        return cb;
+    }
+
     struct Timer {
         Object* target = nullptr;
-        Selector selector = nullptr;
+        Callback callback;
         double interval = 0.0;
         double delay = 0.0;
         double accumulated = 0.0;
@@ -93,6 +116,10 @@ private:
         bool removed = false;
     };
 
+    void add(Object* target, const Callback& callback, float interval, unsigned repeat,
+             float delay);
+    void remove(const Object* target, const Callback& callback);
+    bool find(const Object* target, const Callback& callback) const;
     void forget(Object* target);
     void sweep();
 

@@ -45,7 +45,8 @@ class RepeatTest : public EngineTest {};
 TEST_F(RepeatTest, EachBoundaryEndsStopsAndRestartsTheInnerAction) {
     Owned<Node> node(new Node());
     Owned<ProbeAction> inner(new ProbeAction(0.25f));
-    auto* repeat = Repeat::create(inner, 3);
+    Repeat* repeat = Repeat::create(inner, 3);
+    repeat->retain(); // looked at after it finished
     EXPECT_FLOAT_EQ(repeat->getDuration(), 0.75f);
     node->runAction(repeat);
     EXPECT_EQ(inner->starts, 1);
@@ -59,6 +60,7 @@ TEST_F(RepeatTest, EachBoundaryEndsStopsAndRestartsTheInnerAction) {
     EXPECT_EQ(inner->starts, 3);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(repeat->getCompletedRuns(), 3u);
+    repeat->release();
 }
 
 TEST_F(RepeatTest, RepeatedSequenceCallsOncePerRun) {

@@ -157,9 +157,9 @@ TEST_F(SchedulerTest, RepeatingTimerDoesNotDriftOverManyFirings) {
 }
 
 TEST_F(SchedulerTest, NullTargetOrSelectorIsIgnored) {
-    scheduler().schedule(nullptr, static_cast<Scheduler::Selector>(nullptr), 1.0f);
+    scheduler().schedule(static_cast<Holder*>(nullptr), &Holder::fire, 1.0f);
     Owned<Holder> h(new Holder());
-    scheduler().schedule(h.get(), static_cast<Scheduler::Selector>(nullptr), 1.0f);
+    scheduler().schedule(h.get(), static_cast<void (Holder::*)(float)>(nullptr), 1.0f);
     EXPECT_EQ(scheduler().getTimerCount(), 0u);
 }
 

@@ -144,7 +144,6 @@ TEST_F(SequenceTest, ReverseRunsReversedPartsInOppositeOrder) {
         Sequence::createWithTwoActions(new Part("a", 1.0f, &log), new Part("b", 3.0f, &log));
     Sequence* rev = seq->reverse();
     ASSERT_NE(rev, nullptr);
-    rev->autorelease();
     Owned<Node> node(new Node());
     rev->startWithTarget(node);
     rev->update(1.0f);

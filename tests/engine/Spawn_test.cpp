@@ -80,7 +80,6 @@ TEST_F(SpawnTest, ReverseMirrorsThePartsInTime) {
     auto* spawn = Spawn::createWithTwoActions(new Part("a", 1.0f, &log), new Part("b", 4.0f, &log));
     Spawn* rev = spawn->reverse();
     ASSERT_NE(rev, nullptr);
-    rev->autorelease();
     EXPECT_FLOAT_EQ(rev->getDuration(), 4.0f);
     Owned<Node> node(new Node());
     rev->startWithTarget(node);
