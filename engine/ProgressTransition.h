@@ -6,8 +6,10 @@
 // outgoing and the incoming scene from what these getters answer.
 //
 // Progress: linear, 0 from the moment the transition comes on stage, then elapsed / duration from
-// its own progress action (which starts with the transition's timer, so both reach the end in
-// the same frame), 1 once the transition has completed. Every getter of a subclass answers for
+// its own progress action (which starts with the transition's timer, so in a director run it
+// equals TransitionScene::getProgress frame by frame), 1 once the transition has completed.
+// updateProgress shows any progress at once (a still picture, a test), on stage or not, until
+// the next step of the progress action. Every getter of a subclass answers for
 // the current progress with the transition's ease, if any, already applied.
 //
 // Looks: each scene gets an offset (points, added to its position), a scale and a rotation

@@ -156,9 +156,14 @@ TEST_F(TransitionFactoryTest, ProgressRunsFromZeroToOneOverTheDuration) {
     EXPECT_EQ(t->getProgress(), 0.0f);
     frames(1);
     EXPECT_EQ(t->getProgress(), 0.0f) << "the first step counts 0 s";
-    frames(16);
-    EXPECT_FLOAT_EQ(t->getProgress(), 0.5f);
-    frames(16);
+    for (int i = 0; i < 31; ++i) {
+        frames(1);
+        // The same value the base transition answers from its timer, frame by frame.
+        EXPECT_EQ(t->getProgress(), t->TransitionScene::getProgress()) << i;
+        if (i == 15)
+            EXPECT_FLOAT_EQ(t->getProgress(), 0.5f);
+    }
+    frames(1);
     EXPECT_EQ(t->getProgress(), 1.0f);
     EXPECT_TRUE(t->isCompleted());
 }
