@@ -222,7 +222,10 @@ void BM_VLFReader_readFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(g_files.vltfSize));
 }
-BENCHMARK(BM_VLFReader_readFile)->Name("VLFReader/readFile")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VLFReader_readFile)
+    ->Name("VLFReader/readFile")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_RapidJSON_DOM(benchmark::State& state) {
     for (auto _ : state) {
@@ -238,7 +241,7 @@ void BM_RapidJSON_DOM(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(g_files.jsonSize));
 }
-BENCHMARK(BM_RapidJSON_DOM)->Name("RapidJSON/DOM")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJSON_DOM)->Name("RapidJSON/DOM")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Keeps the CPU time per iteration of each benchmark for the ratio line.
 class RatioReporter : public benchmark::ConsoleReporter {
