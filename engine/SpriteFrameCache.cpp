@@ -206,6 +206,32 @@ bool parseFrame(const Dictionary& entry, int format, ParsedFrame* frame, const c
     return true;
 }
 
+// The frame table and the layout version of a sheet; false with the problem when either is
+// unusable.
+bool checkSheet(const Dictionary& sheet, int* format, std::string* problem) {
+    if (!sheet.objectForKeyAs<Dictionary>("frames")) {
+        *problem = "no \"frames\" dictionary";
+        return false;
+    }
+    *format = 0;
+    if (const auto* metadata = sheet.objectForKeyAs<Dictionary>("metadata")) {
+        if (const Object* value = metadata->objectForKey("format")) {
+            const auto* number = dynamic_cast<const Number*>(value);
+            if (!number || !number->isInteger()) {
+                *problem = "\"format\" is not an integer";
+                return false;
+            }
+            const std::int64_t v = number->getInt64();
+            if (v < 0 || v > 3) {
+                *problem = "unsupported sheet format " + std::to_string(v);
+                return false;
+            }
+            *format = static_cast<int>(v);
+        }
+    }
+    return true;
+}
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -283,6 +309,10 @@ bool SpriteFrameCache::addFromFile(const std::string& plistPath, Texture* textur
             *error = std::move(readError);
         return false;
     }
+    int format = 0;
+    std::string problem;
+    if (!checkSheet(*sheet, &format, &problem))
+        return fail(key, problem);
     if (!texture) {
         // The picture the list names, in the list's folder. When that file is missing, the
         // list's own name with the picture's extension is tried: sheets renamed for a device
@@ -331,21 +361,11 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const Dictionary& sheet, Te
     };
     if (!texture)
         return fail("no picture given");
-    const auto* frames = sheet.objectForKeyAs<Dictionary>("frames");
-    if (!frames)
-        return fail("no \"frames\" dictionary");
     int format = 0;
-    if (const auto* metadata = sheet.objectForKeyAs<Dictionary>("metadata")) {
-        if (const Object* value = metadata->objectForKey("format")) {
-            const auto* number = dynamic_cast<const Number*>(value);
-            if (!number || !number->isInteger())
-                return fail("\"format\" is not an integer");
-            const std::int64_t v = number->getInt64();
-            if (v < 0 || v > 3)
-                return fail("unsupported sheet format " + std::to_string(v));
-            format = static_cast<int>(v);
-        }
-    }
+    std::string problem;
+    if (!checkSheet(sheet, &format, &problem))
+        return fail(problem);
+    const auto* frames = sheet.objectForKeyAs<Dictionary>("frames");
 
     const float textureWidth = static_cast<float>(texture->getPixelsWide());
     const float textureHeight = static_cast<float>(texture->getPixelsHigh());
