@@ -1,6 +1,10 @@
 #include "RenderTestSupport.h"
 #include "engine/Image.h"
+#include "engine/LayerColor.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -518,3 +522,146 @@ TEST_F(RenderTest, SavingToAnUnwritablePathFailsWithTheNameAndNoScreenSavesNothi
 }
 
 } // namespace
+
+// --- The whole picture
+// ----------------------------------------------------------------------------
+
+namespace golden {
+
+using namespace render_test;
+
+// A node that clips its subtree to a scissor box (GL pixels) through the GL calls, as the
+// player's clipping nodes do.
+class ClipNode : public Node {
+public:
+    explicit ClipNode(const ScissorBox& box) : m_box(box) { init(); }
+    void visit(Renderer* renderer, const Affine& parentToWorld) override {
+        GlShim& gl = GlShim::shared();
+        gl.enable(GlShim::Capability::ScissorTest);
+        gl.scissor(m_box.x, m_box.y, m_box.width, m_box.height);
+        Node::visit(renderer, parentToWorld);
+        gl.disable(GlShim::Capability::ScissorTest);
+    }
+
+private:
+    ScissorBox m_box;
+};
+
+Texture* textureOf(const Picture& pic) {
+    Image* image = Image::createWithPixels(pic.px.data(), pic.width, pic.height);
+    return image ? Texture::createWithImage(image) : nullptr;
+}
+
+class GoldenTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        Director::shared().setOpenGLView(GLView::create(Size(96, 64)));
+    }
+};
+
+TEST_F(GoldenTest, ASmallSceneMatchesTheColoursComputedFromTheCompositingFormulas) {
+    const Rgba bg{40, 60, 80, 255};
+    Scene* scene = Scene::create();
+    scene->retain();
+    scene->addChild(LayerColor::create(Color4B(40, 60, 80, 255)));
+
+    // Sprite A: opaque 16 x 16, turned 45 degrees, scaled 1.5, centred at (24, 40): a diamond
+    // whose corners are 8 * 1.5 * sqrt 2 = 16.97 points from the centre.
+    Picture a(16, 16);
+    a.fill(200, 100, 50, 255);
+    Sprite* spriteA = Sprite::createWithTexture(textureOf(a));
+    ASSERT_NE(spriteA, nullptr);
+    spriteA->setPosition({24, 40});
+    spriteA->setRotation(45);
+    spriteA->setScale(1.5f);
+    scene->addChild(spriteA);
+
+    // Sprite B: 8 x 8, left half red and right half green, turned 90 degrees clockwise (the left
+    // half goes up), scaled 2, opacity 128, centred at (70, 44).
+    Picture b(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            b.set(x, y, x < 4 ? 255 : 0, x < 4 ? 0 : 255, 0, 255);
+    Sprite* spriteB = Sprite::createWithTexture(textureOf(b));
+    ASSERT_NE(spriteB, nullptr);
+    spriteB->setPosition({70, 44});
+    spriteB->setRotation(90);
+    spriteB->setScale(2);
+    spriteB->setOpacity(128);
+    scene->addChild(spriteB);
+
+    // A clipped child: a half-transparent green fill of 64 x 32 seen only through the box
+    // x 8..28, y 4..16.
+    auto* clip = new ClipNode({8, 4, 20, 12});
+    auto* clipped = new FillNode({64, 32}, Color4F(0, 0.5f, 0, 0.5f));
+    clip->addChild(clipped);
+    clipped->release();
+    scene->addChild(clip);
+    clip->release();
+
+    // A particle system at (60, 12) emitting one particle (8 x 8 points, colour (1, 0.5, 0, 0.5),
+    // 64 points per second to the right, no gravity) with a plain white picture.
+    ParticleSystem::Definition def;
+    def.maxParticles = 1;
+    def.emissionRate = 64; // one per frame of 1/64 s
+    def.life = 100;
+    def.angle = 0;
+    def.speed = 64;
+    def.startSize = 8;
+    def.startColor = Color4F(1, 0.5f, 0, 0.5f);
+    def.endColor = def.startColor;
+    Picture white(8, 8);
+    white.fill(255, 255, 255, 255);
+    ASSERT_TRUE(Image::encodePng(white.px.data(), 8, 8, 0, &def.textureData));
+    ParticleSystem* particles = ParticleSystem::create(def);
+    ASSERT_NE(particles, nullptr);
+    particles->setPosition({60, 12});
+    scene->addChild(particles);
+
+    Renderer::shared().installDirectorHook();
+    Director& d = Director::shared();
+    d.runWithScene(scene);
+    // The scene comes on stage in frame 1 (after the timers); the system's first update, in frame
+    // 2, emits the particle at the emitter; each of frames 3..12 moves it by one point.
+    for (int i = 0; i < 12; ++i)
+        d.stepFrame(1.0f / 64);
+    ASSERT_EQ(particles->getParticleCount(), 1u);
+    d.requestRender();
+    d.stepFrame(1.0f / 64); // frame 13 moves it once more: x = 60 + 11
+    RenderTarget& s = screen();
+    ASSERT_EQ(s.getWidth(), 96);
+    ASSERT_EQ(s.getHeight(), 64);
+
+    // Background.
+    EXPECT_TRUE(near(s.pixelAtGL(90, 5), bg));
+    EXPECT_TRUE(near(s.pixelAtGL(2, 60), bg));
+    // Sprite A: inside the diamond, and outside it though inside the unturned square's extent.
+    EXPECT_TRUE(near(s.pixelAtGL(24, 40), {200, 100, 50, 255}));
+    EXPECT_TRUE(near(s.pixelAtGL(36, 40), {200, 100, 50, 255})); // |dx| + |dy| = 12.5
+    EXPECT_TRUE(near(s.pixelAtGL(24, 28), {200, 100, 50, 255})); // 11.5 below the centre
+    EXPECT_TRUE(near(s.pixelAtGL(34, 50), bg));                  // |dx| + |dy| = 21
+    EXPECT_TRUE(near(s.pixelAtGL(44, 40), bg));
+    // Sprite B at opacity 128: red above the centre, green below.
+    EXPECT_TRUE(near(s.pixelAtGL(70, 49), over(tinted({255, 0, 0, 255}, 255, 255, 255, 128), bg)));
+    EXPECT_TRUE(near(s.pixelAtGL(66, 38), over(tinted({0, 255, 0, 255}, 255, 255, 255, 128), bg)));
+    EXPECT_TRUE(near(s.pixelAtGL(70, 55), bg)); // beyond the 16-point square
+    // The clipped child inside and outside its box.
+    const Rgba clippedColour = over({0, 127.5, 0, 127.5}, bg);
+    EXPECT_TRUE(near(s.pixelAtGL(8, 4), clippedColour));
+    EXPECT_TRUE(near(s.pixelAtGL(27, 15), clippedColour));
+    EXPECT_TRUE(near(s.pixelAtGL(7, 4), bg));
+    EXPECT_TRUE(near(s.pixelAtGL(28, 10), bg));
+    EXPECT_TRUE(near(s.pixelAtGL(20, 16), bg));
+    EXPECT_TRUE(near(s.pixelAtGL(40, 20), bg)); // the fill reaches here, the box does not
+    // The particle: an 8-point square centred at (71, 12), white x its colour.
+    const Rgba particle = over(tinted({255, 255, 255, 255}, 255, 127.5, 0, 127.5), bg);
+    EXPECT_TRUE(near(s.pixelAtGL(71, 12), particle));
+    EXPECT_TRUE(near(s.pixelAtGL(68, 9), particle));
+    EXPECT_TRUE(near(s.pixelAtGL(74, 15), particle));
+    EXPECT_TRUE(near(s.pixelAtGL(65, 12), bg));
+    EXPECT_TRUE(near(s.pixelAtGL(76, 12), bg));
+    scene->release();
+}
+
+} // namespace golden
