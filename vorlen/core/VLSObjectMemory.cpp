@@ -96,7 +96,7 @@ void VLSObjectMemory::deallocate(void* memory, std::size_t size) noexcept {
         return;
     }
 #endif
-    ::operator delete(memory, size);
+    ::operator delete(memory);
 }
 
 } // namespace vorlen
