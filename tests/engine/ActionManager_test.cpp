@@ -63,6 +63,39 @@ TEST_F(ActionRunner, ZeroDelayCallFromAnInputCallbackFiresNextFrame) {
     EXPECT_EQ(fired, (std::vector<std::uint64_t>{3}));
 }
 
+TEST_F(ActionRunner, ActionsStartedInsideATouchCallbackFirstStepNextFrame) {
+    struct Delegate : StandardTouchDelegate {
+        Node* node = nullptr;
+        ProbeAction* probe = nullptr;
+        Action* call = nullptr;
+        void touchesBegan(const TouchSet&) override {
+            node->runAction(probe);
+            node->runAction(call);
+        }
+    };
+    Owned<Node> node(new Node());
+    Owned<ProbeAction> probe(new ProbeAction(1.0f));
+    std::vector<std::uint64_t> fired;
+    Delegate d;
+    d.node = node.get();
+    d.probe = probe.get();
+    d.call = nextFrameCall(&fired);
+    d.call->retain();
+    director().getTouchDispatcher().addStandardDelegate(&d, 0);
+    frames(2);
+    director().queueTouches(TouchPhase::Began, {{1, {5, 5}}});
+    frames(1); // frame 3 delivers the touch
+    EXPECT_EQ(probe->starts, 1);
+    EXPECT_TRUE(probe->steps.empty());
+    EXPECT_TRUE(fired.empty());
+    frames(2);
+    EXPECT_EQ(fired, (std::vector<std::uint64_t>{4}));
+    EXPECT_EQ(probe->stepFrames, (std::vector<std::uint64_t>{4, 5}));
+    EXPECT_EQ(probe->steps[0], 0.0f);
+    director().getTouchDispatcher().removeDelegate(&d);
+    d.call->release();
+}
+
 TEST_F(ActionRunner, ZeroDelayCallFromAnActionStepFiresNextFrame) {
     Owned<Node> node(new Node());
     std::vector<std::uint64_t> fired;
