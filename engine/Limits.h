@@ -46,4 +46,10 @@ inline constexpr std::size_t kAudioEffectsMax = 256;
 // Largest maximum particle count a particle definition may ask for; larger counts are refused.
 inline constexpr std::size_t kParticlesMax = 10000;
 
+// Labels: the most characters laid out (longer texts are cut, logged), the largest font size in
+// points, and the largest side in pixels of a label's picture (text beyond it is clipped).
+inline constexpr std::size_t kLabelTextMax = 100000;
+inline constexpr float kLabelFontSizeMax = 1024.0f;
+inline constexpr int kLabelSideMax = 8192;
+
 } // namespace vorlen::engine
