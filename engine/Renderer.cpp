@@ -133,7 +133,9 @@ RenderTarget::RenderTarget(int widthInPixels, int heightInPixels, float contentS
     if (widthInPixels < 1 || heightInPixels < 1 || widthInPixels > kRenderTargetSideMax ||
         heightInPixels > kRenderTargetSideMax ||
         static_cast<long long>(widthInPixels) * heightInPixels > kRenderTargetPixelsMax) {
-        log("RenderTarget: size %d x %d is outside the limits", widthInPixels, heightInPixels);
+        // 0 x 0 is the screen before it has a size: empty, not an error.
+        if (widthInPixels != 0 || heightInPixels != 0)
+            log("RenderTarget: size %d x %d is outside the limits", widthInPixels, heightInPixels);
         return;
     }
     m_width = widthInPixels;

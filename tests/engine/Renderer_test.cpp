@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 #include "engine/Image.h"
+#include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
@@ -7,6 +8,7 @@
 #include "engine/Texture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -619,6 +621,15 @@ TEST_F(GoldenTest, ASmallSceneMatchesTheColoursComputedFromTheCompositingFormula
     particles->setPosition({60, 12});
     scene->addChild(particles);
 
+    // A tinted label: a full block in a 14 x 20 box with its lower-left corner at (45, 30).
+    Label* label = Label::create("\xE2\x96\x88", "DejaVu Sans", 12, Size(14, 20));
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint({0, 0});
+    label->setPosition({45, 30});
+    label->setColor(Color3B(255, 200, 0));
+    label->setOpacity(230);
+    scene->addChild(label);
+
     Renderer::shared().installDirectorHook();
     Director& d = Director::shared();
     d.runWithScene(scene);
@@ -661,6 +672,27 @@ TEST_F(GoldenTest, ASmallSceneMatchesTheColoursComputedFromTheCompositingFormula
     EXPECT_TRUE(near(s.pixelAtGL(74, 15), particle));
     EXPECT_TRUE(near(s.pixelAtGL(65, 12), bg));
     EXPECT_TRUE(near(s.pixelAtGL(76, 12), bg));
+    // The label: each pixel of its coverage picture, white with alpha = coverage, tinted and
+    // faded, over the background; the picture's top-left pixel at the box's top-left corner.
+    const TextLayout& layout = label->getLayout();
+    const std::vector<std::uint8_t>& coverage = label->getCoverage();
+    ASSERT_EQ(layout.getPixelWidth(), 14);
+    ASSERT_EQ(layout.getPixelHeight(), 20);
+    int full = 0, empty = 0;
+    for (int py = 0; py < 20; ++py)
+        for (int px = 0; px < 14; ++px) {
+            const double c = coverage[std::size_t(py) * 14 + px];
+            full += c == 255;
+            empty += c == 0;
+            EXPECT_TRUE(near(s.pixelAtGL(45 + px, 30 + 19 - py),
+                             over(tinted({c, c, c, c}, 255, 200, 0, 230), bg)))
+                << px << "," << py;
+        }
+    EXPECT_GT(full, 20);
+    EXPECT_GT(empty, 20);
+    // For a look at the picture: VORLEN_GOLDEN_PNG=<path> writes it.
+    if (const char* out = std::getenv("VORLEN_GOLDEN_PNG"))
+        EXPECT_TRUE(Renderer::shared().saveScreenPng(out));
     scene->release();
 }
 
