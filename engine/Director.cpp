@@ -7,6 +7,8 @@
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 
 namespace vorlen::engine {
@@ -292,6 +294,9 @@ void Director::doEnd() {
     m_scheduler->unscheduleAll();
     m_touchDispatcher->removeAllDelegates();
     m_accelerometer->removeAllDelegates();
+    // The caches last: frames hold textures.
+    SpriteFrameCache::purgeShared();
+    TextureCache::purgeShared();
     if (m_endHook) {
         auto hook = std::move(m_endHook);
         m_endHook = nullptr;

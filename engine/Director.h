@@ -19,7 +19,8 @@
 // the pool: no actions, timers, scene changes or rendering.
 //
 // Window size: the GL view's frame size (pixels) divided by the content scale factor, read live.
-// Ending (and purging) also unregisters every touch and accelerometer delegate.
+// Ending (and purging) also unregisters every touch and accelerometer delegate and purges the
+// sprite-frame and texture caches.
 
 #include "engine/Accelerometer.h"
 #include "engine/Geometry.h"
@@ -88,7 +89,7 @@ public:
     bool stepFrame(float dt);
     // Ends the director: inside a frame (any callback of it), the frame is finished first;
     // outside a frame, at once. Ending stops every action and timer, sends the running scene
-    // onExit, releases the scenes and drops queued input.
+    // onExit, releases the scenes, drops queued input and purges the caches.
     void end();
     bool isEnded() const { return m_ended; }
     bool isInFrame() const { return m_inFrame; }

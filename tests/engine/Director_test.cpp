@@ -3,8 +3,11 @@
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/GLView.h"
+#include "engine/Image.h"
 #include "engine/Scheduler.h"
 #include "engine/Sequence.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 
 namespace {
@@ -386,6 +389,20 @@ TEST_F(DirectorTest, EndStopsEveryActionAndTimer) {
     EXPECT_EQ(probe->stops, 1);
     EXPECT_EQ(director().getScheduler().getTimerCount(), 0u);
     EXPECT_EQ(director().getActionManager().getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(DirectorTest, EndReleasesTheCachedTextures) {
+    const std::uint8_t pixels[4] = {255, 0, 0, 255};
+    Image* image = Image::createWithPixels(pixels, 1, 1);
+    ASSERT_NE(image, nullptr);
+    Texture* texture = TextureCache::shared().addImage(image, "red");
+    ASSERT_NE(texture, nullptr);
+    texture->retain();
+    const int held = texture->getReferenceCount();
+    director().end();
+    EXPECT_EQ(texture->getReferenceCount(), held - 1); // the cache let go
+    EXPECT_EQ(TextureCache::shared().getTextureCount(), 0u);
+    texture->release();
 }
 
 TEST_F(DirectorTest, EndOutsideAFrameIsImmediateAndDropsQueuedInput) {
