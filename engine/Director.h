@@ -13,6 +13,9 @@
 //  6. apply a pending scene change: a plain replace sends the old scene onExit, then the new
 //     scene onEnter and onEnterTransitionDidFinish; a transition scene enters (see
 //     TransitionScene) and is completed here in the frame its duration ends;
+//     a scene that leaves the stage is only told so (onExit): it is not cleaned up, so nodes that
+//     moved on (shared between pages) keep their actions; actions on nodes of a released scene
+//     end with those nodes;
 //  7. the render hook, when a render was requested or rendering every frame is on;
 //  8. drain the release pool; when end() was asked for during the frame, end now.
 // While the frame loop is stopped, a frame only delivers input, advances the clock and drains
