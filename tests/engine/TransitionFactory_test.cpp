@@ -122,7 +122,7 @@ TEST_F(TransitionFactoryTest, TypesWithoutTransitionAndZeroDurationReplaceAtOnce
 }
 
 TEST_F(TransitionFactoryTest, BothScenesRunTheirActionsDuringTheTransition) {
-    for (unsigned type : {2u, 3u, 16u, 17u, 27u}) {
+    for (unsigned type = 2; type <= 30; ++type) {
         SCOPED_TRACE(type);
         TearDown();
         SetUp();
