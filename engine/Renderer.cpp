@@ -648,6 +648,16 @@ void Renderer::drawTransition(TransitionScene* transition, const Affine& parentT
         TransitionRenderer::draw(*this, *transition, parentToWorld);
 }
 
+Image* Renderer::snapshot() {
+    renderScene(Director::shared().getRunningScene());
+    return newScreenImage();
+}
+
+bool Renderer::saveSnapshotPng(const std::string& path, std::string* error) {
+    renderScene(Director::shared().getRunningScene());
+    return saveScreenPng(path, error);
+}
+
 Image* Renderer::newScreenImage() const {
     return m_screen->newImage();
 }

@@ -267,6 +267,11 @@ public:
     // TransitionRenderer). The transition's own children are drawn on top.
     void drawTransition(TransitionScene* transition, const Affine& parentToWorld);
 
+    // Renders the director's running scene (a transition as it looks now) and answers an
+    // autoreleased copy of the screen at the window's pixel size; null without a window size.
+    Image* snapshot();
+    // The same picture written as a PNG file (fast zlib level, no row filters).
+    bool saveSnapshotPng(const std::string& path, std::string* error = nullptr);
     // An autoreleased copy of the screen (rows top-down, premultiplied); null before the screen
     // has a size.
     Image* newScreenImage() const;

@@ -2,6 +2,7 @@
 #include "engine/CrossFadeTransition.h"
 #include "engine/FadeColorTransition.h"
 #include "engine/FlipTransition.h"
+#include "engine/Image.h"
 #include "engine/MoveInTransition.h"
 #include "engine/PageTurnTransition.h"
 #include "engine/RadialWipeTransition.h"
@@ -12,6 +13,8 @@
 #include "engine/SplitTransition.h"
 #include "engine/TileFadeTransition.h"
 #include "engine/TurnOffTilesTransition.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -236,6 +239,22 @@ TEST_F(TransitionDrawTest, APageCurlRevealsTheNextPageBehindAMovingDiagonalEdge)
     EXPECT_TRUE(near(at(30, 40), kBlue, 0));
     show(t, 1.0f);
     EXPECT_TRUE(near(at(1, 1), kBlue, 0));
+}
+
+TEST_F(TransitionDrawTest, ASnapshotShowsTheRunningTransitionAsItLooksNow) {
+    auto* t = start(CrossFadeTransition::create(1.0f, m_in), 0.5f);
+    screen().clear(Color4F(0, 0, 0, 0));
+    t->updateProgress(0.25f);
+    Image* snap = renderer().snapshot();
+    ASSERT_NE(snap, nullptr);
+    ASSERT_EQ(snap->getWidth(), kWidth);
+    ASSERT_EQ(snap->getHeight(), kHeight);
+    const Image::Pixel p = snap->pixelAt(10, 10);
+    EXPECT_TRUE(near(Color4B(p.r, p.g, p.b, p.a), mix(kRed, kBlue, 0.25)));
+    const std::string path = testing::TempDir() + "transition_snapshot.png";
+    std::string error;
+    ASSERT_TRUE(renderer().saveSnapshotPng(path, &error)) << error;
+    std::remove(path.c_str());
 }
 
 TEST_F(TransitionDrawTest, ATransitionCapturedIntoASmallerTargetKeepsItsCentre) {
