@@ -20,6 +20,8 @@ std::unique_ptr<FontCache>& sharedSlot() {
     return instance;
 }
 
+std::uint64_t g_generation = 0;
+
 bool equalsIgnoringCase(const char* a, const std::string& b) {
     std::size_t i = 0;
     for (; a[i] && i < b.size(); ++i) {
@@ -108,13 +110,22 @@ std::string FontFace::getFamilyName() const {
 
 FontCache& FontCache::shared() {
     auto& slot = sharedSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<FontCache>();
+        ++g_generation;
+    }
     return *slot;
 }
 
 void FontCache::purgeShared() {
-    sharedSlot().reset();
+    if (sharedSlot()) {
+        sharedSlot().reset();
+        ++g_generation;
+    }
+}
+
+std::uint64_t FontCache::getGeneration() {
+    return g_generation;
 }
 
 FontCache::FontCache() {

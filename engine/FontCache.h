@@ -65,8 +65,11 @@ public:
     static constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     static FontCache& shared();
-    // Closes every face; the next shared() starts afresh.
+    // Closes every face; the next shared() starts afresh. Faces handed out before are gone then:
+    // layouts compare getGeneration() with the one they were made in.
     static void purgeShared();
+    // Changes whenever a shared cache is made or purged, so it names the faces now open.
+    static std::uint64_t getGeneration();
 
     FontCache();
     FontCache(const FontCache&) = delete;

@@ -73,7 +73,8 @@ void Label::relayout() {
 }
 
 void Label::followScale() {
-    if (m_layout.getScale() != contentScale())
+    if (m_layout.getScale() != contentScale() ||
+        (m_layout.getPrimaryFont() && !m_layout.isCurrent()))
         relayout();
 }
 

@@ -10,7 +10,7 @@
 // picture's top-left pixel sits at the box's top-left corner. Layout follows every change of
 // text, font, size, dimensions or alignment at once (so the content size is always current);
 // the picture is rendered when first needed after a change, and again when the content scale
-// factor has changed.
+// factor has changed or the font cache was purged.
 
 #include "engine/Node.h"
 #include "engine/TextLayout.h"
@@ -57,7 +57,8 @@ public:
 
 private:
     void relayout();
-    // Lays out again when the content scale factor changed since the last layout.
+    // Lays out again when the content scale factor changed since the last layout, or the fonts
+    // it used were closed.
     void followScale();
     void renderPicture();
 

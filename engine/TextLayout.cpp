@@ -355,6 +355,7 @@ bool TextLayout::layout(const std::string& utf8, const TextStyle& style, float s
     const long limit = to26_6(widthPoints);
 
     FontFace* primary = FontCache::shared().fontForName(style.fontName);
+    m_fontGeneration = FontCache::getGeneration();
     m_primary = primary;
     bool ok = primary != nullptr;
     if (ok) {
@@ -504,13 +505,17 @@ bool TextLayout::layout(const std::string& utf8, const TextStyle& style, float s
     return ok;
 }
 
+bool TextLayout::isCurrent() const {
+    return m_primary && m_fontGeneration == FontCache::getGeneration();
+}
+
 // --- Rasterising ---------------------------------------------------------------------------------
 
 std::vector<std::uint8_t> TextLayout::rasterize() const {
     const int width = m_pixelWidth;
     const int height = m_pixelHeight;
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height, 0);
-    if (width == 0 || height == 0)
+    if (width == 0 || height == 0 || !isCurrent())
         return coverage;
     for (const Line& line : m_lines) {
         for (std::size_t gi = line.firstGlyph; gi < line.firstGlyph + line.glyphCount; ++gi) {

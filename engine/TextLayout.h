@@ -117,7 +117,10 @@ public:
     long getPixelSize() const { return m_pixelSize; }
 
     // Renders the glyphs into 8-bit coverage, getPixelWidth() x getPixelHeight(), rows top-down.
+    // A layout whose fonts were closed since (the font cache was purged) renders blank.
     std::vector<std::uint8_t> rasterize() const;
+    // True while the fonts the layout used are open.
+    bool isCurrent() const;
 
 private:
     std::u32string m_text;
@@ -133,6 +136,7 @@ private:
     int m_pixelHeight = 0;
     Size m_sizeInPoints;
     float m_scale = 1.0f;
+    std::uint64_t m_fontGeneration = 0;
 };
 
 } // namespace vorlen::engine

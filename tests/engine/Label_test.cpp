@@ -536,4 +536,17 @@ TEST_F(TextTest, LabelsOfTheSameTextRenderTheSamePixels) {
         ASSERT_EQ(a->getPixels()[i * 4 + 1], coverage[i]);
 }
 
+TEST_F(TextTest, ALabelOutlivesAPurgeOfTheFontCache) {
+    Label* label = Label::create("Still here", "DejaVu Serif", 15);
+    const std::vector<std::uint8_t> before = label->getCoverage();
+    const TextLayout stale = label->getLayout();
+    FontCache::purgeShared();
+    EXPECT_FALSE(stale.isCurrent());
+    const auto blank = stale.rasterize();
+    EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](auto c) { return c == 0; }));
+    // The label lays itself out again with the new cache's faces.
+    EXPECT_EQ(label->getCoverage(), before);
+    EXPECT_TRUE(label->getLayout().isCurrent());
+}
+
 } // namespace
