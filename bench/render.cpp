@@ -10,6 +10,8 @@
 //                    destination boxes, all computed before timing;
 //   Renderer/snapshotPng  the 1024 x 768 screen encoded and written as PNG (zlib level 1, no
 //                    row filters), into a temporary folder.
+// The floor declares the pixels in pixman's a8r8g8b8 format, as the renderer does (its fastest
+// bilinear paths; the operations treat the colour channels alike, so RGBA bytes come out right).
 // The ratio compares the CPU time of a frame: engine / floor (1.0 means as fast).
 
 #include "engine/Director.h"
@@ -100,10 +102,10 @@ bool prepare() {
 
     // The floor: the same transforms and boxes, computed up front.
     g_floor.screen.assign(std::size_t(kScreenW) * kScreenH, 0);
-    g_floor.dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, kScreenW, kScreenH,
+    g_floor.dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kScreenW, kScreenH,
                                            g_floor.screen.data(), kScreenW * 4);
     g_floor.src =
-        pixman_image_create_bits(PIXMAN_a8b8g8r8, kSide, kSide,
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide,
                                  reinterpret_cast<std::uint32_t*>(g_picture.data()), kSide * 4);
     pixman_image_set_filter(g_floor.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_color_t half = {128 * 257, 128 * 257, 128 * 257, 128 * 257};

@@ -10,6 +10,7 @@
 #include "engine/TransitionScene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <pixman.h>
 
@@ -39,10 +40,18 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
 }
 
-// A solid pixman colour from premultiplied bytes.
+// Pixels are R, G, B, A bytes, but pixman is told they are its a8r8g8b8 (B, G, R, A in memory on
+// a little-endian machine): its fastest paths (bilinear affine fetches above all) exist for that
+// format only. Every operation used here treats the three colour channels alike, so the swap of
+// red and blue cancels out and the bytes come out as for the RGBA format; only solid colours and
+// component-alpha masks must swap red and blue themselves (pixmanColor does).
+static_assert(std::endian::native == std::endian::little);
+constexpr pixman_format_code_t kPixelFormat = PIXMAN_a8r8g8b8;
+
+// A solid pixman colour from premultiplied bytes, red and blue swapped (see kPixelFormat).
 pixman_color_t pixmanColor(unsigned r, unsigned g, unsigned b, unsigned a) {
-    return {static_cast<std::uint16_t>(r * 257u), static_cast<std::uint16_t>(g * 257u),
-            static_cast<std::uint16_t>(b * 257u), static_cast<std::uint16_t>(a * 257u)};
+    return {static_cast<std::uint16_t>(b * 257u), static_cast<std::uint16_t>(g * 257u),
+            static_cast<std::uint16_t>(r * 257u), static_cast<std::uint16_t>(a * 257u)};
 }
 
 // The factor's value for one channel. s and d are the fragment and target pixels (0..1), c the
@@ -141,7 +150,7 @@ RenderTarget::RenderTarget(int widthInPixels, int heightInPixels, float contentS
     m_width = widthInPixels;
     m_height = heightInPixels;
     m_pixels.assign(static_cast<std::size_t>(m_width) * m_height * 4, 0);
-    m_image = pixman_image_create_bits(PIXMAN_a8b8g8r8, m_width, m_height,
+    m_image = pixman_image_create_bits(kPixelFormat, m_width, m_height,
                                        reinterpret_cast<std::uint32_t*>(m_pixels.data()),
                                        static_cast<int>(getStride()));
     if (!m_image) {
@@ -343,7 +352,7 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
     auto* first = const_cast<std::uint8_t*>(source.pixels) +
                   static_cast<std::size_t>(region.y) * stride +
                   static_cast<std::size_t>(region.x) * 4;
-    PixmanRef src(pixman_image_create_bits(PIXMAN_a8b8g8r8, region.width, region.height,
+    PixmanRef src(pixman_image_create_bits(kPixelFormat, region.width, region.height,
                                            reinterpret_cast<std::uint32_t*>(first),
                                            static_cast<int>(stride)));
     if (!src.image)
@@ -404,7 +413,7 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
     // equation, only where the pixel centre lies inside the quad.
     std::vector<std::uint8_t> scratch(static_cast<std::size_t>(cw) * ch * 4, 0);
     PixmanRef tmp(pixman_image_create_bits(
-        PIXMAN_a8b8g8r8, cw, ch, reinterpret_cast<std::uint32_t*>(scratch.data()), cw * 4));
+        kPixelFormat, cw, ch, reinterpret_cast<std::uint32_t*>(scratch.data()), cw * 4));
     if (!tmp.image)
         return;
     pixman_image_composite32(PIXMAN_OP_SRC, src.image, tinted ? tintMask.image : alphaMask.image,
