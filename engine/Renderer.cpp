@@ -117,6 +117,9 @@ void centreSpan(double lo, double hi, int* first, int* end) {
     *end = static_cast<int>(std::ceil(hi - 0.5));
 }
 
+// Largest magnitude a 16.16 fixed-point transform entry holds.
+constexpr double kFixedMax = 32767.0;
+
 // The inverse of an affine transform in double precision (the float Affine loses too much for
 // large targets). False when singular.
 bool invertDouble(const Affine& t, double out[6]) {
@@ -324,6 +327,11 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
     double inv[6];
     if (!invertDouble(toPixels, inv))
         return;
+    // The compositor's transforms are 16.16 fixed point: a quad shrunk so far that one target
+    // pixel spans more than that many image pixels is not drawn.
+    for (int i = 0; i < 4; ++i)
+        if (!(std::fabs(inv[i]) < kFixedMax))
+            return;
 
     // Bounding box of the quad in target pixels, one pixel wider for the filter.
     const double w = region.width, h = region.height;
@@ -357,18 +365,24 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
                                            static_cast<int>(stride)));
     if (!src.image)
         return;
+    // The transform maps box pixels (origin at the box's corner, so the translation stays small
+    // wherever the box lies) to region pixels; composites read the source from (0, 0).
+    const double boxTx = inv[0] * x0 + inv[2] * y0 + inv[4];
+    const double boxTy = inv[1] * x0 + inv[3] * y0 + inv[5];
+    if (!(std::fabs(boxTx) < kFixedMax) || !(std::fabs(boxTy) < kFixedMax))
+        return;
     pixman_transform_t m;
     m.matrix[0][0] = pixman_double_to_fixed(inv[0]);
     m.matrix[0][1] = pixman_double_to_fixed(inv[2]);
-    m.matrix[0][2] = pixman_double_to_fixed(inv[4]);
+    m.matrix[0][2] = pixman_double_to_fixed(boxTx);
     m.matrix[1][0] = pixman_double_to_fixed(inv[1]);
     m.matrix[1][1] = pixman_double_to_fixed(inv[3]);
-    m.matrix[1][2] = pixman_double_to_fixed(inv[5]);
+    m.matrix[1][2] = pixman_double_to_fixed(boxTy);
     m.matrix[2][0] = 0;
     m.matrix[2][1] = 0;
     m.matrix[2][2] = pixman_fixed_1;
     const bool integerShift = inv[0] == 1.0 && inv[1] == 0.0 && inv[2] == 0.0 && inv[3] == 1.0 &&
-                              inv[4] == std::floor(inv[4]) && inv[5] == std::floor(inv[5]);
+                              boxTx == std::floor(boxTx) && boxTy == std::floor(boxTy);
     pixman_image_set_transform(src.image, &m);
     // Sampling at exact pixel centres gives the same pixels with either filter; nearest is
     // faster.
@@ -393,18 +407,18 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
     pixman_op_t op;
     if (fastOperator(style.blend, &op) && (op != PIXMAN_OP_SRC)) {
         if (!tinted) {
-            pixman_image_composite32(op, src.image, alphaMask.image, dst, x0, y0, 0, 0, x0, y0, cw,
+            pixman_image_composite32(op, src.image, alphaMask.image, dst, 0, 0, 0, 0, x0, y0, cw,
                                      ch);
         } else if (op == PIXMAN_OP_ADD) {
-            pixman_image_composite32(PIXMAN_OP_ADD, src.image, tintMask.image, dst, x0, y0, 0, 0,
-                                     x0, y0, cw, ch);
+            pixman_image_composite32(PIXMAN_OP_ADD, src.image, tintMask.image, dst, 0, 0, 0, 0, x0,
+                                     y0, cw, ch);
         } else {
             // Tinted "over": the target keeps (1 - fragment alpha) of itself, then the tinted
             // colour is added. A component-alpha OVER would scale the target per channel.
-            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, src.image, alphaMask.image, dst, x0, y0,
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, src.image, alphaMask.image, dst, 0, 0,
                                      0, 0, x0, y0, cw, ch);
-            pixman_image_composite32(PIXMAN_OP_ADD, src.image, tintMask.image, dst, x0, y0, 0, 0,
-                                     x0, y0, cw, ch);
+            pixman_image_composite32(PIXMAN_OP_ADD, src.image, tintMask.image, dst, 0, 0, 0, 0, x0,
+                                     y0, cw, ch);
         }
         return;
     }
@@ -417,7 +431,7 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
     if (!tmp.image)
         return;
     pixman_image_composite32(PIXMAN_OP_SRC, src.image, tinted ? tintMask.image : alphaMask.image,
-                             tmp.image, x0, y0, 0, 0, 0, 0, cw, ch);
+                             tmp.image, 0, 0, 0, 0, 0, 0, cw, ch);
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* row = target.getPixels() + static_cast<std::size_t>(y) * target.getStride();
         const std::uint8_t* srow = scratch.data() + static_cast<std::size_t>(y - y0) * cw * 4;

@@ -391,6 +391,21 @@ TEST_F(RenderTest, AStretchedImageIsFilteredBilinearlyBetweenPixelCentres) {
     }
 }
 
+TEST_F(RenderTest, ASmallQuadFarFromTheOriginIsStillDrawn) {
+    // 64 image pixels shrunk to 4 target pixels, 3000 pixels out: the inverse transform's
+    // translation (-60000 image pixels) does not fit the compositor's fixed point unless it is
+    // taken relative to the drawn box.
+    RenderTarget wide(4000, 8);
+    renderer().pushTarget(&wide);
+    Picture pic(64, 64);
+    pic.fill(10, 200, 30, 255);
+    renderer().drawImageInRect(pic.source(), pic.all(), Rect(3000, 2, 4, 4), Affine::identity());
+    renderer().popTarget();
+    EXPECT_TRUE(near(wide.pixelAtGL(3001, 3), {10, 200, 30, 255}));
+    EXPECT_TRUE(near(wide.pixelAtGL(3002, 4), {10, 200, 30, 255}));
+    EXPECT_EQ(wide.pixelAtGL(2990, 3).a, 0);
+}
+
 TEST_F(RenderTest, InvalidImageRegionsAndSingularTransformsDrawNothing) {
     renderer().setScreenSize(kWidth, kHeight, 1.0f);
     Picture pic(4, 4);
