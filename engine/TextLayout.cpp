@@ -422,35 +422,61 @@ bool TextLayout::layout(const std::string& utf8, const TextStyle& style, float s
                 if (limit > 0 && !lineEmpty && visible + pendingSpace + unitVisible > limit)
                     flush(paragraphStart + unitStart);
                 if (limit > 0 && unitVisible > limit) {
-                    // Too wide on its own: cut between characters, at least one per line.
-                    std::vector<Shaped> piece;
+                    // Too wide on its own: cut between characters (clusters, taken in logical
+                    // order, so right-to-left runs cut at the right place), at least one per line.
+                    // Each piece keeps its glyphs in their visual order.
+                    struct Cluster {
+                        std::size_t first = 0;
+                        std::size_t last = 0;
+                        std::size_t character = 0;
+                        long width = 0;
+                    };
+                    std::vector<Cluster> clusters;
+                    for (std::size_t g = 0; g < unit.glyphs.size();) {
+                        Cluster cluster;
+                        cluster.first = g;
+                        cluster.character = unit.glyphs[g].character;
+                        while (g < unit.glyphs.size() &&
+                               unit.glyphs[g].character == cluster.character)
+                            cluster.width += unit.glyphs[g++].advance;
+                        cluster.last = g;
+                        clusters.push_back(cluster);
+                    }
+                    std::vector<std::size_t> logical(clusters.size());
+                    for (std::size_t i = 0; i < logical.size(); ++i)
+                        logical[i] = i;
+                    std::stable_sort(logical.begin(), logical.end(),
+                                     [&](std::size_t a, std::size_t b) {
+                                         return clusters[a].character < clusters[b].character;
+                                     });
+                    std::vector<std::size_t> piece;
                     long pieceWidth = 0;
-                    std::size_t g = 0;
-                    while (g < unit.glyphs.size()) {
-                        std::size_t clusterEnd = g + 1;
-                        while (clusterEnd < unit.glyphs.size() &&
-                               unit.glyphs[clusterEnd].character == unit.glyphs[g].character)
-                            ++clusterEnd;
-                        long clusterWidth = 0;
-                        for (std::size_t k = g; k < clusterEnd; ++k)
-                            clusterWidth += unit.glyphs[k].advance;
-                        const bool isSpace = isBreakingSpace(m_text[unit.glyphs[g].character]);
-                        if (!isSpace && !piece.empty() && pieceWidth + clusterWidth > limit) {
-                            append(piece, pieceWidth, 0);
-                            flush(unit.glyphs[g].character);
+                    long pieceTrailing = 0;
+                    const auto emit = [&] {
+                        std::vector<std::size_t> visual = piece;
+                        std::sort(visual.begin(), visual.end());
+                        std::vector<Shaped> glyphs;
+                        for (std::size_t c : visual)
+                            glyphs.insert(
+                                glyphs.end(),
+                                unit.glyphs.begin() + static_cast<long>(clusters[c].first),
+                                unit.glyphs.begin() + static_cast<long>(clusters[c].last));
+                        append(glyphs, pieceWidth, pieceTrailing);
+                    };
+                    for (std::size_t c : logical) {
+                        const Cluster& cluster = clusters[c];
+                        const bool isSpace = isBreakingSpace(m_text[cluster.character]);
+                        if (!isSpace && !piece.empty() && pieceWidth + cluster.width > limit) {
+                            emit();
+                            flush(cluster.character);
                             piece.clear();
                             pieceWidth = 0;
                         }
-                        piece.insert(piece.end(), unit.glyphs.begin() + static_cast<long>(g),
-                                     unit.glyphs.begin() + static_cast<long>(clusterEnd));
-                        pieceWidth += clusterWidth;
-                        g = clusterEnd;
+                        piece.push_back(c);
+                        pieceWidth += cluster.width;
+                        pieceTrailing = isSpace ? pieceTrailing + cluster.width : 0;
                     }
-                    long pieceTrailing = 0;
-                    for (auto it = piece.rbegin();
-                         it != piece.rend() && isBreakingSpace(m_text[it->character]); ++it)
-                        pieceTrailing += it->advance;
-                    append(piece, pieceWidth, pieceTrailing);
+                    emit();
                 } else {
                     append(unit.glyphs, unit.width, unit.trailing);
                 }

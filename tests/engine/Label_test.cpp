@@ -549,4 +549,57 @@ TEST_F(TextTest, ALabelOutlivesAPurgeOfTheFontCache) {
     EXPECT_TRUE(label->getLayout().isCurrent());
 }
 
+TEST_F(TextTest, ArbitraryBytesNeverBreakTheLayout) {
+    // Bytes from a fixed generator: ASCII, line ends, spaces, stray UTF-8 pieces and CJK.
+    const std::string pieces[] = {"a",
+                                  "Z",
+                                  " ",
+                                  "  ",
+                                  "\n",
+                                  "\r",
+                                  "\t",
+                                  "\x80",
+                                  "\xC3",
+                                  "\xE6\x97",
+                                  "\xFF",
+                                  "\xF0\x9F\x98\x80",
+                                  "日",
+                                  "、",
+                                  "\u05D0",
+                                  "\u0301",
+                                  std::string(1, '\0'),
+                                  "word"};
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        for (int i = 0; i < 40; ++i) {
+            state = state * 1664525u + 1013904223u;
+            text += pieces[(state >> 16) % std::size(pieces)];
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+        const float width = static_cast<float>(round % 5) * 15.0f;
+        const TextLayout layout =
+            lay(text, width, round % 3 == 0 ? 30.0f : 0.0f, static_cast<TextHAlignment>(round % 3),
+                static_cast<TextVAlignment>((round / 3) % 3));
+        std::size_t glyphs = 0;
+        std::size_t previousEnd = 0;
+        for (const auto& line : layout.getLines()) {
+            // Lines cover the text in order, and each shows only its own characters.
+            ASSERT_LE(previousEnd, line.begin);
+            ASSERT_LE(line.begin, line.end);
+            ASSERT_LE(line.end, layout.getText().size());
+            previousEnd = line.end;
+            for (std::size_t g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
+                ASSERT_GE(layout.getGlyphs()[g].character, line.begin);
+                ASSERT_LT(layout.getGlyphs()[g].character, line.end);
+            }
+            glyphs += line.glyphCount;
+        }
+        ASSERT_EQ(glyphs, layout.getGlyphs().size());
+        const auto coverage = layout.rasterize();
+        ASSERT_EQ(coverage.size(), static_cast<std::size_t>(layout.getPixelWidth()) *
+                                       static_cast<std::size_t>(layout.getPixelHeight()));
+    }
+}
+
 } // namespace
