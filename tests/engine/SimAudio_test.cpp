@@ -76,7 +76,7 @@ protected:
 
 TEST_F(SimAudioTest, LengthComesFromTheFileThenTheRegisteredLengthThenTheDefault) {
     const std::string wav = files.wav("a.wav", 2.5);
-    const std::string junk = files.junk("b.mp3");
+    const std::string junk = files.junk("b.ogg");
     const std::string missing = files.dir() + "/missing.ogg";
     audio.registerLength(wav, 7.0); // the file wins
     audio.registerLength(junk, 3.25);
