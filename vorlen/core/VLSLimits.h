@@ -18,4 +18,10 @@ inline constexpr std::size_t kVLSListElementMax = 15;
 // Digits of one colour component in the twelve-digit colour text.
 inline constexpr std::size_t kVLSColorComponentDigits = 3;
 
+// Block size in bytes in which files are copied.
+inline constexpr std::size_t kVLSCopyBlockSize = 1024;
+// Highest UI code handed out to a native view; after it the counter wraps around to 1 (the
+// all-ones value means "no code").
+inline constexpr unsigned kVLSUICodeMax = 0xFFFFFFFEu;
+
 } // namespace vorlen
