@@ -1,0 +1,22 @@
+#pragma once
+
+// A resource that receives the notifications posted through the resource manager: the base of
+// every action and of the objects the player registers for notifications.
+
+#include "vorlen/resources/VLSResource.h"
+
+namespace vorlen {
+
+class VLSNotificationObserver : public VLSResource {
+public:
+    explicit VLSNotificationObserver(VLSCodeDictionary* properties = nullptr);
+    ~VLSNotificationObserver() override;
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+
+    // Called with the message posted; nothing by default.
+    virtual void notify(const char* message);
+};
+
+} // namespace vorlen
