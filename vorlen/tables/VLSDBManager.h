@@ -1,0 +1,128 @@
+#pragma once
+
+// One SQLite database file: runs statements and queries and hands each result row to a
+// delegate. A failed statement marks the manager closed; the next statement opens the file
+// again from the path of the last successful open.
+//
+// Safety: values never enter SQL text. Every statement here takes its values as bound
+// parameters (?1, ?2, ... or plain ?), and table and column names that come from projects are
+// written as quoted identifiers (quoteIdentifier). SQL text itself (select lists, where
+// clauses, column declarations) is always written by the player's code, never taken from a
+// project or a script.
+
+#include "vorlen/tables/VLSDBManagerDelegate.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vorlen {
+
+class VLSDBManager {
+public:
+    // A value bound to a statement parameter: SQL NULL, an integer, a real or a text.
+    using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+    using Values = std::vector<Value>;
+    // The text of each column of a result row; no text for an SQL NULL.
+    using Row = std::vector<std::optional<std::string>>;
+
+    // One column of a table to create: the name (quoted when the SQL is built) and the
+    // declaration that follows it, a type and constraints written by the player's code
+    // ("TEXT", "CHAR(16) NOT NULL PRIMARY KEY"; may be empty).
+    struct ColumnDef {
+        std::string name;
+        std::string declaration;
+    };
+
+    VLSDBManager();
+    VLSDBManager(const VLSDBManager&) = delete;
+    VLSDBManager& operator=(const VLSDBManager&) = delete;
+    // Closes the connection.
+    virtual ~VLSDBManager();
+
+    // The name as an SQL quoted identifier: in double quotes, every double quote inside
+    // doubled. Whatever the name holds, it stays one identifier.
+    static std::string quoteIdentifier(const std::string& name);
+
+    // Opens (or creates) the database file, closing any connection open before. On failure
+    // writes "Cannot open sqlite file <path>\n" to the standard error stream, leaves the
+    // manager closed (the path of the last successful open is kept) and returns false; on
+    // success remembers the path and returns true.
+    bool open(const std::string& path);
+
+    // Runs one or more statements (separated by ";"), stepping through and discarding any
+    // rows. Each statement binds the parameters it names by their numbers, so ?1 is the
+    // first value in every statement; a statement that names a parameter beyond the values
+    // given fails. Statements run one after the other without a transaction: those before a
+    // failing one stay done. Reopens first when closed after a failure (see above). On
+    // failure the manager is marked closed and false is returned. The SQL text ends at its
+    // first NUL byte.
+    bool execSQL(const std::string& sql, const Values& params = {});
+
+    // Like execSQL, for queries: clears the searched values, then for every result row of
+    // every statement makes the row the searched values and calls the delegate (when one is
+    // set). Every row is delivered; the searched values hold the last one afterwards, and
+    // stay empty when no row came back.
+    bool searchSQL(const std::string& sql, const Values& params = {});
+
+    // "select <columns> from <quoted table>", then " where <where>" when where is not empty,
+    // then, when count is not 0, a limit of count rows after skipping offset rows (with count
+    // 0 there is no limit, whatever the offset), run with searchSQL. columns is a select list
+    // and where a condition, both SQL written by code (project names in them quoted); where
+    // uses parameters 1 to whereParams.size() only (the window is bound after them).
+    bool searchSQLWithTableName(const std::string& table, const std::string& columns,
+                                const std::string& where, unsigned offset, unsigned count,
+                                const Values& whereParams = {});
+
+    // "create table if not exists <quoted table>(<quoted name> <declaration>, ...);". False
+    // when the statement fails or there are no columns.
+    bool createTableIfNot(const std::string& table, const std::vector<ColumnDef>& columns);
+    // "drop table if exists <quoted table>".
+    bool dropTable(const std::string& table);
+    // Whether a table of that name exists. Clears the searched values; its query hands no row
+    // to the delegate.
+    bool checkIfTableExists(const std::string& table);
+
+    // Clears the searched values.
+    void deleteValues();
+    // Closes the connection (if any); the manager is closed. The path stays, so the next
+    // statement opens the file again.
+    void close();
+
+    bool isOpen() const { return m_isOpen; }
+    // The path of the last successful open; empty before.
+    const std::string& getPath() const { return m_path; }
+    // The values of the row most recently delivered by a query.
+    const Row& getSearchedValues() const { return m_searchedValues; }
+
+    // Non-owning; none by default. Set before a query whose rows it should receive.
+    void setDelegate(VLSDBManagerDelegate* delegate) { m_delegate = delegate; }
+    VLSDBManagerDelegate* getDelegate() const { return m_delegate; }
+
+    // Runs the statements like searchSQL but hands the rows to the given delegate (none: to
+    // nobody) instead of the one set on the manager, which is left as it is. For queries of
+    // stores that share this database with tables, whose delegate must not see their rows.
+    bool searchSQLWithDelegate(const std::string& sql, const Values& params,
+                               VLSDBManagerDelegate* delegate);
+
+private:
+    // Reopens when closed after a failure; false when the manager cannot run a statement.
+    bool ensureOpen();
+    bool run(const std::string& sql, const Values& params, bool collectRows,
+             VLSDBManagerDelegate* delegate);
+    bool bindAll(sqlite3_stmt* statement, const Values& params);
+    void closeConnection();
+
+    sqlite3* m_connection = nullptr;
+    VLSDBManagerDelegate* m_delegate = nullptr;
+    Row m_searchedValues;
+    bool m_isOpen = false;
+    std::string m_path;
+};
+
+} // namespace vorlen
