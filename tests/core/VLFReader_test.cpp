@@ -1,15 +1,22 @@
 #include "engine/FileUtils.h"
 #include "tests/core/CoreTestSupport.h"
+#include "vorlen/core/VLFQuickReader.h"
 #include "vorlen/core/VLFReader.h"
 #include "vorlen/core/VLSLimits.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace vorlen {
 namespace {
@@ -237,6 +244,24 @@ TEST_F(VLFReaderTest, NumberTextsLongerThanAChunk) {
     EXPECT_EQ(rootOf("[O[A[B" + std::string(512, 't') + "]]]"), "A[Bf]");
 }
 
+// A real whose digits beyond the first chunk would change its rounding: the halfway point
+// between 1 and the next double, then a final 1 that tips it upward only when it is read.
+TEST_F(VLFReaderTest, RealTextsEndWithTheFirstChunk) {
+    const std::string halfway = "1.00000000000000011102230246251565404236316680908203125";
+    for (std::size_t length : {kVLFChunkSize, kVLFChunkSize + 1}) {
+        std::string text = halfway + std::string(length - halfway.size() - 1, '0') + "1";
+        ASSERT_EQ(text.size(), length);
+        VLFReader reader;
+        read(reader, "[O[A[R" + text + "]]]");
+        auto* array = static_cast<VLSArray*>(reader.getRoot());
+        ASSERT_NE(array, nullptr);
+        const double expected = std::strtod(text.substr(0, kVLFChunkSize).c_str(), nullptr);
+        EXPECT_EQ(expected, length == kVLFChunkSize ? std::nextafter(1.0, 2.0) : 1.0);
+        EXPECT_EQ(static_cast<VLSNumber*>(array->getObjectAtIndex(0))->getDouble(), expected)
+            << length;
+    }
+}
+
 TEST_F(VLFReaderTest, ChunksAreKeptForLaterValues) {
     VLFReader reader;
     read(reader, "[O[A[S" + std::string(1500, 'q') + "][Sshort]]]");
@@ -300,6 +325,334 @@ TEST_F(VLFReaderTest, BytesOutsideTextAndZeroBytesAreSafe) {
                        "5]]]]";
     const std::string text(raw, sizeof raw - 1);
     EXPECT_EQ(rootOf(text), "D{1:S\"a\",2:I3:0}");
+}
+
+// The reading algorithm step by step, character by character through 512-byte chunks, with
+// numbers converted by strtoul and strtod from the first chunk: the reader must give the same
+// tree (as describe() writes it), the same version and the same chunks after the read.
+class StepByStepReader {
+public:
+    explicit StepByStepReader(const std::string& input) : m_input(input) {}
+
+    void readFile() {
+        while (m_pos < m_input.size()) {
+            if (get() != '[')
+                continue;
+            const int letter = get();
+            if (letter == 'V') {
+                readValue();
+                version = static_cast<float>(std::strtod(firstChunk().c_str(), nullptr));
+            } else if (letter == 'O') {
+                std::string object;
+                root = readObject(object) ? object : "-";
+            }
+            get();
+        }
+    }
+    // One object at the current position; false for none.
+    bool readObject(std::string& out) {
+        if (get() != '[') {
+            putBack();
+            return false;
+        }
+        const int letter = get();
+        bool made = true;
+        switch (letter) {
+        case 'A': {
+            out = "A[";
+            std::string element;
+            for (bool first = true; readObject(element); first = false)
+                out += (first ? "" : ",") + element;
+            out += "]";
+            break;
+        }
+        case 'D': {
+            std::map<std::uint32_t, std::string> entries;
+            while (m_pos < m_input.size()) {
+                if (get() != '[') {
+                    putBack();
+                    break;
+                }
+                readValue();
+                const std::string key = firstChunk();
+                char* stop = nullptr;
+                const unsigned long code = std::strtoul(key.c_str(), &stop, 16);
+                std::string value;
+                if (readObject(value) && stop != key.c_str())
+                    entries[static_cast<std::uint32_t>(code)] = value;
+                get();
+            }
+            out = "D{";
+            for (const auto& [code, value] : entries) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%x", code);
+                out += (out.size() > 2 ? "," : "") + std::string(text) + ":" + value;
+            }
+            out += "}";
+            break;
+        }
+        case 'S':
+            readValue();
+            out = "S\"" + valueText() + "\"";
+            break;
+        case 'I': {
+            readValue();
+            const unsigned long value = std::strtoul(firstChunk().c_str(), nullptr, 16);
+            out = "I3:" +
+                  std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+            break;
+        }
+        case 'R': {
+            readValue();
+            char text[64];
+            std::snprintf(text, sizeof text, "R6:%.17g",
+                          std::strtod(firstChunk().c_str(), nullptr));
+            out = text;
+            break;
+        }
+        case 'B':
+            readValue();
+            out = m_count == 1 && firstChunk() == "t" ? "Bt" : "Bf";
+            break;
+        default:
+            made = false;
+            break;
+        }
+        if (get() != ']')
+            putBack();
+        return made;
+    }
+    void readValue() {
+        std::size_t chunk = 0, at = 0;
+        auto store = [&](char c) {
+            m_chunks[chunk][at++] = c;
+            if (at == kVLFChunkSize) {
+                at = 0;
+                if (++chunk == m_chunks.size())
+                    m_chunks.emplace_back(kVLFChunkSize, 'u');
+            }
+        };
+        while (m_pos < m_input.size()) {
+            const int c = get();
+            if (c == '[' || c == ']') {
+                putBack();
+                break;
+            }
+            if (c == '&') {
+                const int next = get();
+                if (next == '0')
+                    store('&');
+                else if (next == '1')
+                    store('[');
+                else if (next == '2')
+                    store(']');
+            } else {
+                store(static_cast<char>(c));
+            }
+        }
+        m_count = static_cast<unsigned>(chunk + 1);
+        m_chunks[chunk][at] = '\0';
+    }
+    // The first chunk up to its first zero byte.
+    std::string firstChunk() const { return m_chunks[0].c_str(); }
+    std::string valueText() const {
+        if (m_count == 0)
+            return ""; // no value text read yet
+        std::string text;
+        for (unsigned i = 0; i + 1 < m_count; ++i)
+            text += m_chunks[i];
+        return text + m_chunks[m_count - 1].c_str();
+    }
+    unsigned chunkCount() const { return m_count; }
+    std::size_t chunksAllocated() const { return m_chunks.size(); }
+
+    std::string root = "-";
+    float version = 1.0f;
+
+private:
+    int get() {
+        if (m_pos == m_input.size()) {
+            m_canPutBack = false;
+            return -1;
+        }
+        m_canPutBack = true;
+        return static_cast<unsigned char>(m_input[m_pos++]);
+    }
+    void putBack() {
+        if (m_canPutBack)
+            --m_pos;
+        m_canPutBack = false;
+    }
+
+    const std::string& m_input;
+    std::size_t m_pos = 0;
+    bool m_canPutBack = false;
+    std::vector<std::string> m_chunks{std::string(kVLFChunkSize, 'u')};
+    unsigned m_count = 0;
+};
+
+// Random inputs: well-formed trees whose value texts hold escapes, zero bytes, number texts
+// of every sort and runs of plain text ending around the chunk boundaries, damaged at random
+// places with pieces of the format; and loose soups of those pieces.
+class RandomInputs {
+public:
+    explicit RandomInputs(unsigned seed) : m_random(seed) {}
+
+    std::string next() {
+        std::string input;
+        if (below(4) == 0) {
+            for (unsigned i = 0, n = 1 + below(40); i < n; ++i)
+                input += below(8) == 0 ? run() : piece();
+            return below(2) ? "[O" + input : input;
+        }
+        if (below(3) == 0)
+            input += "[V" + text() + "]";
+        input += "[O" + object(0) + "]";
+        for (unsigned i = 0, n = below(4); i < n; ++i) {
+            const std::size_t at = below(static_cast<unsigned>(input.size() + 1));
+            if (below(2))
+                input.insert(at, piece());
+            else
+                input.erase(at, below(4));
+        }
+        return input;
+    }
+
+private:
+    unsigned below(unsigned bound) { return static_cast<unsigned>(m_random() % bound); }
+
+    std::string piece() {
+        static const std::string pieces[] = {"[O",
+                                             "[V",
+                                             "[D",
+                                             "[A",
+                                             "[S",
+                                             "[I",
+                                             "[R",
+                                             "[B",
+                                             "[X",
+                                             "[",
+                                             "]",
+                                             "]]",
+                                             "&0",
+                                             "&1",
+                                             "&2",
+                                             "&9",
+                                             "&",
+                                             "&&",
+                                             "&[",
+                                             "&]",
+                                             "t",
+                                             "T",
+                                             "true",
+                                             "f",
+                                             "0",
+                                             "1f",
+                                             "ff",
+                                             "7fffffff",
+                                             "100000000",
+                                             "123456789abcdef",
+                                             "123456789abcdef01",
+                                             "-",
+                                             "+",
+                                             "0x",
+                                             "0x1f",
+                                             "0X1p4",
+                                             " ",
+                                             "\t",
+                                             std::string(1, '\0'),
+                                             "1e5",
+                                             ".5",
+                                             "-2.5",
+                                             "2.5e+06",
+                                             "1e999",
+                                             "nan",
+                                             "-inf",
+                                             "e",
+                                             "x"};
+        return pieces[below(sizeof pieces / sizeof pieces[0])];
+    }
+    // Plain text with a rare "&" or zero byte, of a length near the chunk boundaries.
+    std::string run() {
+        static const unsigned lengths[] = {1,   15,  16,  17,   100,  510,
+                                           511, 512, 513, 1023, 1024, 1500};
+        static const char plain[] = "abc 0123456789ef.";
+        std::string text;
+        for (unsigned j = 0, n = lengths[below(sizeof lengths / sizeof lengths[0])]; j < n; ++j) {
+            const unsigned pick = below(200);
+            text += pick == 0 ? '&' : pick == 1 ? '\0' : plain[below(sizeof plain - 1)];
+        }
+        return text;
+    }
+    // A value text: mostly what a writer would write for the kind, sometimes anything.
+    std::string text() {
+        std::string text;
+        for (unsigned i = 0, n = below(3); i < n; ++i) {
+            if (below(6) == 0)
+                text += run();
+            else if (below(3) == 0)
+                text += piece();
+            else {
+                static const char* const usual[] = {"t",   "f",  "1",       "ff", "80000000",
+                                                    "0.5", "-3", "1e-05",   "ab", "&1x&2",
+                                                    "&0",  "",   "12345678"};
+                text += usual[below(sizeof usual / sizeof usual[0])];
+            }
+        }
+        return text;
+    }
+    std::string object(unsigned depth) {
+        const unsigned kind = depth > 4 ? 2 + below(4) : below(6);
+        std::string out;
+        switch (kind) {
+        case 0:
+            out = "[D";
+            for (unsigned i = 0, n = below(5); i < n; ++i)
+                out += "[" + text() + object(depth + 1) + "]";
+            return out + "]";
+        case 1:
+            out = "[A";
+            for (unsigned i = 0, n = below(5); i < n; ++i)
+                out += object(depth + 1);
+            return out + "]";
+        default:
+            return std::string("[") + "SIRB"[kind - 2] + text() + "]";
+        }
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST_F(VLFReaderTest, ReadsEveryInputAsTheStepByStepAlgorithm) {
+    RandomInputs inputs(20240611);
+    for (int round = 0; round < 6000; ++round) {
+        const std::string input = inputs.next();
+        SCOPED_TRACE("round " + std::to_string(round) + ": " +
+                     testing::PrintToString(input.substr(0, 300)));
+        StepByStepReader expected(input);
+        expected.readFile();
+        VLFReader reader;
+        read(reader, input);
+        EXPECT_EQ(describe(reader.getRoot()), expected.root);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(reader.getVersion()),
+                  std::bit_cast<std::uint32_t>(expected.version));
+        EXPECT_EQ(reader.getChunkCount(), expected.chunkCount());
+        EXPECT_EQ(reader.getValueText(), expected.valueText());
+        EXPECT_EQ(reader.getChunks().size(), expected.chunksAllocated());
+
+        // One object read on its own leaves the same chunks.
+        StepByStepReader alone(input);
+        std::string object;
+        if (!alone.readObject(object))
+            object = "-";
+        VLFQuickReader objects;
+        objects.openData(input.data(), input.size());
+        EXPECT_EQ(describe(objects.readObject()), object);
+        EXPECT_EQ(objects.getChunkCount(), alone.chunkCount());
+        EXPECT_EQ(objects.getValueText(), alone.valueText());
+        if (HasFailure())
+            break;
+    }
 }
 
 class VLFReaderFileTest : public VLFReaderTest {

@@ -35,6 +35,14 @@ TEST_F(VLSStringTest, TextConstructorsAndFactoriesCopyTheBytes) {
     EXPECT_TRUE(copy->isEqualToString(text));
     EXPECT_TRUE(VLSAutoreleasePool::currentPool().contains(copy));
     EXPECT_EQ(VLSString::stringWithString(static_cast<const VLSString*>(nullptr))->getString(), "");
+    // From a pointer and a length: exactly those bytes, zero bytes included, nothing after.
+    const char bytes[] = "a\0bcd";
+    EXPECT_EQ(VLSString(bytes, 3).getString(), withZero);
+    VLSString value("old text");
+    value.setValue(bytes + 2, 2);
+    EXPECT_EQ(value.getString(), "bc");
+    value.setValue(bytes, 0);
+    EXPECT_EQ(value.getString(), "");
 }
 
 TEST_F(VLSStringTest, EqualityIsByteWise) {

@@ -36,6 +36,45 @@ struct SpecialTable {
 };
 constexpr SpecialTable kSpecial;
 
+// The same with the zero byte, which the chunk form treats apart (it ends the last chunk).
+struct SpecialOrZeroTable {
+    bool special[256] = {};
+    constexpr SpecialOrZeroTable() {
+        special[static_cast<unsigned char>('[')] = true;
+        special[static_cast<unsigned char>(']')] = true;
+        special[static_cast<unsigned char>('&')] = true;
+        special[0] = true;
+    }
+};
+constexpr SpecialOrZeroTable kSpecialOrZero;
+
+// The first "[", "]", "&" or zero byte in [p, end), or end.
+const char* findSpecial(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('[');
+    const __m128i close = _mm_set1_epi8(']');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), _mm_cmpeq_epi8(bytes, zero)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0)
+            return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#endif
+    while (p != end && !kSpecialOrZero.special[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+bool endsValueText(const char* p, const char* end) {
+    return p == end || *p == '[' || *p == ']';
+}
+
 // Value of each hexadecimal digit, -1 for other characters.
 struct HexDigitTable {
     signed char value[256] = {};
@@ -70,6 +109,7 @@ VLFReader::~VLFReader() {
 }
 
 void VLFReader::openStream(const char* data, std::size_t size) {
+    m_directText = nullptr;
     m_buffer = std::make_unique<membuf>(data, data + size);
     m_stream = std::make_unique<std::istream>(m_buffer.get());
     m_cur = m_buffer->current();
@@ -83,6 +123,7 @@ void VLFReader::closeStream() {
     m_block = engine::FileData();
     m_cur = m_end = nullptr;
     m_canPutBack = false;
+    m_directText = nullptr;
 }
 
 bool VLFReader::loadFile(const std::string& path) {
@@ -122,6 +163,7 @@ void VLFReader::parse() {
             setVersion(static_cast<float>(valueAsReal()));
         } else if (letter == 'O') {
             VLSObject* object = readOwnedObject(0);
+            syncChunks();
             if (!object)
                 setDictionary(nullptr);
             else if (auto* dictionary = dynamic_cast<VLSCodeDictionary*>(object))
@@ -139,6 +181,7 @@ void VLFReader::parse() {
 
 VLSObject* VLFReader::readObject() {
     VLSObject* object = readOwnedObject(0);
+    syncChunks();
     if (object)
         object->autorelease();
     return object;
@@ -181,10 +224,9 @@ VLSObject* VLFReader::readOwnedObject(unsigned depth) {
                 putBack();
                 break;
             }
-            readValueText();
             std::uint32_t key = 0;
             // A key without hexadecimal digits drops its entry; its value is still read.
-            const bool keyIsHex = valueAsHex(&key);
+            const bool keyIsHex = readHexText(&key);
             VLSObject* value = readOwnedObject(depth + 1);
             if (value) {
                 if (keyIsHex)
@@ -206,30 +248,26 @@ VLSObject* VLFReader::readOwnedObject(unsigned depth) {
         break;
     }
     case 'S':
-        readValueText();
-        object = new VLSString(m_chunks, m_chunkCount, kVLFChunkSize);
+        object = readStringText();
         break;
     case 'I': {
-        readValueText();
         // An "I" text without hexadecimal digits reads as 0.
         std::uint32_t value = 0;
-        valueAsHex(&value);
+        readHexText(&value);
         VLSNumberData data = zeroData();
         data.intValue = static_cast<std::int32_t>(value);
         object = new VLSNumber(VLSNumber::kLong, data);
         break;
     }
     case 'R': {
-        readValueText();
         VLSNumberData data = zeroData();
-        data.doubleValue = valueAsReal();
+        data.doubleValue = readRealText();
         object = new VLSNumber(VLSNumber::kDouble, data);
         break;
     }
     case 'B': {
-        readValueText();
         VLSNumberData data = zeroData();
-        data.boolValue = valueIsTrue();
+        data.boolValue = readBooleanText();
         object = new VLSNumber(VLSNumber::kBoolean, data);
         break;
     }
@@ -255,6 +293,7 @@ void VLFReader::readValue() {
 }
 
 void VLFReader::readValueText() {
+    m_directText = nullptr;
     m_writeChunk = 0;
     char* chunk = m_chunks[0].get();
     char* out = chunk;
@@ -322,6 +361,139 @@ void VLFReader::readValueText() {
     m_cur = p;
     m_chunkCount = m_writeChunk + 1;
     *out = '\0';
+}
+
+void VLFReader::growChunks(std::size_t count) {
+    while (m_chunks.size() < count)
+        m_chunks.push_back(newChunk());
+}
+
+void VLFReader::syncChunks() {
+    if (!m_directText)
+        return;
+    const char* const cur = m_cur;
+    const bool canPutBack = m_canPutBack;
+    m_cur = m_directText;
+    readValueText();
+    m_cur = cur;
+    m_canPutBack = canPutBack;
+}
+
+VLSString* VLFReader::readStringText() {
+    const char* const start = m_cur;
+    const char* const end = m_end;
+    const char* p = findSpecial(start, end);
+    m_canPutBack = false;
+    if (endsValueText(p, end)) {
+        // No escapes and no zero byte: the text is the input as it lies.
+        const auto length = static_cast<std::size_t>(p - start);
+        m_cur = p;
+        noteDirectText(start, length);
+        return new VLSString(start, length);
+    }
+    // Find the end of the text, stepping over every escape ("&" and the character after it,
+    // whatever that is), and whether it holds a zero byte.
+    bool hasZero = false;
+    while (!endsValueText(p, end)) {
+        if (*p == '&')
+            p += end - p >= 2 ? 2 : 1;
+        else {
+            hasZero = true;
+            ++p;
+        }
+        p = findSpecial(p, end);
+    }
+    const char* const textEnd = p;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(textEnd - start));
+    for (const char* q = start; q < textEnd;) {
+        const auto* amp =
+            static_cast<const char*>(std::memchr(q, '&', static_cast<std::size_t>(textEnd - q)));
+        if (!amp) {
+            text.append(q, static_cast<std::size_t>(textEnd - q));
+            break;
+        }
+        text.append(q, static_cast<std::size_t>(amp - q));
+        if (amp + 1 == textEnd)
+            break; // an "&" at the very end stores nothing
+        const char escaped = amp[1];
+        if (escaped == '0')
+            text += '&';
+        else if (escaped == '1')
+            text += '[';
+        else if (escaped == '2')
+            text += ']';
+        q = amp + 2;
+    }
+    m_cur = textEnd;
+    noteDirectText(start, text.size());
+    if (hasZero) {
+        // The chunk form takes the last chunk only up to its first zero byte.
+        const std::size_t lastStart = text.size() / kVLFChunkSize * kVLFChunkSize;
+        const void* zero = std::memchr(text.data() + lastStart, 0, text.size() - lastStart);
+        if (zero)
+            text.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
+    }
+    return new VLSString(std::move(text));
+}
+
+bool VLFReader::readHexText(std::uint32_t* value) {
+    // Plain digits that end the text: at most 16 of them cannot overflow and lie in the first
+    // chunk, which is all that strtoul would see.
+    const char* const start = m_cur;
+    const char* const limit = m_end - start > 16 ? start + 16 : m_end;
+    std::uint64_t parsed = 0;
+    const char* p = start;
+    for (int digit; p != limit && (digit = kHexDigit.value[static_cast<unsigned char>(*p)]) >= 0;
+         ++p)
+        parsed = parsed * 16 + static_cast<unsigned>(digit);
+    if (p != start && endsValueText(p, m_end)) {
+        m_cur = p;
+        m_canPutBack = false;
+        noteDirectText(start, static_cast<std::size_t>(p - start));
+        *value = static_cast<std::uint32_t>(parsed);
+        return true;
+    }
+    readValueText();
+    return valueAsHex(value);
+}
+
+double VLFReader::readRealText() {
+    // A number that from_chars reads up to the end of the text, within the first chunk, is
+    // what valueAsReal gives for it: the text has no escapes and the chunk holds all of it.
+    const char* const start = m_cur;
+    if (start != m_end) {
+        const char first = *start;
+        if ((first >= '0' && first <= '9') || first == '-' || first == '.') {
+            const char* const limit = m_end - start > static_cast<std::ptrdiff_t>(kVLFChunkSize)
+                                          ? start + kVLFChunkSize
+                                          : m_end;
+            double value = 0.0;
+            const auto result = std::from_chars(start, limit, value);
+            if (result.ec == std::errc() && endsValueText(result.ptr, m_end)) {
+                m_cur = result.ptr;
+                m_canPutBack = false;
+                noteDirectText(start, static_cast<std::size_t>(result.ptr - start));
+                return value;
+            }
+        }
+    }
+    readValueText();
+    return valueAsReal();
+}
+
+bool VLFReader::readBooleanText() {
+    // One plain character that ends the text.
+    const char* const start = m_cur;
+    if (start != m_end && !kSpecialOrZero.special[static_cast<unsigned char>(*start)] &&
+        endsValueText(start + 1, m_end)) {
+        m_cur = start + 1;
+        m_canPutBack = false;
+        noteDirectText(start, 1);
+        return *start == 't';
+    }
+    readValueText();
+    return valueIsTrue();
 }
 
 std::string VLFReader::getValueText() const {

@@ -21,6 +21,7 @@
 
 #include "engine/FileUtils.h"
 #include "vorlen/core/VLFCoder.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/core/membuf.h"
 
@@ -109,6 +110,26 @@ private:
     // inside the library are direct.
     __attribute__((visibility("hidden"))) VLSObject* readOwnedObject(unsigned depth);
     __attribute__((visibility("hidden"))) void readValueText();
+    // Readers of one value text straight from the input, each giving exactly what reading it
+    // into the chunks and converting it from there gives. Plain texts are taken where they
+    // lie; anything unusual goes through readValueText. They leave the chunks behind: see
+    // syncChunks.
+    __attribute__((visibility("hidden"))) VLSString* readStringText();
+    __attribute__((visibility("hidden"))) bool readHexText(std::uint32_t* value);
+    __attribute__((visibility("hidden"))) double readRealText();
+    __attribute__((visibility("hidden"))) bool readBooleanText();
+    // Records that the value text at start, storedLength bytes once decoded, was read without
+    // the chunks, and adds the chunks reading it into them would have added.
+    void noteDirectText(const char* start, std::size_t storedLength) {
+        m_directText = start;
+        if (storedLength >= m_chunks.size() * kVLFChunkSize)
+            growChunks(storedLength / kVLFChunkSize + 1);
+    }
+    void growChunks(std::size_t count);
+    // Brings the chunks up to date when the last value text was read without them, so that
+    // after every public call they hold the last value text, as if every text had gone
+    // through them.
+    void syncChunks();
     void parse();
     char* nextChunk();
 
@@ -126,6 +147,8 @@ private:
     std::vector<std::pair<std::uint32_t, VLSObject*>> m_entries;
     // The chunk readValue is writing.
     unsigned m_writeChunk = 0;
+    // Start of the last value text when it was read without the chunks, else null.
+    const char* m_directText = nullptr;
 };
 
 } // namespace vorlen

@@ -82,6 +82,8 @@ VLSString::VLSString(std::string text) : m_text(std::move(text)) {}
 
 VLSString::VLSString(const char* text) : m_text(text ? text : "") {}
 
+VLSString::VLSString(const char* text, std::size_t length) : m_text(text, length) {}
+
 VLSString::VLSString(const VLSString& other) : VLSObject(), m_text(other.m_text) {}
 
 VLSString::VLSString(const VLSNumber* number) {

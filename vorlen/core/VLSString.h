@@ -15,6 +15,7 @@
 #include "vorlen/core/VLSObject.h"
 #include "vorlen/core/VLSPathFields.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ public:
     VLSString() = default;
     explicit VLSString(std::string text);
     explicit VLSString(const char* text);
+    // The length bytes at text, zero bytes included.
+    VLSString(const char* text, std::size_t length);
     // A copy of the other string's text.
     VLSString(const VLSString& other);
     // The number's getString(false); a null number gives an empty text.
@@ -72,6 +75,7 @@ public:
     static VLSString* stringWithResourceArray(const VLSPositionList* positions);
 
     void setValue(std::string text) { m_text = std::move(text); }
+    void setValue(const char* text, std::size_t length) { m_text.assign(text, length); }
     void setValue(const VLSChunkList& chunks, unsigned count, unsigned chunkSize);
 
     const std::string& getString() const { return m_text; }
