@@ -1,0 +1,143 @@
+#include "vorlen/player/VLSDeviceInfo.h"
+
+#include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/player/VLSDevice.h"
+#include "vorlen/player/VLSPlatform.h"
+
+#include <cmath>
+
+namespace vorlen {
+
+namespace {
+
+const char* const kNoDevices = "no devices";
+
+} // namespace
+
+VLSDeviceInfo::VLSDeviceInfo() : m_error(kNoDevices) {}
+
+VLSDeviceInfo::VLSDeviceInfo(VLSCodeDictionary* properties) : VLSDeviceInfo() {
+    initWithProperties(properties);
+}
+
+VLSDeviceInfo::VLSDeviceInfo(const VLSDeviceInfo& other)
+    : m_mainModelIndex(other.m_mainModelIndex), m_error(other.m_error) {
+    m_devices.reserve(other.m_devices.size());
+    for (const auto& device : other.m_devices) {
+        m_devices.push_back(std::make_unique<VLSDevice>(*device));
+        if (device.get() == other.m_currentDevice)
+            m_currentDevice = m_devices.back().get();
+    }
+}
+
+VLSDeviceInfo::~VLSDeviceInfo() = default;
+
+const std::string& VLSDeviceInfo::className() {
+    static const std::string name("VLSDeviceInfo");
+    return name;
+}
+
+const std::string& VLSDeviceInfo::getClassName() const {
+    return className();
+}
+
+bool VLSDeviceInfo::refuse(std::string reason) {
+    m_devices.clear();
+    m_currentDevice = nullptr;
+    m_error = std::move(reason);
+    return false;
+}
+
+bool VLSDeviceInfo::initWithProperties(VLSCodeDictionary* properties) {
+    m_devices.clear();
+    m_currentDevice = nullptr;
+    m_error.clear();
+    if (!properties)
+        return refuse("no device information dictionary");
+    if (VLSObject* value = properties->getObjectForKey(kPropertyMainModelIndex)) {
+        auto* number = dynamic_cast<VLSNumber*>(value);
+        if (!number || !number->isKindOfInteger())
+            return refuse("main model index (101) is not an integer");
+        m_mainModelIndex = number->getInteger();
+    }
+    if (VLSObject* value = properties->getObjectForKey(kPropertyDevices)) {
+        auto* list = dynamic_cast<VLSArray*>(value);
+        if (!list)
+            return refuse("devices (102) is not an array");
+        m_devices.reserve(list->count());
+        for (std::size_t i = 0; i < list->count(); ++i) {
+            // A dictionary reports the base class name; anything else in the list would shift
+            // the positions that the main model index counts, so it is refused, not skipped.
+            auto* entry = dynamic_cast<VLSCodeDictionary*>(list->getObjectAtIndex(i));
+            if (!entry)
+                return refuse("device " + std::to_string(i) + " is not a dictionary");
+            auto device = std::make_unique<VLSDevice>(std::string(), engine::Size(0.0f, 0.0f));
+            if (!device->initWithProperties(entry))
+                return refuse("device " + std::to_string(i) + ": " + device->getError());
+            m_devices.push_back(std::move(device));
+        }
+    }
+    if (m_devices.empty())
+        return refuse(kNoDevices);
+    VLSDevice* main = getMainModelDevice();
+    if (!main) {
+        return refuse("main model index " + std::to_string(m_mainModelIndex) + " is outside the " +
+                      std::to_string(m_devices.size()) + " devices");
+    }
+    if (!(main->getSize().width > 0.0f) || !(main->getSize().height > 0.0f))
+        return refuse("main model device \"" + main->getName() + "\" has no size");
+    m_currentDevice = main;
+    return true;
+}
+
+bool VLSDeviceInfo::isValid() const {
+    const VLSDevice* main = getMainModelDevice();
+    return m_error.empty() && main && main->getSize().width > 0.0f && main->getSize().height > 0.0f;
+}
+
+VLSDevice* VLSDeviceInfo::getDeviceAtIndex(std::size_t index) const {
+    return index < m_devices.size() ? m_devices[index].get() : nullptr;
+}
+
+VLSDevice* VLSDeviceInfo::getMainModelDevice() const {
+    if (m_mainModelIndex < 0)
+        return nullptr;
+    return getDeviceAtIndex(static_cast<std::size_t>(m_mainModelIndex));
+}
+
+VLSDevice* VLSDeviceInfo::getMostFittingDevice() const {
+    return getMostFittingDevice(VLSPlatform::sharedPlatform()->getPixelSize());
+}
+
+VLSDevice* VLSDeviceInfo::getMostFittingDevice(const engine::Size& screenInPixels) const {
+    // Distances in single precision, starting from the largest float: a later device at the
+    // same distance does not replace an earlier one. A screen of no size gives infinite or
+    // undefined distances, so no device is chosen.
+    float best = engine::kFloatMax;
+    VLSDevice* result = nullptr;
+    for (const auto& device : m_devices) {
+        if (!device->isCandidate())
+            continue;
+        const float dw = 1.0f - device->getSize().width / screenInPixels.width;
+        const float dh = 1.0f - device->getSize().height / screenInPixels.height;
+        const float distance = dw * dw + dh * dh;
+        if (best > distance) {
+            best = distance;
+            result = device.get();
+        }
+    }
+    return result;
+}
+
+float VLSDeviceInfo::getScreenScaleForDevice(const VLSDevice* device) const {
+    const VLSDevice* main = getMainModelDevice();
+    if (!device || !main || !(main->getSize().width > 0.0f) || !(main->getSize().height > 0.0f))
+        return 1.0f;
+    const float widthRatio = device->getSize().width / main->getSize().width;
+    const float heightRatio = device->getSize().height / main->getSize().height;
+    return std::fabs(widthRatio - 1.0f) < std::fabs(heightRatio - 1.0f) ? widthRatio : heightRatio;
+}
+
+} // namespace vorlen
