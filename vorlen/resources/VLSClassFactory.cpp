@@ -1,0 +1,191 @@
+#include "vorlen/resources/VLSClassFactory.h"
+
+#include "vorlen/resources/VLSResource.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace vorlen {
+
+namespace {
+
+// Every class code with its class name, in table order. Classes that exist carry their maker
+// (make<T> for resources, a pool function for script values); the rest create nothing.
+constexpr VLSClassFactory::Entry kEntries[] = {
+    // Graphics.
+    {1000, "VLSResource", &VLSClassFactory::make<VLSResource>, nullptr},
+    {1001, "VLSSymbol", nullptr, nullptr},
+    {1002, "VLSGraphic", nullptr, nullptr},
+    {1003, "VLSGraphicGroup", nullptr, nullptr},
+    {1004, "VLSSprite", nullptr, nullptr},
+    {1005, "VLSSymbolSprite", nullptr, nullptr},
+    {1006, "VLSTransitionSymbol", nullptr, nullptr},
+    {1007, "VLSParticleSprite", nullptr, nullptr},
+    {1008, "VLSPlainList", nullptr, nullptr},
+    {1009, "VLSClipLayer", nullptr, nullptr},
+    {1010, "VLSPhysicsLayer", nullptr, nullptr},
+    {1011, "VLSPage", nullptr, nullptr},
+    {1012, "VLSDrawingLayer", nullptr, nullptr},
+    {1013, "VLSVideoLayer", nullptr, nullptr},
+    {1014, "VLSTextLabel", nullptr, nullptr},
+    {1015, "VLSWebViewLayer", nullptr, nullptr},
+    {1016, "VLSTableItemSprite", nullptr, nullptr},
+    {1017, "VLSSubProjectSprite", nullptr, nullptr},
+    {1018, "VLSGroupListSymbol", nullptr, nullptr},
+    {1019, "VLSPlainScrollSymbol", nullptr, nullptr},
+    {1020, "VLSTextEditLayer", nullptr, nullptr},
+    {1021, "VLSAdmobLayer", nullptr, nullptr},
+    // Actions and observers.
+    {2001, "VLSAction", nullptr, nullptr},
+    {2002, "VLSActionGroup", nullptr, nullptr},
+    {2003, "VLSAudioAction", nullptr, nullptr},
+    {2004, "VLSLinkerAction", nullptr, nullptr},
+    {2005, "VLSSymbolLinkerAction", nullptr, nullptr},
+    {2006, "VLSTileMoveAction", nullptr, nullptr},
+    {2007, "VLSTouchFollowAction", nullptr, nullptr},
+    {2008, "VLSHitTestAction", nullptr, nullptr},
+    {2009, "VLSTouchEnableAction", nullptr, nullptr},
+    {2010, "VLSPageMoveAction", nullptr, nullptr},
+    {2011, "VLSInstantFadeAction", nullptr, nullptr},
+    {2012, "VLSInstantMoveAction", nullptr, nullptr},
+    {2013, "VLSInstantRotationAction", nullptr, nullptr},
+    {2014, "VLSInstantScaleAction", nullptr, nullptr},
+    {2015, "VLSInstantSkewAction", nullptr, nullptr},
+    {2016, "VLSVisibilityAction", nullptr, nullptr},
+    {2017, "VLSFadeAction", nullptr, nullptr},
+    {2018, "VLSMoveAction", nullptr, nullptr},
+    {2019, "VLSRotationAction", nullptr, nullptr},
+    {2020, "VLSScaleAction", nullptr, nullptr},
+    {2021, "VLSSkewAction", nullptr, nullptr},
+    {2022, "VLSAnchor", nullptr, nullptr},
+    {2023, "VLSBezierMoveAction", nullptr, nullptr},
+    {2024, "VLSAnimateAction", nullptr, nullptr},
+    {2025, "VLSFuncCallAction", nullptr, nullptr},
+    {2026, "VLSExclusiveLinkersGroup", nullptr, nullptr},
+    {2027, "VLSGlobalLinkerAction", nullptr, nullptr},
+    {2028, "VLSListItemScrollAction", nullptr, nullptr},
+    {2029, "VLSSoundEffectAction", nullptr, nullptr},
+    {2030, "VLSBGMAction", nullptr, nullptr},
+    {2031, "VLSOpenURLAction", nullptr, nullptr},
+    {2032, "VLSBookControlAction", nullptr, nullptr},
+    {2033, "VLSDrawingAction", nullptr, nullptr},
+    {2034, "VLSSymbolControlAction", nullptr, nullptr},
+    {2035, "VLSPenChangeAction", nullptr, nullptr},
+    {2036, "VLSVideoAction", nullptr, nullptr},
+    {2037, "VLSReplicateGraphicAction", nullptr, nullptr},
+    {2038, "VLSNotificationAction", nullptr, nullptr},
+    {2039, "VLSVariableBindingAction", nullptr, nullptr},
+    {2040, "VLSVariableMoveAction", nullptr, nullptr},
+    {2041, "VLSVariableFadeAction", nullptr, nullptr},
+    {2042, "VLSVariableRotationAction", nullptr, nullptr},
+    {2043, "VLSVariableScaleAction", nullptr, nullptr},
+    {2044, "VLSVariableSkewAction", nullptr, nullptr},
+    {2045, "VLSVariableBezierMoveAction", nullptr, nullptr},
+    {2046, "VLSVariableInstantFadeAction", nullptr, nullptr},
+    {2047, "VLSVariableInstantMoveAction", nullptr, nullptr},
+    {2048, "VLSVariableInstantRotationAction", nullptr, nullptr},
+    {2049, "VLSVariableInstantScaleAction", nullptr, nullptr},
+    {2050, "VLSVariableInstantSkewAction", nullptr, nullptr},
+    {2051, "VLSScreenCaptureAction", nullptr, nullptr},
+    {2052, "VLSChangeProjectAction", nullptr, nullptr},
+    {2053, "VLSGroupHitTestAction", nullptr, nullptr},
+    {2054, "VLSVariableRangeAction", nullptr, nullptr},
+    {2055, "VLSVariableDependencyObserver", nullptr, nullptr},
+    {2056, "VLSVariableConvertObserver", nullptr, nullptr},
+    {2058, "VLSImportPhotoLibraryAction", nullptr, nullptr},
+    {2059, "VLSImportCameraAction", nullptr, nullptr},
+    {2060, "VLSScreenCaptureAction", nullptr, nullptr},
+    {2061, "VLSTableAction", nullptr, nullptr},
+    {2062, "VLSTableItemBGMAction", nullptr, nullptr},
+    {2063, "VLSImportVoiceRecordingAction", nullptr, nullptr},
+    {2064, "VLSImageMaskAction", nullptr, nullptr},
+    // Media holders and tables.
+    {3001, "VLSAudioHolder", nullptr, nullptr},
+    {3002, "VLSImageHolder", nullptr, nullptr},
+    {3003, "VLSSpriteSheetHolder", nullptr, nullptr},
+    {3004, "VLSParticleHolder", nullptr, nullptr},
+    {3005, "VLSVideoHolder", nullptr, nullptr},
+    {3006, "VLSSlicedAudioHolder", nullptr, nullptr},
+    {3007, "VLSTable", nullptr, nullptr},
+    // Script syntax-tree nodes.
+    {4001, "VLSNode", nullptr, nullptr},
+    {4002, "VLSArithmaticNode", nullptr, nullptr},
+    {4003, "VLSAssignmentNode", nullptr, nullptr},
+    {4004, "VLSSequenceNode", nullptr, nullptr},
+    {4005, "VLSValueNode", nullptr, nullptr},
+    {4006, "VLSUnaryOperationNode", nullptr, nullptr},
+    {4007, "VLSBlockVariableNode", nullptr, nullptr},
+    {4008, "VLSMemberVariableNode", nullptr, nullptr},
+    {4009, "VLSDeleteNode", nullptr, nullptr},
+    {4010, "VLSBreakNode", nullptr, nullptr},
+    {4011, "VLSContinueNode", nullptr, nullptr},
+    {4012, "VLSReturnNode", nullptr, nullptr},
+    {4013, "VLSCallerNode", nullptr, nullptr},
+    {4014, "VLSIfElseNode", nullptr, nullptr},
+    {4015, "VLSSwitchNode", nullptr, nullptr},
+    {4016, "VLSLoopNode", nullptr, nullptr},
+    {4017, "VLSFuncBodyNode", nullptr, nullptr},
+    {4018, "VLSArrayInitializerNode", nullptr, nullptr},
+    {4019, "VLSObjectInitializerNode", nullptr, nullptr},
+    {4020, "VLSThisNode", nullptr, nullptr},
+    {4021, "VLSRandomFunc", nullptr, nullptr},
+    // Script values (not resources).
+    {5001, "VLSObjectValue", nullptr, nullptr},
+    {5002, "VLSBooleanValue", nullptr, nullptr},
+    {5003, "VLSNumberValue", nullptr, nullptr},
+    {5004, "VLSStringValue", nullptr, nullptr},
+    {5005, "VLSNullValue", nullptr, nullptr},
+    {5006, "VLSUndefinedValue", nullptr, nullptr},
+    {5007, "VLSArrayValue", nullptr, nullptr},
+    {5008, "VLSFuncValue", nullptr, nullptr},
+    {5009, "VLSRandomNumberValue", nullptr, nullptr},
+};
+
+} // namespace
+
+std::span<const VLSClassFactory::Entry> VLSClassFactory::entries() {
+    return kEntries;
+}
+
+const VLSClassFactory::Entry* VLSClassFactory::entryForClassCode(std::uint32_t code) {
+    // 2051 and 2060 share a name but not a code, so each code has exactly one entry.
+    const auto it = std::find_if(std::begin(kEntries), std::end(kEntries),
+                                 [code](const Entry& e) { return e.code == code; });
+    return it == std::end(kEntries) ? nullptr : &*it;
+}
+
+std::uint32_t VLSClassFactory::classCodeForClassName(std::string_view name) {
+    // Built once, in table order, so that a name listed twice keeps its later code. Never
+    // destroyed, so it stays usable while static objects are torn down.
+    static const auto* map = [] {
+        auto* built = new std::unordered_map<std::string, std::uint32_t>();
+        for (const Entry& entry : kEntries)
+            (*built)[entry.name] = entry.code;
+        return built;
+    }();
+    const auto it = map->find(std::string(name));
+    return it == map->end() ? 0 : it->second;
+}
+
+const char* VLSClassFactory::classNameForClassCode(std::uint32_t code) {
+    const Entry* entry = entryForClassCode(code);
+    return entry ? entry->name : nullptr;
+}
+
+VLSResource* VLSClassFactory::allocForClassCode(std::uint32_t code) {
+    const Entry* entry = entryForClassCode(code);
+    return entry && entry->makeResource ? entry->makeResource() : nullptr;
+}
+
+VLSObjectValue* VLSClassFactory::allocValueForClassCode(std::uint32_t code) {
+    const Entry* entry = entryForClassCode(code);
+    return entry && entry->makeValue ? entry->makeValue() : nullptr;
+}
+
+bool VLSClassFactory::isResourceCode(std::uint32_t code) {
+    const Entry* entry = entryForClassCode(code);
+    return entry && entry->makeResource;
+}
+
+} // namespace vorlen

@@ -1,0 +1,86 @@
+#include "vorlen/resources/VLSResource.h"
+
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/resources/VLSClassFactory.h"
+#include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+namespace vorlen {
+
+VLSResource::VLSResource(VLSCodeDictionary* properties) {
+    if (properties)
+        VLSResource::initWithProperties(properties);
+}
+
+VLSResource::~VLSResource() = default;
+
+const std::string& VLSResource::className() {
+    // Never destroyed: names stay valid while static objects are torn down.
+    static const std::string* name = new std::string("VLSResource");
+    return *name;
+}
+
+const std::string& VLSResource::getClassName() const {
+    return className();
+}
+
+void VLSResource::clearCachedData() {}
+
+void VLSResource::preloadData() {}
+
+bool VLSResource::initWithProperties(VLSCodeDictionary* properties) {
+    if (!properties)
+        return true;
+    // A value of another type than the one expected is ignored, as an absent code is.
+    if (auto* index = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyIndex)))
+        m_index = VLSNumber::indexWithNumber(index);
+    if (auto* name = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyName)))
+        m_name = name->getString();
+    return true;
+}
+
+VLSResource* VLSResource::replicate(VLSResource* target) {
+    VLSResource* copy = target ? target : new VLSResource(nullptr);
+    copy->m_name = m_name;
+    copy->m_global = m_global;
+    if (m_global) {
+        if (m_resourceManager)
+            m_resourceManager->addRuntimeResource(copy);
+    } else if (VLSResourceContainer* container = getParentContainer()) {
+        copy->m_parentSymbol = m_parentSymbol;
+        copy->m_resourceManager = m_resourceManager;
+        container->addRuntimeResource(copy);
+    }
+    return copy;
+}
+
+void VLSResource::prepareDestruct() {}
+
+void VLSResource::didFinishLoadingPhase() {}
+
+VLSCodeDictionary* VLSResource::properties() {
+    VLSCodeDictionary* dictionary = VLSCodeDictionary::dictionary();
+    dictionary->setObjectForKey(VLSNumber::numberWithInteger(static_cast<int>(
+                                    VLSClassFactory::classCodeForClassName(getClassName()))),
+                                kPropertyClassCode);
+    dictionary->setObjectForKey(VLSNumber::numberWithIndex(m_index), kPropertyIndex);
+    if (!m_name.empty())
+        dictionary->setObjectForKey(VLSString::stringWithString(m_name), kPropertyName);
+    return dictionary;
+}
+
+VLSResourceContainer* VLSResource::getParentContainer() const {
+    return m_parentSymbol ? containerForSymbol(m_parentSymbol) : nullptr;
+}
+
+VLSResourceContainer* VLSResource::containerForSymbol(VLSSymbol* symbol) {
+    // The symbol class is not part of the player yet, so no resource has a parent symbol and
+    // there is no symbol table to find. With it, this becomes the conversion of the symbol to
+    // its container base.
+    (void)symbol;
+    return nullptr;
+}
+
+} // namespace vorlen
