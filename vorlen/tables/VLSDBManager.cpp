@@ -1,0 +1,234 @@
+#include "vorlen/tables/VLSDBManager.h"
+
+#include <cstdio>
+#include <sqlite3.h>
+#include <type_traits>
+#include <utility>
+
+namespace vorlen {
+
+namespace {
+
+// Finalizes a prepared statement when it goes out of scope.
+struct StatementGuard {
+    sqlite3_stmt* statement = nullptr;
+    ~StatementGuard() { sqlite3_finalize(statement); }
+};
+
+} // namespace
+
+VLSDBManager::VLSDBManager() = default;
+
+VLSDBManager::~VLSDBManager() {
+    close();
+    deleteValues();
+}
+
+std::string VLSDBManager::quoteIdentifier(const std::string& name) {
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '"';
+    for (char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+void VLSDBManager::closeConnection() {
+    if (m_connection) {
+        // The _v2 form: a statement still stepping (a delegate that failed a statement of its
+        // own inside a row callback) keeps the connection alive until it is finalized.
+        sqlite3_close_v2(m_connection);
+        m_connection = nullptr;
+    }
+}
+
+bool VLSDBManager::open(const std::string& path) {
+    closeConnection();
+    m_isOpen = false;
+    sqlite3* connection = nullptr;
+    int rc = sqlite3_open(path.c_str(), &connection);
+    if (rc != SQLITE_OK) {
+        // sqlite3_open hands back a connection even when it fails; it must be closed.
+        sqlite3_close_v2(connection);
+        std::fprintf(stderr, "Cannot open sqlite file %s\n", path.c_str());
+        return false;
+    }
+    m_connection = connection;
+    m_isOpen = true;
+    m_path = path;
+    return true;
+}
+
+void VLSDBManager::close() {
+    closeConnection();
+    m_isOpen = false;
+}
+
+void VLSDBManager::deleteValues() {
+    m_searchedValues.clear();
+}
+
+bool VLSDBManager::ensureOpen() {
+    if (m_isOpen && m_connection)
+        return true;
+    // A manager that never opened has no path and never reopens.
+    if (m_path.empty())
+        return false;
+    std::string path = m_path;
+    return open(path);
+}
+
+bool VLSDBManager::bindAll(sqlite3_stmt* statement, const Values& params) {
+    int wanted = sqlite3_bind_parameter_count(statement);
+    if (wanted > static_cast<int>(params.size()))
+        return false;
+    for (int i = 1; i <= wanted; ++i) {
+        const Value& value = params[static_cast<std::size_t>(i - 1)];
+        int rc = std::visit(
+            [&](const auto& v) -> int {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    return sqlite3_bind_null(statement, i);
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    return sqlite3_bind_int64(statement, i, v);
+                else if constexpr (std::is_same_v<T, double>)
+                    return sqlite3_bind_double(statement, i, v);
+                else
+                    return sqlite3_bind_text64(statement, i, v.data(), v.size(), SQLITE_TRANSIENT,
+                                               SQLITE_UTF8);
+            },
+            value);
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+bool VLSDBManager::run(const std::string& sql, const Values& params, bool collectRows,
+                       VLSDBManagerDelegate* delegate) {
+    if (collectRows)
+        deleteValues();
+    if (!ensureOpen())
+        return false;
+    // The connection this run works on: a delegate's own statement may replace m_connection
+    // (by failing and reopening) while this one steps.
+    sqlite3* connection = m_connection;
+    const char* next = sql.c_str();
+    bool ok = true;
+    while (ok && next && *next) {
+        StatementGuard guard;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(connection, next, -1, &guard.statement, &tail) != SQLITE_OK) {
+            ok = false;
+            break;
+        }
+        next = tail;
+        if (!guard.statement) // only white space or a comment was left
+            continue;
+        if (!bindAll(guard.statement, params)) {
+            ok = false;
+            break;
+        }
+        for (;;) {
+            int rc = sqlite3_step(guard.statement);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW) {
+                ok = false;
+                break;
+            }
+            if (!collectRows)
+                continue;
+            int columns = sqlite3_column_count(guard.statement);
+            Row row(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(guard.statement, c) == SQLITE_NULL)
+                    continue;
+                const unsigned char* text = sqlite3_column_text(guard.statement, c);
+                int bytes = sqlite3_column_bytes(guard.statement, c);
+                // A zero-length blob has no text pointer: it reads as the empty text.
+                row[static_cast<std::size_t>(c)] =
+                    text ? std::string(reinterpret_cast<const char*>(text),
+                                       static_cast<std::size_t>(bytes))
+                         : std::string();
+            }
+            m_searchedValues = std::move(row);
+            if (delegate) {
+                delegate->didFindItem(this);
+                // The delegate closed or reopened the manager: this connection is gone (its
+                // last statement, this one, keeps it until finalized). The query stops here,
+                // unfinished, and the manager stays as the delegate left it.
+                if (m_connection != connection)
+                    return false;
+            }
+        }
+    }
+    if (!ok)
+        m_isOpen = false;
+    return ok;
+}
+
+bool VLSDBManager::execSQL(const std::string& sql, const Values& params) {
+    return run(sql, params, false, nullptr);
+}
+
+bool VLSDBManager::searchSQL(const std::string& sql, const Values& params) {
+    return run(sql, params, true, m_delegate);
+}
+
+bool VLSDBManager::searchSQLWithDelegate(const std::string& sql, const Values& params,
+                                         VLSDBManagerDelegate* delegate) {
+    return run(sql, params, true, delegate);
+}
+
+bool VLSDBManager::searchSQLWithTableName(const std::string& table, const std::string& columns,
+                                          const std::string& where, unsigned offset, unsigned count,
+                                          const Values& whereParams) {
+    std::string sql = "select " + columns + " from " + quoteIdentifier(table);
+    if (!where.empty())
+        sql += " where " + where;
+    Values params = whereParams;
+    if (count != 0) {
+        // SQLite's "limit offset, count" form, both bound after the where clause's values.
+        std::size_t first = params.size() + 1;
+        sql += " limit ?" + std::to_string(first) + ", ?" + std::to_string(first + 1);
+        params.emplace_back(static_cast<std::int64_t>(offset));
+        params.emplace_back(static_cast<std::int64_t>(count));
+    }
+    sql += ";";
+    return searchSQL(sql, params);
+}
+
+bool VLSDBManager::createTableIfNot(const std::string& table,
+                                    const std::vector<ColumnDef>& columns) {
+    if (columns.empty())
+        return false;
+    std::string sql = "create table if not exists " + quoteIdentifier(table) + "(";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            sql += ", ";
+        sql += quoteIdentifier(columns[i].name);
+        if (!columns[i].declaration.empty())
+            sql += " " + columns[i].declaration;
+    }
+    sql += ");";
+    return execSQL(sql);
+}
+
+bool VLSDBManager::dropTable(const std::string& table) {
+    return execSQL("drop table if exists " + quoteIdentifier(table));
+}
+
+bool VLSDBManager::checkIfTableExists(const std::string& table) {
+    if (!searchSQLWithDelegate("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                               "name=?1;",
+                               {Value(table)}, nullptr))
+        return false;
+    return !m_searchedValues.empty() && m_searchedValues[0] && *m_searchedValues[0] != "0";
+}
+
+} // namespace vorlen
