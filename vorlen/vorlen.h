@@ -20,3 +20,6 @@
 #include "vorlen/core/VLSPositionList.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/core/membuf.h"
+#include "vorlen/tables/VLSDBManager.h"
+#include "vorlen/tables/VLSDBManagerDelegate.h"
+#include "vorlen/tables/VLSEnvDBManager.h"
