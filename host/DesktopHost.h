@@ -42,6 +42,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,8 @@ private:
     std::string m_recordingPath;
     double m_recordingStart = 0.0;
     int m_quitDialogs = 0;
+    // Points at this host while it lives; posts queued for the next frame check it.
+    std::shared_ptr<DesktopHost*> m_alive;
 };
 
 } // namespace vorlen::host

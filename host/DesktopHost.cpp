@@ -1,0 +1,550 @@
+#include "host/DesktopHost.h"
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FakeJvm.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/JavaValue.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace vorlen::host {
+
+namespace {
+
+using engine::JavaValue;
+using Args = const std::vector<JavaValue>&;
+
+constexpr const char* kS = "(Ljava/lang/String;)V";
+constexpr const char* kSSS = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kCapture = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;FFFFFF)V";
+constexpr const char* kMask = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+                              "String;Ljava/lang/String;)V";
+constexpr const char* kAdView = "(ILjava/lang/String;IZFFFF)V";
+constexpr const char* kNone = "()V";
+constexpr const char* kFloatAnswer = "()F";
+constexpr const char* kProgress = "(Ljava/lang/String;IF)V";
+constexpr const char* kCode = "(I)V";
+constexpr const char* kCodeBool = "(IZ)V";
+constexpr const char* kCodeFloat = "(IF)V";
+constexpr const char* kCodeText = "(ILjava/lang/String;)V";
+constexpr const char* kViewFrame = "(IZFFFF)V";
+constexpr const char* kCodeFloatAnswer = "(I)F";
+constexpr const char* kTextEdit = "(ILjava/lang/String;ZFFFF)V";
+constexpr const char* kResize = "(Ljava/lang/String;Ljava/lang/String;II)V";
+constexpr const char* kTextAnswer = "()Ljava/lang/String;";
+
+int code(Args a, std::size_t i) {
+    return static_cast<int>(a[i].asInteger());
+}
+
+float real(Args a, std::size_t i) {
+    return static_cast<float>(a[i].asDouble());
+}
+
+engine::Rect frameAt(Args a, std::size_t i) {
+    return engine::Rect(real(a, i), real(a, i + 1), real(a, i + 2), real(a, i + 3));
+}
+
+double clockNow() {
+    return engine::Clock::shared().now();
+}
+
+void fail(std::string* error, const std::string& message) {
+    engine::log("desktop host: %s", message.c_str());
+    if (error)
+        *error = message;
+}
+
+// Decodes an image file (PNG, JPEG or TIFF by its signature) found through the file utilities.
+bool loadImage(const std::string& path, engine::Image* image, std::string* error) {
+    const engine::FileData data = engine::FileUtils::shared().getFileData(path);
+    if (data.empty()) {
+        fail(error, path + ": cannot be read");
+        return false;
+    }
+    engine::Image::Format format;
+    if (!engine::Image::detectFormat(data.data(), data.size(), &format)) {
+        fail(error, path + ": not a PNG, JPEG or TIFF picture");
+        return false;
+    }
+    std::string problem;
+    if (!image->initWithImageData(data.data(), data.size(), format, path, &problem)) {
+        fail(error, problem);
+        return false;
+    }
+    return true;
+}
+
+// Draws the whole of `source` stretched over a new target of outW x outH pixels (content scale
+// 1) and writes it as PNG. `regionToWorld` maps source pixels (y down) to the target's points.
+bool drawAndSave(const engine::PixelSource& source, const engine::Affine& regionToWorld, int outW,
+                 int outH, const std::string& savePath, std::string* error) {
+    engine::RenderTarget target(outW, outH, 1.0f);
+    if (!target.isValid()) {
+        fail(error, savePath + ": output size " + std::to_string(outW) + "x" +
+                        std::to_string(outH) + " is outside the picture limits");
+        return false;
+    }
+    engine::Renderer& renderer = engine::Renderer::shared();
+    renderer.pushTarget(&target);
+    renderer.drawImage(source, engine::PixelRect{0, 0, source.width, source.height}, regionToWorld);
+    renderer.popTarget();
+    std::string problem;
+    if (!target.savePng(savePath, &problem)) {
+        fail(error, problem);
+        return false;
+    }
+    return true;
+}
+
+// A whole-pixel size from a float: truncated, 0 when not positive or not finite.
+int pixelCount(float v) {
+    if (!(v >= 1.0f) || !std::isfinite(v) || v > 1e9f)
+        return 0;
+    return static_cast<int>(v);
+}
+
+void putLittleEndian(std::ofstream& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// A WAV file of `samples` samples of silence, 16-bit mono PCM at kRecordingSampleRate.
+bool writeSilentWav(const std::string& path, std::uint32_t samples) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    const std::uint32_t dataBytes = samples * 2;
+    out.write("RIFF", 4);
+    putLittleEndian(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    putLittleEndian(out, 16, 4);                       // fmt chunk size
+    putLittleEndian(out, 1, 2);                        // PCM
+    putLittleEndian(out, 1, 2);                        // mono
+    putLittleEndian(out, kRecordingSampleRate, 4);     // sample rate
+    putLittleEndian(out, kRecordingSampleRate * 2, 4); // byte rate
+    putLittleEndian(out, 2, 2);                        // block align
+    putLittleEndian(out, 16, 2);                       // bits per sample
+    out.write("data", 4);
+    putLittleEndian(out, dataBytes, 4);
+    const std::vector<char> zeros(4096, 0);
+    for (std::uint32_t left = dataBytes; left > 0;) {
+        const std::uint32_t n =
+            left < zeros.size() ? left : static_cast<std::uint32_t>(zeros.size());
+        out.write(zeros.data(), n);
+        left -= n;
+    }
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(engine::FakeJvm& jvm)
+    : m_jvm(jvm), m_alive(std::make_shared<DesktopHost*>(this)) {
+    registerMethods();
+}
+
+DesktopHost::~DesktopHost() {
+    // Posts still queued for the next frame find no host and are dropped.
+    *m_alive = nullptr;
+}
+
+void DesktopHost::setSharedTempDirectory(std::string path) {
+    m_tempDirectory = std::move(path);
+    m_hasTempDirectory = true;
+}
+
+void DesktopHost::refuseLookup(const std::string& classPath, const std::string& name,
+                               const std::string& signature) {
+    m_jvm.refuseMethod(classPath, name, signature);
+}
+
+// --- Posting ------------------------------------------------------------------------------------
+
+void DesktopHost::postNextFrame(const std::string& message) {
+    std::weak_ptr<DesktopHost*> alive = m_alive;
+    engine::Director::shared().queueInput([alive, message] {
+        const auto self = alive.lock();
+        if (!self || !*self)
+            return;
+        DesktopHost& host = **self;
+        host.m_posted.push_back(message);
+        if (host.m_poster)
+            host.m_poster(message);
+        else
+            engine::log("desktop host: no message poster; dropped \"%s\"", message.c_str());
+    });
+}
+
+// --- Views --------------------------------------------------------------------------------------
+
+const NativeView* DesktopHost::findView(int uiCode) const {
+    const auto it = m_views.find(uiCode);
+    return it == m_views.end() ? nullptr : &it->second;
+}
+
+NativeView* DesktopHost::view(int uiCode) {
+    const auto it = m_views.find(uiCode);
+    return it == m_views.end() ? nullptr : &it->second;
+}
+
+NativeView& DesktopHost::makeView(int uiCode, NativeView::Kind kind) {
+    NativeView& v = m_views[uiCode];
+    v.kind = kind;
+    return v;
+}
+
+void DesktopHost::setupView(int uiCode, NativeView::Kind kind, bool hidden,
+                            const engine::Rect& frame) {
+    NativeView* existing = view(uiCode);
+    NativeView& v = existing ? *existing : makeView(uiCode, kind);
+    v.kind = kind;
+    v.hidden = hidden;
+    v.frame = frame;
+}
+
+double DesktopHost::getVideoTime(int uiCode) const {
+    const NativeView* v = findView(uiCode);
+    if (!v)
+        return 0.0;
+    if (v->playback == NativeView::Playback::Playing)
+        return v->position + (clockNow() - v->changedAt);
+    return v->position;
+}
+
+void DesktopHost::playVideo(int uiCode) {
+    NativeView* v = view(uiCode);
+    if (!v || v->playback == NativeView::Playback::Playing)
+        return;
+    v->playback = NativeView::Playback::Playing;
+    v->changedAt = clockNow();
+}
+
+void DesktopHost::stopVideo(int uiCode) {
+    NativeView* v = view(uiCode);
+    if (!v)
+        return;
+    v->playback = NativeView::Playback::Stopped;
+    v->position = 0.0;
+    v->changedAt = clockNow();
+}
+
+void DesktopHost::pauseVideo(int uiCode) {
+    NativeView* v = view(uiCode);
+    if (!v || v->playback != NativeView::Playback::Playing)
+        return;
+    v->position = getVideoTime(uiCode);
+    v->playback = NativeView::Playback::Paused;
+    v->changedAt = clockNow();
+}
+
+void DesktopHost::resumeVideo(int uiCode) {
+    NativeView* v = view(uiCode);
+    if (!v || v->playback != NativeView::Playback::Paused)
+        return;
+    v->playback = NativeView::Playback::Playing;
+    v->changedAt = clockNow();
+}
+
+void DesktopHost::seekVideo(int uiCode, double seconds) {
+    NativeView* v = view(uiCode);
+    if (!v)
+        return;
+    v->position = (seconds > 0.0 && std::isfinite(seconds)) ? seconds : 0.0;
+    v->changedAt = clockNow();
+}
+
+void DesktopHost::removeView(int uiCode) {
+    m_views.erase(uiCode);
+}
+
+// --- Files --------------------------------------------------------------------------------------
+
+bool DesktopHost::createDirectory(const std::string& path) {
+    if (path.empty()) {
+        fail(nullptr, "cannot create a directory with an empty path");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (!std::filesystem::is_directory(path)) {
+        fail(nullptr,
+             path + ": cannot create the directory" + (ec ? ": " + ec.message() : std::string()));
+        return false;
+    }
+    return true;
+}
+
+bool DesktopHost::captureScreen(const std::string& savePath, const engine::Rect& frame,
+                                float outputWidth, float outputHeight, std::string* error) {
+    const int outW = pixelCount(outputWidth);
+    const int outH = pixelCount(outputHeight);
+    if (outW == 0 || outH == 0) {
+        fail(error, savePath + ": capture output size is not positive");
+        return false;
+    }
+    if (!(frame.size.width > 0.0f) || !(frame.size.height > 0.0f) ||
+        !std::isfinite(frame.origin.x) || !std::isfinite(frame.origin.y) ||
+        !std::isfinite(frame.size.width) || !std::isfinite(frame.size.height)) {
+        fail(error, savePath + ": capture frame is empty");
+        return false;
+    }
+    engine::Director& director = engine::Director::shared();
+    engine::Renderer& renderer = engine::Renderer::shared();
+    renderer.renderScene(director.getRunningScene());
+    const engine::RenderTarget& screen = renderer.getScreen();
+    if (!screen.isValid()) {
+        fail(error, savePath + ": the screen has no size");
+        return false;
+    }
+    // The frame is in GL points (origin bottom left); the screen's pixels run top-down.
+    const double scale = director.getContentScaleFactor();
+    const double left = frame.origin.x * scale;
+    const double top = screen.getHeight() - (double(frame.origin.y) + frame.size.height) * scale;
+    const double sx = outW / (frame.size.width * scale);
+    const double sy = outH / (frame.size.height * scale);
+    engine::Affine toOutput;
+    toOutput.a = static_cast<float>(sx);
+    toOutput.d = static_cast<float>(-sy);
+    toOutput.tx = static_cast<float>(-left * sx);
+    toOutput.ty = static_cast<float>(outH + top * sy);
+    return drawAndSave(screen.asSource(), toOutput, outW, outH, savePath, error);
+}
+
+bool DesktopHost::maskImage(const std::string& sourcePath, const std::string& maskPath,
+                            const std::string& savePath, std::string* error) {
+    engine::Image source;
+    engine::Image mask;
+    if (!loadImage(sourcePath, &source, error) || !loadImage(maskPath, &mask, error))
+        return false;
+    const int w = source.getWidth();
+    const int h = source.getHeight();
+    const int mw = mask.getWidth();
+    const int mh = mask.getHeight();
+    std::vector<std::uint8_t> pixels(source.getPixels());
+    for (int y = 0; y < h; ++y) {
+        const int my = static_cast<int>(static_cast<long long>(y) * mh / h);
+        for (int x = 0; x < w; ++x) {
+            const int mx = static_cast<int>(static_cast<long long>(x) * mw / w);
+            const std::uint8_t alpha = mask.pixelAt(mx, my).a;
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            for (int k = 0; k < 4; ++k)
+                p[k] = engine::premultiplySample(p[k], alpha);
+        }
+    }
+    std::string problem;
+    if (!engine::Image::writePngFile(savePath, pixels.data(), w, h, 0, {}, &problem)) {
+        fail(error, problem);
+        return false;
+    }
+    return true;
+}
+
+bool DesktopHost::resizeImage(const std::string& sourcePath, const std::string& targetPath,
+                              int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        fail(error, targetPath + ": resize to " + std::to_string(width) + "x" +
+                        std::to_string(height) + " is not a picture size");
+        return false;
+    }
+    engine::Image source;
+    if (!loadImage(sourcePath, &source, error))
+        return false;
+    engine::PixelSource pixels{source.getPixels().data(), source.getWidth(), source.getHeight(),
+                               source.getStride()};
+    const double sx = double(width) / source.getWidth();
+    const double sy = double(height) / source.getHeight();
+    engine::Affine toOutput;
+    toOutput.a = static_cast<float>(sx);
+    toOutput.d = static_cast<float>(-sy);
+    toOutput.ty = static_cast<float>(height);
+    return drawAndSave(pixels, toOutput, width, height, targetPath, error);
+}
+
+bool DesktopHost::importImage(const std::string& savePath, std::string* error) {
+    if (m_importImage.empty()) {
+        fail(error, savePath + ": no import image is configured");
+        return false;
+    }
+    std::ifstream in(m_importImage, std::ios::binary);
+    if (!in) {
+        fail(error, m_importImage + ": cannot be read");
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::equivalent(m_importImage, savePath, ec)) {
+        // Copying a file onto itself would empty it; it already is where it should be.
+        return true;
+    }
+    std::ofstream out(savePath, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        fail(error, savePath + ": cannot be written");
+        return false;
+    }
+    out << in.rdbuf();
+    out.close();
+    if (!out) {
+        fail(error, savePath + ": cannot be written");
+        return false;
+    }
+    return true;
+}
+
+void DesktopHost::startRecording(const std::string& path) {
+    if (m_recording)
+        stopRecording();
+    m_recording = true;
+    m_recordingPath = path;
+    m_recordingStart = clockNow();
+}
+
+float DesktopHost::stopRecording() {
+    if (!m_recording)
+        return 0.0f;
+    m_recording = false;
+    const double elapsed = clockNow() - m_recordingStart;
+    const double samples = elapsed > 0.0 ? std::floor(elapsed * kRecordingSampleRate + 0.5) : 0.0;
+    // A WAV file's sizes are 32-bit: longer recordings are cut at the largest length it holds.
+    const std::uint32_t count = samples > 2.0e9 ? 2000000000u : static_cast<std::uint32_t>(samples);
+    if (!writeSilentWav(m_recordingPath, count)) {
+        fail(nullptr, m_recordingPath + ": cannot write the recording");
+        return 0.0f;
+    }
+    return static_cast<float>(static_cast<double>(count) / kRecordingSampleRate);
+}
+
+// --- Registration -------------------------------------------------------------------------------
+
+void DesktopHost::registerMethods() {
+    auto reg = [this](const char* cls, const char* name, const char* signature,
+                      engine::FakeJvm::Method method) {
+        m_jvm.registerStaticMethod(cls, name, signature, std::move(method));
+    };
+    auto none = [](auto&& f) {
+        return [f](Args a) {
+            f(a);
+            return JavaValue();
+        };
+    };
+    const char* com = kCommunicatorClass;
+    const char* util = kUtilClass;
+
+    // Posting answers: the success message when the work succeeded, else the failure message.
+    auto answer = [this](bool ok, Args a, std::size_t success, std::size_t failure) {
+        postNextFrame(a[ok ? success : failure].asString());
+    };
+
+    reg(com, "notify", kS, none([this](Args a) { m_notifications.push_back(a[0].asString()); }));
+    for (const char* name : {"importCamera", "importPhotoLibrary"}) {
+        reg(com, name, kSSS,
+            none([this, answer](Args a) { answer(importImage(a[0].asString()), a, 1, 2); }));
+    }
+    reg(com, "captureScreen", kCapture, none([this, answer](Args a) {
+            answer(captureScreen(a[0].asString(), frameAt(a, 3), real(a, 7), real(a, 8)), a, 1, 2);
+        }));
+    reg(com, "imageMask", kMask, none([this, answer](Args a) {
+            answer(maskImage(a[0].asString(), a[1].asString(), a[2].asString()), a, 3, 4);
+        }));
+    reg(com, "setupAdView", kAdView, none([this](Args a) {
+            setupView(code(a, 0), NativeView::Kind::AdView, a[3].asBool(), frameAt(a, 4));
+            NativeView& v = *view(code(a, 0));
+            v.adUnit = a[1].asString();
+            v.adKind = code(a, 2);
+        }));
+    reg(com, "OpenQuitDialog", kNone, none([this](Args) { ++m_quitDialogs; }));
+
+    // Methods both classes have (under their own names).
+    struct Pair {
+        const char* communicator;
+        const char* utility;
+    };
+    auto both = [&](Pair names, const char* signature, engine::FakeJvm::Method method) {
+        if (names.communicator)
+            reg(com, names.communicator, signature, method);
+        if (names.utility)
+            reg(util, names.utility, signature, method);
+    };
+
+    both({"displayWebView", "DisplayWebView"}, kS,
+         none([this](Args a) { m_openedUrls.push_back(a[0].asString()); }));
+    both({"startRecordingVoice", "StartRecordingVoice"}, kS,
+         none([this](Args a) { startRecording(a[0].asString()); }));
+    both({"stopRecordingVoice", "StopRecordingVoice"}, kFloatAnswer,
+         [this](Args) { return JavaValue::floatValue(stopRecording()); });
+    both({"createDirectory", "CreateDirectory"}, kS,
+         none([this](Args a) { createDirectory(a[0].asString()); }));
+    both({"getDeviceVolume", "GetDeviceVolume"}, kFloatAnswer,
+         [this](Args) { return JavaValue::floatValue(m_volume); });
+    both({"setProgressIndicator", "SetProgressIndicator"}, kProgress, none([this](Args a) {
+             m_progress.text = a[0].asString();
+             m_progress.value = code(a, 1);
+             m_progress.fraction = real(a, 2);
+         }));
+    both({"showProgressIndicator", "ShowProgressIndicator"}, kNone,
+         none([this](Args) { m_progress.shown = true; }));
+    both({"hideProgressIndicator", "HideProgressIndicator"}, kNone,
+         none([this](Args) { m_progress.shown = false; }));
+    both({"removeView", "RemoveView"}, kCode, none([this](Args a) { removeView(code(a, 0)); }));
+    both({"setViewHidden", "setViewHidden"}, kCodeBool, none([this](Args a) {
+             if (NativeView* v = view(code(a, 0)))
+                 v->hidden = a[1].asBool();
+         }));
+    both({"setViewAlpha", "setViewAlpha"}, kCodeFloat, none([this](Args a) {
+             if (NativeView* v = view(code(a, 0)))
+                 v->alpha = real(a, 1);
+         }));
+    both({"preloadVideoData", "PreloadVideoData"}, kCodeText, none([this](Args a) {
+             NativeView* existing = view(code(a, 0));
+             NativeView& v = existing ? *existing : makeView(code(a, 0), NativeView::Kind::Video);
+             v.kind = NativeView::Kind::Video;
+             v.filePath = a[1].asString();
+             v.playback = NativeView::Playback::Stopped;
+             v.position = 0.0;
+             v.changedAt = clockNow();
+         }));
+    both({"setupVideoPlayer", "SetupVideoPlayer"}, kViewFrame, none([this](Args a) {
+             setupView(code(a, 0), NativeView::Kind::Video, a[1].asBool(), frameAt(a, 2));
+         }));
+    both({"setupWebView", "SetupWebView"}, kViewFrame, none([this](Args a) {
+             setupView(code(a, 0), NativeView::Kind::WebView, a[1].asBool(), frameAt(a, 2));
+         }));
+    both({"playVideo", "PlayVideo"}, kCode, none([this](Args a) { playVideo(code(a, 0)); }));
+    both({"stopVideo", "StopVideo"}, kCode, none([this](Args a) { stopVideo(code(a, 0)); }));
+    both({"pauseVideo", "PauseVideo"}, kCode, none([this](Args a) { pauseVideo(code(a, 0)); }));
+    both({"resumeVideo", "ResumeVideo"}, kCode, none([this](Args a) { resumeVideo(code(a, 0)); }));
+    both({"seekVideoToTime", "seekVideoToTime"}, kCodeFloat,
+         none([this](Args a) { seekVideo(code(a, 0), a[1].asDouble()); }));
+    both({"getCurrentVideoTime", "GetCurrentVideoTime"}, kCodeFloatAnswer, [this](Args a) {
+        return JavaValue::floatValue(static_cast<float>(getVideoTime(code(a, 0))));
+    });
+    both({"loadWebURL", "LoadWebURL"}, kCodeText, none([this](Args a) {
+             if (NativeView* v = view(code(a, 0)))
+                 v->url = a[1].asString();
+         }));
+    both({"setupTextEdit", "SetupTextEdit"}, kTextEdit, none([this](Args a) {
+             const bool visible = a[2].asBool();
+             setupView(code(a, 0), NativeView::Kind::TextEdit, !visible, frameAt(a, 3));
+             NativeView& v = *view(code(a, 0));
+             v.text = a[1].asString();
+             v.visible = visible;
+         }));
+    reg(util, "ResizeImage", kResize, none([this](Args a) {
+            resizeImage(a[0].asString(), a[1].asString(), code(a, 2), code(a, 3));
+        }));
+
+    reg(kTempDirectoryClass, "getSharedTempDirectory", kTextAnswer, [this](Args) {
+        return m_hasTempDirectory ? JavaValue::string(m_tempDirectory) : JavaValue::null();
+    });
+}
+
+} // namespace vorlen::host
