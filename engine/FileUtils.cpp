@@ -2,8 +2,10 @@
 
 #include "engine/Limits.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlen::engine {
 
@@ -29,9 +31,13 @@ FileUtils& FileUtils::shared() {
     return instance;
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { m_searchPaths = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    m_searchPaths = std::move(paths);
+}
 
-void FileUtils::setPackagePath(std::string path) { m_packagePath = std::move(path); }
+void FileUtils::setPackagePath(std::string path) {
+    m_packagePath = std::move(path);
+}
 
 void FileUtils::setWritablePath(std::string path) {
     if (!path.empty() && path.back() != '/')
@@ -63,20 +69,29 @@ FileData FileUtils::getFileData(const std::string& name, const char* mode) const
     const std::string path = fullPathForFilename(name);
     if (path.empty())
         return result;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
         return result;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long length = std::ftell(file);
-        if (length > 0 && static_cast<unsigned long>(length) <= kFileReadMax &&
-            std::fseek(file, 0, SEEK_SET) == 0) {
-            result.bytes.resize(static_cast<std::size_t>(length));
-            if (std::fread(result.bytes.data(), 1, result.bytes.size(), file) !=
-                result.bytes.size())
-                result.bytes.clear();
+    struct stat info {};
+    if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<unsigned long long>(info.st_size) <= kFileReadMax) {
+        result.bytes.resize(static_cast<std::size_t>(info.st_size));
+        // Read until the size found; a file that ends sooner (it shrank meanwhile) or an error
+        // gives no bytes at all, never a part.
+        std::size_t done = 0;
+        while (done < result.bytes.size()) {
+            const ssize_t got =
+                ::read(file, result.bytes.data() + done, result.bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
         }
+        if (done != result.bytes.size())
+            result.bytes = FileData::Bytes();
     }
-    std::fclose(file);
+    ::close(file);
     return result;
 }
 

@@ -4,14 +4,39 @@
 // application package folder, existence tests and the writable path.
 
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlen::engine {
 
 // The bytes of a whole file; empty (size 0, no block) when the file could not be read.
 struct FileData {
-    std::vector<unsigned char> bytes;
+    // Growing the byte list leaves the new bytes as they are: the file's bytes overwrite them
+    // at once, so filling them with zeros first would only cost time.
+    template <typename T>
+    struct Allocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = Allocator<U>;
+        };
+        Allocator() = default;
+        template <typename U>
+        Allocator(const Allocator<U>&) noexcept {}
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Bytes = std::vector<unsigned char, Allocator<unsigned char>>;
+
+    Bytes bytes;
     bool empty() const { return bytes.empty(); }
     std::size_t size() const { return bytes.size(); }
     const unsigned char* data() const { return bytes.empty() ? nullptr : bytes.data(); }
