@@ -674,7 +674,11 @@ void FakeJvm::throwException(const std::string& className) {
 }
 
 bool FakeJvm::isCurrentThreadAttached() const {
-    return m_attachedThreads.count(std::this_thread::get_id()) != 0;
+    return isThreadAttached(std::this_thread::get_id());
+}
+
+bool FakeJvm::isThreadAttached(std::thread::id thread) const {
+    return m_attachedThreads.count(thread) != 0;
 }
 
 void FakeJvm::requireNoPendingException(const char* slot) const {

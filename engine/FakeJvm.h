@@ -94,6 +94,7 @@ public:
     std::size_t getAttachCount() const { return m_attachCount; }
     std::size_t getLookupFailureCount() const { return m_lookupFailures; }
     bool isCurrentThreadAttached() const;
+    bool isThreadAttached(std::thread::id thread) const;
     // The next n string creations fail with OutOfMemoryError (null result).
     void failNextStringCreations(std::size_t n) { m_failStrings = n; }
 
