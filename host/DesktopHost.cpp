@@ -6,9 +6,11 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/JavaValue.h"
+#include "engine/Limits.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -84,26 +86,66 @@ bool loadImage(const std::string& path, engine::Image* image, std::string* error
     return true;
 }
 
-// Draws the whole of `source` stretched over a new target of outW x outH pixels (content scale
-// 1) and writes it as PNG. `regionToWorld` maps source pixels (y down) to the target's points.
-bool drawAndSave(const engine::PixelSource& source, const engine::Affine& regionToWorld, int outW,
-                 int outH, const std::string& savePath, std::string* error) {
-    engine::RenderTarget target(outW, outH, 1.0f);
-    if (!target.isValid()) {
-        fail(error, savePath + ": output size " + std::to_string(outW) + "x" +
-                        std::to_string(outH) + " is outside the picture limits");
-        return false;
+// Resamples the part of a premultiplied RGBA picture that starts at (left, top) and spans
+// width x height source pixels (fractions allowed, y down) into outW x outH pixels, bilinearly.
+// Samples are taken at the centres of the output pixels; near the picture's edges the nearest
+// pixels are repeated (so a resized picture keeps opaque edges), and output pixels whose centre
+// falls outside the picture are transparent.
+std::vector<std::uint8_t> resample(const std::uint8_t* pixels, int w, int h, std::size_t stride,
+                                   double left, double top, double width, double height, int outW,
+                                   int outH) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * 4, 0);
+    for (int oy = 0; oy < outH; ++oy) {
+        const double sy = top + (oy + 0.5) * height / outH;
+        if (sy < 0.0 || sy >= h)
+            continue;
+        const double fy = std::clamp(sy - 0.5, 0.0, double(h - 1));
+        const int y0 = static_cast<int>(fy);
+        const int y1 = std::min(y0 + 1, h - 1);
+        const double wy = fy - y0;
+        for (int ox = 0; ox < outW; ++ox) {
+            const double sx = left + (ox + 0.5) * width / outW;
+            if (sx < 0.0 || sx >= w)
+                continue;
+            const double fx = std::clamp(sx - 0.5, 0.0, double(w - 1));
+            const int x0 = static_cast<int>(fx);
+            const int x1 = std::min(x0 + 1, w - 1);
+            const double wx = fx - x0;
+            const std::uint8_t* p00 = pixels + y0 * stride + x0 * 4;
+            const std::uint8_t* p01 = pixels + y0 * stride + x1 * 4;
+            const std::uint8_t* p10 = pixels + y1 * stride + x0 * 4;
+            const std::uint8_t* p11 = pixels + y1 * stride + x1 * 4;
+            std::uint8_t* o = &out[(static_cast<std::size_t>(oy) * outW + ox) * 4];
+            for (int k = 0; k < 4; ++k) {
+                const double top2 = p00[k] * (1.0 - wx) + p01[k] * wx;
+                const double bottom = p10[k] * (1.0 - wx) + p11[k] * wx;
+                const double v = top2 * (1.0 - wy) + bottom * wy;
+                o[k] = static_cast<std::uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+            }
+        }
     }
-    engine::Renderer& renderer = engine::Renderer::shared();
-    renderer.pushTarget(&target);
-    renderer.drawImage(source, engine::PixelRect{0, 0, source.width, source.height}, regionToWorld);
-    renderer.popTarget();
+    return out;
+}
+
+bool savePixels(const std::string& path, const std::vector<std::uint8_t>& pixels, int w, int h,
+                std::string* error) {
     std::string problem;
-    if (!target.savePng(savePath, &problem)) {
+    if (!engine::Image::writePngFile(path, pixels.data(), w, h, 0, {}, &problem)) {
         fail(error, problem);
         return false;
     }
     return true;
+}
+
+// Whether an output picture of that size is within the picture limits.
+bool outputSizeAllowed(int w, int h, const std::string& path, std::string* error) {
+    if (w > 0 && h > 0 && static_cast<unsigned>(w) <= engine::kImageSideMax &&
+        static_cast<unsigned>(h) <= engine::kImageSideMax &&
+        static_cast<unsigned long long>(w) * h <= engine::kImagePixelsMax)
+        return true;
+    fail(error, path + ": output size " + std::to_string(w) + "x" + std::to_string(h) +
+                    " is outside the picture limits");
+    return false;
 }
 
 // A whole-pixel size from a float: truncated, 0 when not positive or not finite.
@@ -289,10 +331,8 @@ bool DesktopHost::captureScreen(const std::string& savePath, const engine::Rect&
                                 float outputWidth, float outputHeight, std::string* error) {
     const int outW = pixelCount(outputWidth);
     const int outH = pixelCount(outputHeight);
-    if (outW == 0 || outH == 0) {
-        fail(error, savePath + ": capture output size is not positive");
+    if (!outputSizeAllowed(outW, outH, savePath, error))
         return false;
-    }
     if (!(frame.size.width > 0.0f) || !(frame.size.height > 0.0f) ||
         !std::isfinite(frame.origin.x) || !std::isfinite(frame.origin.y) ||
         !std::isfinite(frame.size.width) || !std::isfinite(frame.size.height)) {
@@ -311,14 +351,11 @@ bool DesktopHost::captureScreen(const std::string& savePath, const engine::Rect&
     const double scale = director.getContentScaleFactor();
     const double left = frame.origin.x * scale;
     const double top = screen.getHeight() - (double(frame.origin.y) + frame.size.height) * scale;
-    const double sx = outW / (frame.size.width * scale);
-    const double sy = outH / (frame.size.height * scale);
-    engine::Affine toOutput;
-    toOutput.a = static_cast<float>(sx);
-    toOutput.d = static_cast<float>(-sy);
-    toOutput.tx = static_cast<float>(-left * sx);
-    toOutput.ty = static_cast<float>(outH + top * sy);
-    return drawAndSave(screen.asSource(), toOutput, outW, outH, savePath, error);
+    return savePixels(savePath,
+                      resample(screen.getPixels(), screen.getWidth(), screen.getHeight(),
+                               screen.getStride(), left, top, frame.size.width * scale,
+                               frame.size.height * scale, outW, outH),
+                      outW, outH, error);
 }
 
 bool DesktopHost::maskImage(const std::string& sourcePath, const std::string& maskPath,
@@ -352,23 +389,16 @@ bool DesktopHost::maskImage(const std::string& sourcePath, const std::string& ma
 
 bool DesktopHost::resizeImage(const std::string& sourcePath, const std::string& targetPath,
                               int width, int height, std::string* error) {
-    if (width <= 0 || height <= 0) {
-        fail(error, targetPath + ": resize to " + std::to_string(width) + "x" +
-                        std::to_string(height) + " is not a picture size");
+    if (!outputSizeAllowed(width, height, targetPath, error))
         return false;
-    }
     engine::Image source;
     if (!loadImage(sourcePath, &source, error))
         return false;
-    engine::PixelSource pixels{source.getPixels().data(), source.getWidth(), source.getHeight(),
-                               source.getStride()};
-    const double sx = double(width) / source.getWidth();
-    const double sy = double(height) / source.getHeight();
-    engine::Affine toOutput;
-    toOutput.a = static_cast<float>(sx);
-    toOutput.d = static_cast<float>(-sy);
-    toOutput.ty = static_cast<float>(height);
-    return drawAndSave(pixels, toOutput, width, height, targetPath, error);
+    return savePixels(targetPath,
+                      resample(source.getPixels().data(), source.getWidth(), source.getHeight(),
+                               source.getStride(), 0.0, 0.0, source.getWidth(), source.getHeight(),
+                               width, height),
+                      width, height, error);
 }
 
 bool DesktopHost::importImage(const std::string& savePath, std::string* error) {

@@ -32,8 +32,10 @@
 //    fail.
 //  - The mask is stretched to the source's size (nearest pixel); every channel of the
 //    premultiplied source is multiplied by the mask's alpha.
-//  - A frame or output size that is not positive, or beyond the render-target limits, fails
-//    the capture.
+//  - Captures and resizes resample bilinearly at the centres of the output pixels, repeating
+//    the nearest pixels at the picture's edges (a resized picture keeps opaque edges); parts of
+//    a capture frame beyond the screen are transparent. An output size that is not positive or
+//    beyond the picture limits, or an empty frame, fails.
 //  - The shared temporary directory is null (read as "") unless one is configured.
 //  - The quit dialog is only counted: a desktop has no dialog to open.
 
