@@ -16,20 +16,12 @@ const std::string& VLSObject::getClassName() const {
     return className();
 }
 
-void VLSObject::retain() {
-    ++m_referenceCount;
-}
-
-void VLSObject::release() {
-    const std::int32_t before = m_referenceCount;
-    if (m_permanent) {
-        if (before > 1)
-            --m_referenceCount;
+void VLSObject::releaseLast() {
+    // A permanent object keeps its count of 1 or less.
+    if (m_permanent)
         return;
-    }
     --m_referenceCount;
-    if (before <= 1)
-        delete this;
+    delete this;
 }
 
 VLSObject* VLSObject::autorelease() {

@@ -42,10 +42,15 @@ public:
     }
 
     // Adds 1 to the count.
-    void retain();
+    void retain() { ++m_referenceCount; }
     // Subtracts 1; when the count was 1 or less before the call the object is destroyed.
     // Permanent objects (the shared null) are never destroyed.
-    void release();
+    void release() {
+        if (m_referenceCount > 1)
+            --m_referenceCount;
+        else
+            releaseLast();
+    }
     // Hands the caller's reference to the innermost autorelease pool (the bottom pool when none
     // is open, see VLSAutoreleasePool) and returns this.
     VLSObject* autorelease();
@@ -57,6 +62,9 @@ protected:
     void makePermanent() { m_permanent = true; }
 
 private:
+    // release() of the last reference: destroys the object unless it is permanent.
+    void releaseLast();
+
     std::int32_t m_referenceCount = 1;
     bool m_permanent = false;
 };
