@@ -61,9 +61,10 @@ std::vector<std::string> stringsOf(VLSArray* array) {
     return strings;
 }
 
-// Reads a project file into its root dictionary (retained for the caller), or null with the
-// reason.
-VLSCodeDictionary* readPropertiesFile(const std::string& path, std::string& reason) {
+} // namespace
+
+VLSCodeDictionary* VLSResourceManager::readPropertiesFile(const std::string& path,
+                                                          std::string& reason) {
     if (path.empty()) {
         reason = "no such file";
         return nullptr;
@@ -93,8 +94,6 @@ VLSCodeDictionary* readPropertiesFile(const std::string& path, std::string& reas
     dictionary->retain();
     return dictionary;
 }
-
-} // namespace
 
 // Creation and loading.
 
@@ -730,8 +729,9 @@ VLSResourceManager::getInternalNotificationObserversForMessage(const std::string
     return observersFor(m_internalObservers, message, create);
 }
 
-void VLSResourceManager::deliver(Registry& registry, const std::string& message) {
-    const auto found = registry.find(message);
+void VLSResourceManager::deliver(Registry& registry, const std::string& key,
+                                 const std::string& message) {
+    const auto found = registry.find(key);
     if (found == registry.end())
         return;
     // The list stays alive even when the registry drops it during the delivery; observers
@@ -755,11 +755,11 @@ void VLSResourceManager::notifyMessage(const std::string& message) {
     // observer may release the last reference to this manager.
     const std::string posted = message;
     retain();
-    deliver(m_internalObservers, posted);
-    deliver(m_observers, posted);
+    deliver(m_internalObservers, posted, posted);
+    deliver(m_observers, posted, posted);
     // Observers of "" hear every message once: a posted "" was delivered to them above.
     if (!posted.empty())
-        deliver(m_observers, std::string());
+        deliver(m_observers, std::string(), posted);
     release();
 }
 

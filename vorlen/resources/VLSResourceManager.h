@@ -162,6 +162,9 @@ public:
     // The same without the log line: false, with the reason, for an unsafe name.
     bool resolveFilename(const std::string& name, std::string& path, std::string& reason) const;
 
+    // Reads a project file into its root dictionary, retained for the caller; null with the
+    // reason (no such file, empty, unreadable, no root dictionary).
+    static VLSCodeDictionary* readPropertiesFile(const std::string& path, std::string& reason);
     // Reads the file of a symbol (the start symbol when name is null) on demand: a new
     // dictionary, retained for the caller, or null with one log line naming the file and the
     // reason (an unsafe name, a missing, empty or unreadable file, no root dictionary).
@@ -341,7 +344,8 @@ private:
                                const std::string& message);
     static ObserverList* observersFor(Registry& registry, const std::string& message, bool create);
     static void clearRegistry(Registry& registry);
-    void deliver(Registry& registry, const std::string& message);
+    // Delivers the message to the list registered under key.
+    void deliver(Registry& registry, const std::string& key, const std::string& message);
 
     // Work that needs classes the player does not have yet: symbols, media holders, music
     // actions, script values. Each is the one place where that work goes.
