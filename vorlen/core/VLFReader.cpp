@@ -208,11 +208,8 @@ VLSObject* VLFReader::readOwnedObject(unsigned depth) {
         while (VLSObject* element = readOwnedObject(depth + 1))
             m_elements.push_back(element);
         auto* array = new VLSArray();
-        array->reserve(m_elements.size() - start);
-        for (std::size_t i = start; i < m_elements.size(); ++i) {
-            array->addObject(m_elements[i]);
-            m_elements[i]->release();
-        }
+        // The array takes over the references the elements were made with.
+        array->adoptObjects(m_elements.data() + start, m_elements.size() - start);
         m_elements.resize(start);
         object = array;
         break;
@@ -237,11 +234,20 @@ VLSObject* VLFReader::readOwnedObject(unsigned depth) {
             readChar(); // the entry's "]"
         }
         auto* dictionary = new VLSCodeDictionary();
-        dictionary->reserve(m_entries.size() - start);
-        // In file order, so a later entry with the same key replaces the earlier one.
-        for (std::size_t i = start; i < m_entries.size(); ++i) {
-            dictionary->setObjectForKey(m_entries[i].second, m_entries[i].first);
-            m_entries[i].second->release();
+        const std::size_t count = m_entries.size() - start;
+        bool ascending = true;
+        for (std::size_t i = start + 1; i < m_entries.size() && ascending; ++i)
+            ascending = m_entries[i - 1].first < m_entries[i].first;
+        if (ascending) {
+            // Keys in order, as files write them: the dictionary takes over the references.
+            dictionary->adoptSortedEntries(m_entries.data() + start, count);
+        } else {
+            dictionary->reserve(count);
+            // In file order, so a later entry with the same key replaces the earlier one.
+            for (std::size_t i = start; i < m_entries.size(); ++i) {
+                dictionary->setObjectForKey(m_entries[i].second, m_entries[i].first);
+                m_entries[i].second->release();
+            }
         }
         m_entries.resize(start);
         object = dictionary;

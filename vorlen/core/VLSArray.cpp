@@ -53,7 +53,7 @@ void VLSArray::addObjectsFromArray(const VLSArray* other) {
     if (other == this) {
         // Appending an array to itself doubles it; copy first so growing does not move the
         // elements being read.
-        const std::vector<VLSObject*> copy = m_objects;
+        const ObjectList copy = m_objects;
         for (VLSObject* object : copy)
             addObject(object);
         return;
@@ -65,7 +65,7 @@ void VLSArray::addObjectsFromArray(const VLSArray* other) {
 
 void VLSArray::clear() {
     // Detach first: releasing an element may run code that looks at this array.
-    std::vector<VLSObject*> objects;
+    ObjectList objects;
     objects.swap(m_objects);
     for (VLSObject* object : objects)
         object->release();

@@ -11,8 +11,13 @@
 
 namespace vorlen {
 
+class VLFReader;
+
 class VLSArray : public VLSObject {
 public:
+    using ObjectList = std::vector<VLSObject*>;
+    using const_iterator = ObjectList::const_iterator;
+
     VLSArray() = default;
     // Holds (and retains) every element of the other array.
     VLSArray(const VLSArray& other);
@@ -44,11 +49,17 @@ public:
     // Releases every element and empties the list.
     void clear();
 
-    std::vector<VLSObject*>::const_iterator begin() const { return m_objects.begin(); }
-    std::vector<VLSObject*>::const_iterator end() const { return m_objects.end(); }
+    const_iterator begin() const { return m_objects.begin(); }
+    const_iterator end() const { return m_objects.end(); }
 
 private:
-    std::vector<VLSObject*> m_objects;
+    friend class VLFReader;
+    // Appends count objects, none null, taking over one reference of each from the caller.
+    void adoptObjects(VLSObject* const* objects, std::size_t count) {
+        m_objects.insert(m_objects.end(), objects, objects + count);
+    }
+
+    ObjectList m_objects;
 };
 
 } // namespace vorlen

@@ -15,10 +15,13 @@
 
 namespace vorlen {
 
+class VLFReader;
+
 template <typename Key>
 class VLSDictionary : public VLSObject {
 public:
     using Entry = std::pair<Key, VLSObject*>;
+    using EntryList = std::vector<Entry>;
 
     VLSDictionary() = default;
     VLSDictionary(const VLSDictionary&) = delete;
@@ -74,20 +77,27 @@ public:
     void reserve(std::size_t n) { m_entries.reserve(n); }
 
     // Every entry in ascending key order, empty ones included.
-    const std::vector<Entry>& entries() const { return m_entries; }
+    const EntryList& entries() const { return m_entries; }
 
 protected:
-    typename std::vector<Entry>::const_iterator find(Key key) const {
+    typename EntryList::const_iterator find(Key key) const {
         return std::lower_bound(m_entries.begin(), m_entries.end(), key,
                                 [](const Entry& e, Key k) { return e.first < k; });
     }
-    typename std::vector<Entry>::iterator lowerBound(Key key) {
+    typename EntryList::iterator lowerBound(Key key) {
         return std::lower_bound(m_entries.begin(), m_entries.end(), key,
                                 [](const Entry& e, Key k) { return e.first < k; });
     }
 
 private:
-    std::vector<Entry> m_entries;
+    friend class VLFReader;
+    // Appends count entries with keys ascending and above every key held, values not null,
+    // taking over one reference of each value from the caller.
+    void adoptSortedEntries(const Entry* entries, std::size_t count) {
+        m_entries.insert(m_entries.end(), entries, entries + count);
+    }
+
+    EntryList m_entries;
 };
 
 } // namespace vorlen
