@@ -15,6 +15,7 @@
 #include "vorlen/core/VLSNull.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSObject.h"
+#include "vorlen/core/VLSObjectAllocator.h"
 #include "vorlen/core/VLSObjectMemory.h"
 #include "vorlen/core/VLSPathFields.h"
 #include "vorlen/core/VLSPositionList.h"

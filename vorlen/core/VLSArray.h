@@ -4,6 +4,7 @@
 // is never null.
 
 #include "vorlen/core/VLSObject.h"
+#include "vorlen/core/VLSObjectAllocator.h"
 
 #include <cstddef>
 #include <string>
@@ -15,7 +16,7 @@ class VLFReader;
 
 class VLSArray : public VLSObject {
 public:
-    using ObjectList = std::vector<VLSObject*>;
+    using ObjectList = std::vector<VLSObject*, VLSObjectAllocator<VLSObject*>>;
     using const_iterator = ObjectList::const_iterator;
 
     VLSArray() = default;

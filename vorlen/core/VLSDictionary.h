@@ -7,6 +7,7 @@
 // dictionary while reading mostly appends, and lookups are binary searches.
 
 #include "vorlen/core/VLSObject.h"
+#include "vorlen/core/VLSObjectAllocator.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,7 +22,7 @@ template <typename Key>
 class VLSDictionary : public VLSObject {
 public:
     using Entry = std::pair<Key, VLSObject*>;
-    using EntryList = std::vector<Entry>;
+    using EntryList = std::vector<Entry, VLSObjectAllocator<Entry>>;
 
     VLSDictionary() = default;
     VLSDictionary(const VLSDictionary&) = delete;
