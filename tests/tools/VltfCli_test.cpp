@@ -26,8 +26,8 @@ CliResult runCli(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
-const std::string kUsage =
-    "usage: vorlen-vltf to-json FILE.vltf | from-json FILE.json | build SRC DEST\n";
+const std::string kUsage = "usage: vorlen-vltf to-json FILE.vltf | from-json FILE.json | build SRC "
+                           "DEST | check DIR|FILE\n";
 
 TEST(VltfCli, BadArgumentsExitWithStatus2AndTheUsage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -36,7 +36,8 @@ TEST(VltfCli, BadArgumentsExitWithStatus2AndTheUsage) {
         {{"to-json"}, "vorlen-vltf: to-json takes one file\n"},
         {{"from-json", "a.json", "b.json"}, "vorlen-vltf: from-json takes one file\n"},
         {{"build", "src"}, "vorlen-vltf: build takes a source and a destination folder\n"},
-        {{"check", "dir"}, "vorlen-vltf: check is not available in this version\n"},
+        {{"check"}, "vorlen-vltf: check takes one folder or file\n"},
+        {{"check", "a", "b"}, "vorlen-vltf: check takes one folder or file\n"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.empty() ? std::string("(none)") : args[0]);

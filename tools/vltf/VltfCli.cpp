@@ -1,6 +1,7 @@
 #include "tools/vltf/VltfCli.h"
 
 #include "tools/vltf/VltfBuild.h"
+#include "tools/vltf/VltfCheck.h"
 #include "tools/vltf/VltfJson.h"
 
 #include <ostream>
@@ -27,7 +28,8 @@ int print(std::ostream& out, std::ostream& err, const std::string& text) {
 } // namespace
 
 const char* VltfCli::usage() {
-    return "usage: vorlen-vltf to-json FILE.vltf | from-json FILE.json | build SRC DEST\n";
+    return "usage: vorlen-vltf to-json FILE.vltf | from-json FILE.json | build SRC DEST | "
+           "check DIR|FILE\n";
 }
 
 int VltfCli::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -59,8 +61,17 @@ int VltfCli::run(const std::vector<std::string>& args, std::ostream& out, std::o
             err << error << "\n";
         return result.ok() ? kExitOk : kExitError;
     }
-    if (command == "check")
-        return usageError(err, "check is not available in this version");
+    if (command == "check") {
+        if (operands != 1)
+            return usageError(err, "check takes one folder or file");
+        // The findings are the command's output, one line each; none means a sound project.
+        const std::vector<std::string> findings = VltfCheck::check(args[1]);
+        std::string text;
+        for (const std::string& finding : findings)
+            text += finding + "\n";
+        const int printed = print(out, err, text);
+        return printed != kExitOk || !findings.empty() ? kExitError : kExitOk;
+    }
     return usageError(err, "unknown command \"" + command + "\"");
 }
 

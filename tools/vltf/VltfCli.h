@@ -6,6 +6,8 @@
 //   vorlen-vltf from-json FILE.json    prints the project file form
 //   vorlen-vltf build SRC DEST         converts every *.json of SRC into *.vltf in DEST, copies
 //                                      the other files
+//   vorlen-vltf check DIR|FILE         reports what is wrong with a project, one line per fault
+//                                      on the output stream (see VltfCheck); exit 1 when any
 //
 // Exit status: 0 done, 1 an error (one line per error on the error stream, naming the file),
 // 2 bad arguments (a usage line). Output is printed only once the whole conversion succeeded.

@@ -1,0 +1,147 @@
+#include "tests/tools/ToolsTestSupport.h"
+#include "tools/vltf/VltfBuild.h"
+#include "tools/vltf/VltfCheck.h"
+#include "tools/vltf/VltfCli.h"
+#include "vorlen/player/VLSPlatform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vorlen::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScratchFolder;
+using test::writeBytes;
+
+// A fixture project built from its JSON form into the scratch folder.
+std::string buildFixture(const ScratchFolder& scratch, const std::string& name) {
+    const VltfBuild::Result result =
+        VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/" + name, scratch.file(name));
+    for (const std::string& error : result.errors)
+        ADD_FAILURE() << error;
+    return scratch.file(name);
+}
+
+std::set<std::string> filesUnder(const std::string& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files.insert(entry.path().string());
+    return files;
+}
+
+int runCheck(const std::string& target, std::string& out, std::string& err) {
+    std::ostringstream o, e;
+    const int status = VltfCli::run({"check", target}, o, e);
+    out = o.str();
+    err = e.str();
+    return status;
+}
+
+TEST(VltfCheck, SoundProjectIsSilentAndExitsZero) {
+    ScratchFolder scratch;
+    const std::string book = buildFixture(scratch, "book");
+    const std::set<std::string> before = filesUnder(book);
+    std::string out, err;
+    EXPECT_EQ(runCheck(book, out, err), VltfCli::kExitOk) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(VltfCheck::check(book + "/book_RM.vltf").empty());
+    EXPECT_TRUE(VltfCheck::check(book + "/book_SYM_p1.vltf").empty());
+    // Nothing is written where the project lies, and the writable path is as it was.
+    EXPECT_EQ(filesUnder(book), before);
+}
+
+TEST(VltfCheck, BrokenProjectListsEveryFaultWithItsFileAndExitsOne) {
+    ScratchFolder scratch;
+    const std::string d = buildFixture(scratch, "broken");
+    const std::string project = d + "/broken_RM.vltf";
+    const std::string page = d + "/broken_SYM_p1.vltf";
+    const std::vector<std::string> expected = {
+        project + ": resource #1 (\"no code\") has no class code",
+        project + ": resource #2 (\"strange\") has an unknown class code 9999",
+        project + ": resource #3 (\"far\") has index 7, outside the resource table of 4 slots",
+        project + ": resource #4 (\"lost picture\"): media file " + d +
+            "/lost_ipad.png is not accessible",
+        project + ": resource #5 (\"twin\") has index 3, which an earlier resource has",
+        project + ": resource #6 (\"escape\"): media file \"../escape.wav\" is refused: the name "
+                  "is absolute or leaves the project folder",
+        project + ": code 114 (the page-turn back image) points to index 9, outside the "
+                  "resource table of 4 slots",
+        page + ": resource #3 (\"odd\") has an unknown class code 4242",
+        page + ": resource #4 (\"stray\") has index 8, outside the symbol's table of 3 slots",
+        page + ": code 402 refers to id 9, outside the symbol's table of 3 slots",
+        d + "/broken_SYM_missing.vltf: missing symbol file, named by " + project,
+        d + "/broken_SYM_junk.vltf: the file holds no root dictionary",
+        d + "/broken_SYM_ghost.vltf: missing symbol file, named by " + page,
+    };
+    EXPECT_EQ(VltfCheck::check(d), expected);
+    std::string out, err;
+    EXPECT_EQ(runCheck(d, out, err), VltfCli::kExitError);
+    std::string lines;
+    for (const std::string& line : expected)
+        lines += line + "\n";
+    EXPECT_EQ(out, lines);
+    EXPECT_EQ(err, "");
+}
+
+TEST(VltfCheck, OneSymbolFileIsCheckedWithTheSymbolsItNames) {
+    ScratchFolder scratch;
+    const std::string d = buildFixture(scratch, "broken");
+    const std::string page = d + "/broken_SYM_p1.vltf";
+    EXPECT_EQ(VltfCheck::check(page),
+              (std::vector<std::string>{
+                  page + ": resource #3 (\"odd\") has an unknown class code 4242",
+                  page + ": resource #4 (\"stray\") has index 8, outside the symbol's table of 3 "
+                         "slots",
+                  page + ": code 402 refers to id 9, outside the symbol's table of 3 slots",
+                  d + "/broken_SYM_ghost.vltf: missing symbol file, named by " + page,
+              }));
+    EXPECT_EQ(VltfCheck::check(d + "/broken_SYM_junk.vltf"),
+              (std::vector<std::string>{d + "/broken_SYM_junk.vltf: the file holds no root "
+                                            "dictionary"}));
+}
+
+TEST(VltfCheck, ProjectTheManagerRefusesIsReportedWithItsReason) {
+    ScratchFolder scratch;
+    // Device information whose main model has no size.
+    writeBytes(scratch.file("p/q_RM.vltf"),
+               "[V1][O[D[68[D[65[I0]][66[A[D[65[Sm]][66[Bt]][67[S0,0]]]]]]]]]");
+    writeBytes(scratch.file("p/notes.vltf"), "");
+    const std::vector<std::string> findings = VltfCheck::check(scratch.file("p"));
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].rfind(scratch.file("p/q_RM.vltf") + ": invalid device information: ", 0),
+              0u)
+        << findings[0];
+    EXPECT_EQ(findings[1], scratch.file("p/notes.vltf") + ": the file is empty");
+}
+
+TEST(VltfCheck, MissingTargetsAndFoldersWithoutProjectAreReported) {
+    ScratchFolder scratch;
+    EXPECT_EQ(VltfCheck::check(scratch.file("nothing")),
+              (std::vector<std::string>{scratch.file("nothing") + ": no such file or folder"}));
+    fs::create_directories(scratch.file("empty"));
+    EXPECT_EQ(VltfCheck::check(scratch.file("empty")),
+              (std::vector<std::string>{scratch.file("empty") +
+                                        ": no project file (ID_RM.vltf) in the folder"}));
+    std::string out, err;
+    EXPECT_EQ(runCheck(scratch.file("empty"), out, err), VltfCli::kExitError);
+}
+
+TEST(VltfCheck, SavePathOfThePlayerIsLeftAsItWas) {
+    ScratchFolder scratch;
+    const std::string book = buildFixture(scratch, "book");
+    VLSPlatform::sharedPlatform()->setWritablePath(scratch.file("mine"));
+    const std::string before = VLSPlatform::sharedPlatform()->getWritablePath();
+    EXPECT_TRUE(VltfCheck::check(book).empty());
+    EXPECT_EQ(VLSPlatform::sharedPlatform()->getWritablePath(), before);
+    EXPECT_FALSE(fs::exists(scratch.file("mine")));
+}
+
+} // namespace
+} // namespace vorlen::tools

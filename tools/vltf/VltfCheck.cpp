@@ -1,0 +1,489 @@
+#include "tools/vltf/VltfCheck.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/ReleasePool.h"
+#include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSLimits.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSPathFields.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/player/VLSDevice.h"
+#include "vorlen/player/VLSDeviceInfo.h"
+#include "vorlen/player/VLSPlatform.h"
+#include "vorlen/resources/VLSClassFactory.h"
+#include "vorlen/resources/VLSResource.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace vorlen::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Class codes the check looks into.
+constexpr std::uint32_t kAudioHolder = 3001;
+constexpr std::uint32_t kImageHolder = 3002;
+constexpr std::uint32_t kSpriteSheetHolder = 3003;
+constexpr std::uint32_t kParticleHolder = 3004;
+constexpr std::uint32_t kVideoHolder = 3005;
+constexpr std::uint32_t kSlicedAudioHolder = 3006;
+constexpr std::uint32_t kSymbolSprite = 1005;
+
+// Media holders: 201 file name; a sliced sound lists its slice durations in 401.
+constexpr std::uint32_t kMediaFileName = 201;
+constexpr std::uint32_t kSliceDurations = 401;
+// Symbols: 407 slot count, 406 resources (the first describes the symbol itself), id lists,
+// 411 init script id; a symbol sprite names its symbol in 301.
+constexpr std::uint32_t kSymbolSlots = 407;
+constexpr std::uint32_t kSymbolResources = 406;
+constexpr std::uint32_t kSymbolIdLists[] = {402, 408, 409, 410, 416};
+constexpr std::uint32_t kSymbolInitScript = 411;
+constexpr std::uint32_t kSpriteSymbolName = 301;
+// Resource indexes 1 to 3 of a symbol stand for built-in actions made on demand.
+constexpr std::uint32_t kSymbolBuiltInFirst = 1;
+constexpr std::uint32_t kSymbolBuiltInLast = 3;
+
+// The project's index properties, with what they name.
+constexpr std::pair<std::uint32_t, const char*> kProjectIndexes[] = {
+    {VLSResourceManager::kPropertyPageTurnBackImage, "the page-turn back image"},
+    {VLSResourceManager::kPropertyRecordingHolder, "the recording holder"},
+    {VLSResourceManager::kPropertyTouchXVariable, "the touch-X variable"},
+    {VLSResourceManager::kPropertyTouchYVariable, "the touch-Y variable"},
+    {VLSResourceManager::kPropertyCaptureHolder, "the capture holder"},
+    {VLSResourceManager::kPropertyBGMPlayTimeBinding, "the music play-time binding"},
+    {VLSResourceManager::kPropertyLanguageVariable, "the language variable"},
+    {VLSResourceManager::kPropertyGyroscopeXVariable, "the gyroscope-X variable"},
+    {VLSResourceManager::kPropertyGyroscopeYVariable, "the gyroscope-Y variable"},
+    {VLSResourceManager::kPropertyGyroscopeZVariable, "the gyroscope-Z variable"},
+};
+
+VLSNumber* numberFor(VLSCodeDictionary* d, std::uint32_t code) {
+    return dynamic_cast<VLSNumber*>(d->getObjectForKey(code));
+}
+VLSString* stringFor(VLSCodeDictionary* d, std::uint32_t code) {
+    return dynamic_cast<VLSString*>(d->getObjectForKey(code));
+}
+VLSArray* arrayFor(VLSCodeDictionary* d, std::uint32_t code) {
+    return dynamic_cast<VLSArray*>(d->getObjectForKey(code));
+}
+
+// A dictionary read from a file, released at the end of the scope.
+struct Properties {
+    explicit Properties(VLSCodeDictionary* d) : dictionary(d) {}
+    ~Properties() {
+        if (dictionary)
+            dictionary->release();
+    }
+    Properties(const Properties&) = delete;
+    Properties& operator=(const Properties&) = delete;
+    VLSCodeDictionary* dictionary;
+};
+
+// The engine's log is silenced while a project loads (its lines would repeat the findings)
+// and the save directory points into a temporary folder, removed afterwards.
+class LoadScope {
+public:
+    LoadScope() {
+        std::string pattern = (fs::temp_directory_path() / "vorlen-check-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_saveRoot = pattern;
+        m_writablePath = VLSPlatform::sharedPlatform()->getWritablePath();
+        VLSPlatform::sharedPlatform()->setWritablePath(m_saveRoot);
+        engine::Log::setSink(nullptr);
+        engine::ReleasePool::push();
+    }
+    ~LoadScope() {
+        engine::ReleasePool::pop();
+        engine::Log::setSink(stderr);
+        VLSPlatform::sharedPlatform()->setWritablePath(m_writablePath);
+        std::error_code ignored;
+        if (!m_saveRoot.empty())
+            fs::remove_all(m_saveRoot, ignored);
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+    // Creates the project's save directory ahead, so that loading needs no host.
+    void prepareSaveDirectory(const std::string& projectId) {
+        std::error_code ignored;
+        if (!m_saveRoot.empty() && VLSResourceManager::isSafeRelativeName(projectId))
+            fs::create_directories(fs::path(m_saveRoot) / projectId, ignored);
+    }
+
+private:
+    std::string m_saveRoot;
+    std::string m_writablePath;
+};
+
+class Checker {
+public:
+    std::vector<std::string> findings;
+
+    void checkTarget(const std::string& target) {
+        std::error_code error;
+        const fs::file_status status = fs::status(target, error);
+        if (fs::is_directory(status)) {
+            checkFolder(target);
+        } else if (fs::exists(status)) {
+            checkFile(target);
+        } else {
+            report(target, "no such file or folder");
+        }
+    }
+
+private:
+    void report(const std::string& file, const std::string& problem) {
+        findings.push_back(file + ": " + problem);
+    }
+
+    static std::string join(const fs::path& folder, const std::string& name) {
+        return folder.empty() ? name : (folder / name).string();
+    }
+
+    void checkFolder(const fs::path& folder) {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            if (entry.is_regular_file(error) && entry.path().extension() == ".vltf")
+                names.push_back(entry.path().filename().string());
+        }
+        if (error) {
+            report(folder.string(), "the folder cannot be read: " + error.message());
+            return;
+        }
+        std::sort(names.begin(), names.end());
+        bool anyProject = false;
+        for (const std::string& name : names) {
+            if (name.size() > 8 && name.ends_with("_RM.vltf")) {
+                anyProject = true;
+                checkProject(folder, name.substr(0, name.size() - 8));
+            }
+        }
+        if (!anyProject)
+            report(folder.string(), "no project file (ID_RM.vltf) in the folder");
+        for (const std::string& name : names) {
+            const std::string path = join(folder, name);
+            if (!m_visited.count(path))
+                checkFile(path);
+        }
+    }
+
+    void checkFile(const std::string& target) {
+        fs::path path(target);
+        if (path.parent_path().empty())
+            path = fs::path(".") / path;
+        const std::string name = path.filename().string();
+        if (name.size() > 8 && name.ends_with("_RM.vltf")) {
+            checkProject(path.parent_path(), name.substr(0, name.size() - 8));
+            return;
+        }
+        const std::size_t marker = name.find("_SYM_");
+        if (marker != std::string::npos && name.ends_with(".vltf")) {
+            m_projectId = name.substr(0, marker);
+            m_folder = path.parent_path();
+            m_symbolsSeen.clear();
+            checkSymbolFile(target);
+            checkQueuedSymbols();
+            return;
+        }
+        m_visited.insert(target);
+        std::string reason;
+        Properties properties(VLSResourceManager::readPropertiesFile(target, reason));
+        if (!properties.dictionary)
+            report(target, reason);
+    }
+
+    void checkProject(const fs::path& folder, const std::string& fileId) {
+        const std::string file = join(folder, VLSResourceManager::getVLTFNameForProjectId(fileId));
+        m_visited.insert(file);
+        m_folder = folder;
+        m_projectFile = file;
+        m_device.clear();
+        m_haveDevice = false;
+        m_symbolsSeen.clear();
+
+        std::string reason;
+        Properties raw(VLSResourceManager::readPropertiesFile(file, reason));
+        if (!raw.dictionary) {
+            report(file, reason);
+            return;
+        }
+        m_projectId = fileId;
+        if (VLSString* id = stringFor(raw.dictionary, VLSResourceManager::kPropertyProjectId))
+            m_projectId = id->getString();
+
+        {
+            LoadScope scope;
+            scope.prepareSaveDirectory(m_projectId);
+            std::string error;
+            VLSResourceManager* manager =
+                VLSResourceManager::loadProject(fileId, folder.string(), &error);
+            if (!manager) {
+                findings.push_back(error);
+            } else if (VLSDeviceInfo* info = manager->getDeviceInfo()) {
+                const VLSDevice* device = info->getCurrentDevice();
+                if (!device)
+                    device = info->getMainModelDevice();
+                if (device)
+                    m_device = device->getName();
+                m_haveDevice = device != nullptr;
+            }
+        }
+
+        // The project-wide resources and the indexes that refer to them.
+        const std::uint32_t slots =
+            slotCount(raw.dictionary, VLSResourceManager::kPropertyTableSize);
+        std::vector<bool> declared(slots, false);
+        if (VLSArray* resources =
+                arrayFor(raw.dictionary, VLSResourceManager::kPropertyResources)) {
+            for (std::size_t i = 0; i < resources->count(); ++i)
+                checkResource(file, resources->getObjectAtIndex(i), i, "the resource table",
+                              declared);
+        }
+        for (const auto& [code, what] : kProjectIndexes) {
+            VLSNumber* number = numberFor(raw.dictionary, code);
+            if (!number || number->getUnsignedInteger() == 0)
+                continue;
+            const std::uint32_t id = number->getUnsignedInteger();
+            if (id > slots)
+                report(file, "code " + std::to_string(code) + " (" + what + ") points to index " +
+                                 std::to_string(id) + ", outside the resource table of " +
+                                 std::to_string(slots) + " slots");
+        }
+
+        // The symbols the project names.
+        if (VLSString* start =
+                stringFor(raw.dictionary, VLSResourceManager::kPropertyStartSymbolName))
+            queueSymbol(start->getString(), file);
+        if (VLSArray* pages = arrayFor(raw.dictionary, VLSResourceManager::kPropertyPageOrder)) {
+            for (std::size_t i = 0; i < pages->count(); ++i) {
+                if (auto* page = dynamic_cast<VLSString*>(pages->getObjectAtIndex(i)))
+                    queueSymbol(page->getString(), file);
+            }
+        }
+        checkQueuedSymbols();
+    }
+
+    static std::uint32_t slotCount(VLSCodeDictionary* d, std::uint32_t code) {
+        VLSNumber* number = numberFor(d, code);
+        if (!number || number->getInteger() < 0)
+            return 0;
+        return std::min<std::uint32_t>(number->getUnsignedInteger(),
+                                       static_cast<std::uint32_t>(kVLSResourceTableMax));
+    }
+
+    static std::string label(VLSObject* value, std::size_t position) {
+        std::string text = "resource #" + std::to_string(position + 1);
+        if (auto* d = dynamic_cast<VLSCodeDictionary*>(value)) {
+            if (VLSString* name = stringFor(d, VLSResource::kPropertyName))
+                text += " (\"" + name->getString() + "\")";
+        }
+        return text;
+    }
+
+    // One resource dictionary of a table: class code, index, what it refers to.
+    void checkResource(const std::string& file, VLSObject* value, std::size_t position,
+                       const std::string& table, std::vector<bool>& declared) {
+        const std::string what = label(value, position);
+        auto* d = dynamic_cast<VLSCodeDictionary*>(value);
+        if (!d) {
+            report(file, what + " is not a dictionary");
+            return;
+        }
+        std::uint32_t code = 0;
+        VLSNumber* classCode = numberFor(d, VLSResource::kPropertyClassCode);
+        if (!classCode || !classCode->isKindOfInteger()) {
+            report(file, what + " has no class code");
+        } else {
+            code = classCode->getUnsignedInteger();
+            if (!VLSClassFactory::classNameForClassCode(code)) {
+                report(file, what + " has an unknown class code " + std::to_string(code));
+                code = 0;
+            }
+        }
+        VLSNumber* index = numberFor(d, VLSResource::kPropertyIndex);
+        const std::uint32_t id = index ? index->getUnsignedInteger() : 0;
+        if (id == 0) {
+            report(file, what + " has no index");
+        } else if (id > declared.size()) {
+            report(file, what + " has index " + std::to_string(id) + ", outside " + table + " of " +
+                             std::to_string(declared.size()) + " slots");
+        } else if (declared[id - 1]) {
+            report(file,
+                   what + " has index " + std::to_string(id) + ", which an earlier resource has");
+        } else {
+            declared[id - 1] = true;
+        }
+        if (code >= kAudioHolder && code <= kSlicedAudioHolder)
+            checkMedia(file, what, d, code);
+        if (code == kSymbolSprite) {
+            if (VLSString* symbol = stringFor(d, kSpriteSymbolName))
+                queueSymbol(symbol->getString(), file);
+        }
+    }
+
+    void checkMedia(const std::string& file, const std::string& what, VLSCodeDictionary* d,
+                    std::uint32_t code) {
+        VLSString* nameValue = stringFor(d, kMediaFileName);
+        const std::string name = nameValue ? nameValue->getString() : std::string();
+        if (name.empty()) {
+            report(file, what + " names no media file");
+            return;
+        }
+        VLSPathFields fields;
+        VLSString::getPathFields(name, &fields);
+        const std::string extension = fields.extension.empty() ? "" : "." + fields.extension;
+        std::vector<std::string> names;
+        switch (code) {
+        case kImageHolder:
+        case kSpriteSheetHolder: {
+            // The image for the project's current device: name_device.ext, without the folder.
+            if (!m_haveDevice)
+                return;
+            const std::string image = fields.name + "_" + m_device + extension;
+            names.push_back(image);
+            if (code == kSpriteSheetHolder) {
+                const std::size_t dot = image.rfind('.');
+                names.push_back(
+                    (dot == std::string::npos ? image + "." : image.substr(0, dot + 1)) + "plist");
+            }
+            break;
+        }
+        case kSlicedAudioHolder: {
+            std::vector<float> durations;
+            if (VLSString* list = stringFor(d, kSliceDurations))
+                list->getFloats(durations);
+            if (durations.empty())
+                report(file, what + " lists no slices");
+            for (std::size_t i = 0; i < durations.size(); ++i)
+                names.push_back(fields.name + "_" + std::to_string(i) + extension);
+            break;
+        }
+        case kAudioHolder:
+        case kParticleHolder:
+        case kVideoHolder:
+        default:
+            names.push_back(name);
+            break;
+        }
+        for (const std::string& media : names) {
+            if (!VLSResourceManager::isSafeRelativeName(media)) {
+                report(file, what + ": media file \"" + media +
+                                 "\" is refused: the name is absolute or leaves the project "
+                                 "folder");
+                continue;
+            }
+            const std::string path = join(m_folder, media);
+            if (!engine::FileUtils::shared().isFileExist(path))
+                report(file, what + ": media file " + path + " is not accessible");
+        }
+    }
+
+    void queueSymbol(const std::string& name, const std::string& namedBy) {
+        m_symbolQueue.emplace_back(name, namedBy);
+    }
+
+    void checkQueuedSymbols() {
+        while (!m_symbolQueue.empty()) {
+            const auto [name, namedBy] = m_symbolQueue.front();
+            m_symbolQueue.pop_front();
+            if (!m_symbolsSeen.insert(name).second)
+                continue;
+            if (name.find('/') != std::string::npos ||
+                !VLSResourceManager::isSafeRelativeName(name)) {
+                report(namedBy, "symbol name \"" + name +
+                                    "\" is refused: it is empty or leaves the project folder");
+                continue;
+            }
+            const std::string path =
+                join(m_folder, VLSResourceManager::getVLTFNameForSymbol(m_projectId, name));
+            std::error_code error;
+            if (!fs::exists(path, error)) {
+                report(path, "missing symbol file, named by " + namedBy);
+                m_visited.insert(path);
+                continue;
+            }
+            if (!m_visited.count(path))
+                checkSymbolFile(path);
+        }
+    }
+
+    void checkSymbolFile(const std::string& path) {
+        m_visited.insert(path);
+        std::string reason;
+        Properties raw(VLSResourceManager::readPropertiesFile(path, reason));
+        if (!raw.dictionary) {
+            report(path, reason);
+            return;
+        }
+        VLSNumber* classCode = numberFor(raw.dictionary, VLSResource::kPropertyClassCode);
+        if (!classCode || !classCode->isKindOfInteger())
+            report(path, "the symbol has no class code");
+        else if (!VLSClassFactory::classNameForClassCode(classCode->getUnsignedInteger()))
+            report(path, "the symbol has an unknown class code " +
+                             std::to_string(classCode->getUnsignedInteger()));
+
+        const std::uint32_t slots = slotCount(raw.dictionary, kSymbolSlots);
+        std::vector<bool> declared(slots, false);
+        if (slots > 0)
+            declared[0] = true; // the symbol itself
+        if (VLSArray* resources = arrayFor(raw.dictionary, kSymbolResources)) {
+            for (std::size_t i = 1; i < resources->count(); ++i)
+                checkResource(path, resources->getObjectAtIndex(i), i, "the symbol's table",
+                              declared);
+        }
+        for (std::uint32_t code : kSymbolIdLists) {
+            VLSString* list = stringFor(raw.dictionary, code);
+            if (!list)
+                continue;
+            std::vector<unsigned> ids;
+            list->getIndexes(ids);
+            for (unsigned id : ids)
+                checkSymbolId(path, code, id, slots);
+        }
+        if (VLSNumber* init = numberFor(raw.dictionary, kSymbolInitScript))
+            checkSymbolId(path, kSymbolInitScript, init->getUnsignedInteger(), slots);
+    }
+
+    void checkSymbolId(const std::string& path, std::uint32_t code, std::uint32_t id,
+                       std::uint32_t slots) {
+        // 0 is none; the built-in indexes are made on demand whatever the table's size.
+        if (id == 0)
+            return;
+        const std::uint32_t index = id - 1;
+        if (index >= kSymbolBuiltInFirst && index <= kSymbolBuiltInLast)
+            return;
+        if (index >= slots)
+            report(path, "code " + std::to_string(code) + " refers to id " + std::to_string(id) +
+                             ", outside the symbol's table of " + std::to_string(slots) + " slots");
+    }
+
+    fs::path m_folder;
+    std::string m_projectId;
+    std::string m_projectFile;
+    std::string m_device;
+    bool m_haveDevice = false;
+    std::set<std::string> m_visited;
+    std::set<std::string> m_symbolsSeen;
+    std::deque<std::pair<std::string, std::string>> m_symbolQueue;
+};
+
+} // namespace
+
+std::vector<std::string> VltfCheck::check(const std::string& target) {
+    Checker checker;
+    checker.checkTarget(target);
+    return checker.findings;
+}
+
+} // namespace vorlen::tools
