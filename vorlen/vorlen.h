@@ -21,6 +21,7 @@
 #include "vorlen/core/VLSPositionList.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/core/membuf.h"
+#include "vorlen/player/JniCommunicator.h"
 #include "vorlen/resources/VLSClassFactory.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
 #include "vorlen/resources/VLSResource.h"
