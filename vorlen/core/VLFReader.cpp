@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VORLEN_READER_AVX2 1
+#endif
 #include <cstdlib>
 #include <cstring>
 
@@ -49,7 +53,7 @@ struct SpecialOrZeroTable {
 constexpr SpecialOrZeroTable kSpecialOrZero;
 
 // The first "[", "]", "&" or zero byte in [p, end), or end.
-const char* findSpecial(const char* p, const char* end) {
+const char* findSpecialNarrow(const char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i open = _mm_set1_epi8('[');
     const __m128i close = _mm_set1_epi8(']');
@@ -69,6 +73,40 @@ const char* findSpecial(const char* p, const char* end) {
     while (p != end && !kSpecialOrZero.special[static_cast<unsigned char>(*p)])
         ++p;
     return p;
+}
+
+#if defined(VORLEN_READER_AVX2)
+// The same, 32 bytes at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) const char* findSpecialWide(const char* p, const char* end) {
+    const __m256i open = _mm256_set1_epi8('[');
+    const __m256i close = _mm256_set1_epi8(']');
+    const __m256i amp = _mm256_set1_epi8('&');
+    const __m256i zero = _mm256_setzero_si256();
+    while (end - p >= 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i hits = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, open), _mm256_cmpeq_epi8(bytes, close)),
+            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, amp), _mm256_cmpeq_epi8(bytes, zero)));
+        const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+        if (mask != 0)
+            return p + __builtin_ctz(mask);
+        p += 32;
+    }
+    return findSpecialNarrow(p, end);
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+const char* findSpecial(const char* p, const char* end) {
+#if defined(VORLEN_READER_AVX2)
+    if (kHasAvx2)
+        return findSpecialWide(p, end);
+#endif
+    return findSpecialNarrow(p, end);
 }
 
 bool endsValueText(const char* p, const char* end) {
