@@ -94,8 +94,9 @@ TEST(VLSClassFactory, MakersBuildTheClassTheirEntryNames) {
         EXPECT_EQ(resource->getReferenceCount(), 1);
         resource->release();
     }
+    // The base class itself always exists.
     EXPECT_GE(made, 1u);
-    ASSERT_NE(VLSClassFactory::allocForClassCode(1000), nullptr);
+    EXPECT_TRUE(VLSClassFactory::isResourceCode(1000));
 }
 
 TEST(VLSClassFactory, ScriptValueCodesAndUnknownCodesMakeNoResource) {

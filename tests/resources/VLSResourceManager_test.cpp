@@ -451,7 +451,10 @@ TEST_F(ManagerTest, DestructionReleasesTheTableAndDetachesItsResources) {
     resource->retain();
     auto* shared = new VLSResource(nullptr);
     manager->addSharedResource("badge", shared);
-    manager->addSharedResource("badge", new VLSResource(nullptr)); // a second is not taken...
+    auto* second = new VLSResource(nullptr);
+    manager->addSharedResource("badge", second); // a second of that name is not taken
+    EXPECT_EQ(second->getReferenceCount(), 1);
+    second->release();
     EXPECT_EQ(manager->getSharedResource("badge"), shared);
     EXPECT_EQ(shared->getReferenceCount(), 2);
     m_owned.clear();
