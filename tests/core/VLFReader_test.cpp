@@ -109,29 +109,14 @@ TEST_F(VLFReaderTest, TextsThatAreNotHexadecimal) {
 // Hexadecimal texts read exactly as strtoul reads them in base 16, keeping the low 32 bits;
 // a key is kept exactly when strtoul finds digits.
 TEST_F(VLFReaderTest, HexadecimalTextsReadAsStrtoulReadsThem) {
-    const char* texts[] = {"",
-                           " ",
-                           "+",
-                           "-",
-                           "0",
-                           "0x",
-                           "0X1f",
-                           "0xg",
-                           "-0x10",
-                           "  +ff",
-                           "ffffffff",
-                           "100000000",
-                           "123456789abcdef0",
-                           "fffffffffffffffff",
-                           "10000000000000000",
-                           "-ffffffffffffffff",
-                           "-10000000000000000",
-                           "\t\n\v\f\r12",
-                           "12 34",
-                           "x12",
-                           "aBcD",
-                           "--1",
-                           "0x0x1"};
+    const char* texts[] = {"", " ", "+", "-", "0", "0x", "0X1f", "0xg", "-0x10", "  +ff",
+                           "ffffffff", "100000000", "123456789abcdef0", "fffffffffffffffff",
+                           "10000000000000000", "-ffffffffffffffff", "-10000000000000000",
+                           "\t\n\v\f\r12", "12 34", "x12", "aBcD", "--1", "0x0x1",
+                           // Digits read eight at a time: every count, letters of both cases,
+                           // bytes with the top bit set next to digits.
+                           "89ABCDEF", "fedcba987", "0123456789abcdef", "1234567", "abcdefgh", "1g",
+                           "fF:", "@`/", "\xb1", "7\xb7", "1234567\xc3\xa9"};
     for (const char* text : texts) {
         char* stop = nullptr;
         const unsigned long parsed = std::strtoul(text, &stop, 16);
@@ -569,7 +554,9 @@ private:
                                              "nan",
                                              "-inf",
                                              "e",
-                                             "x"};
+                                             "x",
+                                             "\xb1",
+                                             "\xc3\xa9"};
         return pieces[below(sizeof pieces / sizeof pieces[0])];
     }
     // Plain text with a rare "&" or zero byte, of a length near the chunk boundaries.
