@@ -25,8 +25,9 @@ TEST(VLSObjectAllocatorTest, ListsOfEverySizeKeepTheirElements) {
     }
     for (std::size_t i = 0; i < lists.size(); ++i) {
         ASSERT_EQ(lists[i].size(), std::min<std::size_t>(i * 5, 200));
-        if (!lists[i].empty())
+        if (!lists[i].empty()) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lists[i].data()) % 16, 0u);
+        }
         for (std::uint32_t n = 0; n < lists[i].size(); ++n) {
             ASSERT_EQ(lists[i][n].first, n * 1000 + i);
             ASSERT_EQ(lists[i][n].second, &lists[i]);

@@ -4,6 +4,7 @@
 
 namespace vorlen {
 
+#if !defined(VORLEN_OBJECT_MEMORY_DIRECT)
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
@@ -15,6 +16,7 @@ std::vector<void*>& blocks() {
 }
 
 } // namespace
+#endif
 
 VLSObjectMemory::FreeNode* VLSObjectMemory::s_free[VLSObjectMemory::kClasses] = {};
 

@@ -53,6 +53,8 @@ public:
             head = node;
             return;
         }
+#else
+        (void)size;
 #endif
         ::operator delete(memory);
     }
