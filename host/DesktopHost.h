@@ -40,6 +40,7 @@
 //  - The quit dialog is only counted: a desktop has no dialog to open.
 
 #include "engine/Geometry.h"
+#include "vorlen/player/JniSignatures.h"
 
 #include <cstddef>
 #include <functional>
@@ -90,9 +91,9 @@ class DesktopHost {
 public:
     using MessagePoster = std::function<void(const std::string& message)>;
 
-    static constexpr const char* kCommunicatorClass = "com/vorlensoft/vorlenlib/JniCommunicator";
-    static constexpr const char* kUtilClass = "com/vorlensoft/vorlenlib/VLSUtil";
-    static constexpr const char* kTempDirectoryClass = "com/vorlensoft/tarven/TarvenJNI";
+    static constexpr const char* kCommunicatorClass = jni::kCommunicatorClass;
+    static constexpr const char* kUtilClass = jni::kUtilClass;
+    static constexpr const char* kTempDirectoryClass = jni::kTempDirectoryClass;
 
     // Registers every method into the environment, which must outlive the host.
     explicit DesktopHost(engine::FakeJvm& jvm);

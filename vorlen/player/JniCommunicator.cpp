@@ -115,24 +115,7 @@ Result call(const char* classPath, const char* name, const char* signature, cons
     }
 }
 
-constexpr const char* kS = "(Ljava/lang/String;)V";
-constexpr const char* kSSS = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
-constexpr const char* kCapture = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;FFFFFF)V";
-constexpr const char* kMask = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
-                              "String;Ljava/lang/String;)V";
-constexpr const char* kAdView = "(ILjava/lang/String;IZFFFF)V";
-constexpr const char* kNone = "()V";
-constexpr const char* kFloatAnswer = "()F";
-constexpr const char* kProgress = "(Ljava/lang/String;IF)V";
-constexpr const char* kCode = "(I)V";
-constexpr const char* kCodeBool = "(IZ)V";
-constexpr const char* kCodeFloat = "(IF)V";
-constexpr const char* kCodeText = "(ILjava/lang/String;)V";
-constexpr const char* kViewFrame = "(IZFFFF)V";
-constexpr const char* kCodeFloatAnswer = "(I)F";
-constexpr const char* kTextEdit = "(ILjava/lang/String;ZFFFF)V";
-constexpr const char* kResize = "(Ljava/lang/String;Ljava/lang/String;II)V";
-constexpr const char* kTextAnswer = "()Ljava/lang/String;";
+using namespace jni;
 
 constexpr const char* kCom = JniCommunicator::kCommunicatorClass;
 constexpr const char* kUtil = JniCommunicator::kUtilClass;

@@ -16,15 +16,17 @@
 //
 // Every call is made on the engine's thread.
 
+#include "vorlen/player/JniSignatures.h"
+
 #include <string>
 
 namespace vorlen {
 
 class JniCommunicator {
 public:
-    static constexpr const char* kCommunicatorClass = "com/vorlensoft/vorlenlib/JniCommunicator";
-    static constexpr const char* kUtilClass = "com/vorlensoft/vorlenlib/VLSUtil";
-    static constexpr const char* kTempDirectoryClass = "com/vorlensoft/tarven/TarvenJNI";
+    static constexpr const char* kCommunicatorClass = jni::kCommunicatorClass;
+    static constexpr const char* kUtilClass = jni::kUtilClass;
+    static constexpr const char* kTempDirectoryClass = jni::kTempDirectoryClass;
 
     // The shared instance, created on first use; it lives for the process.
     static JniCommunicator* getInstatnce();
