@@ -1,48 +1,6 @@
 #include "engine/Sequence.h"
 
-#include <new>
-
 namespace vorlen::engine {
-
-Sequence* Sequence::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
-    if (!a || !b)
-        return nullptr;
-    auto* sequence = new (std::nothrow) Sequence();
-    if (sequence && sequence->initWithTwoActions(a, b)) {
-        sequence->autorelease();
-        return sequence;
-    }
-    if (sequence)
-        sequence->release();
-    return nullptr;
-}
-
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    if (actions.empty())
-        return nullptr;
-    for (FiniteTimeAction* action : actions) {
-        if (!action)
-            return nullptr;
-    }
-    if (actions.size() == 1) {
-        auto* padding = new (std::nothrow) FiniteTimeAction();
-        if (!padding)
-            return nullptr;
-        padding->autorelease();
-        return createWithTwoActions(actions[0], padding);
-    }
-    Sequence* joined = createWithTwoActions(actions[0], actions[1]);
-    for (std::size_t i = 2; joined && i < actions.size(); ++i)
-        joined = createWithTwoActions(joined, actions[i]);
-    return joined;
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : m_actions) {
-        if (action)
-            action->release();
-    }
-}
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
     if (!a || !b)
@@ -51,8 +9,7 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
     const double db = b->getDuration();
     if (!ActionInterval::initWithDuration(static_cast<float>(da + db)))
         return false;
-    assignRetained(m_actions[0], a);
-    assignRetained(m_actions[1], b);
+    setActions(a, b);
     m_split = da + db > 0.0 ? da / (da + db) : 1.0;
     return true;
 }

@@ -11,24 +11,14 @@
 // split after b has started (an overshooting ease) keeps driving b, with a local progress below
 // 0, instead of starting a again; so no part, and no call, runs twice in one run.
 
-#include "engine/ActionInterval.h"
-
-#include <vector>
+#include "engine/PairAction.h"
 
 namespace vorlen::engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public PairAction<Sequence> {
 public:
-    // An autoreleased sequence of a then b; null when either is null.
-    static Sequence* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
-    // The actions joined from the left; a single action is joined with a zero-length one; null
-    // for an empty list or a list holding a null action.
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
+    // createWithTwoActions(a, b) and create(list), joined from the left, come from PairAction.
     virtual bool initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
-
-    FiniteTimeAction* getActionOne() const { return m_actions[0]; }
-    FiniteTimeAction* getActionTwo() const { return m_actions[1]; }
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -37,7 +27,6 @@ public:
     Sequence* reverse() const override;
 
 private:
-    FiniteTimeAction* m_actions[2] = {nullptr, nullptr};
     double m_split = 1.0;
     // -1 nothing started yet in this run, 0 the first part runs, 1 the second part runs.
     int m_part = -1;

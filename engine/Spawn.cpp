@@ -3,49 +3,7 @@
 #include "engine/DelayTime.h"
 #include "engine/Sequence.h"
 
-#include <new>
-
 namespace vorlen::engine {
-
-Spawn* Spawn::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
-    if (!a || !b)
-        return nullptr;
-    auto* spawn = new (std::nothrow) Spawn();
-    if (spawn && spawn->initWithTwoActions(a, b)) {
-        spawn->autorelease();
-        return spawn;
-    }
-    if (spawn)
-        spawn->release();
-    return nullptr;
-}
-
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    if (actions.empty())
-        return nullptr;
-    for (FiniteTimeAction* action : actions) {
-        if (!action)
-            return nullptr;
-    }
-    if (actions.size() == 1) {
-        auto* padding = new (std::nothrow) FiniteTimeAction();
-        if (!padding)
-            return nullptr;
-        padding->autorelease();
-        return createWithTwoActions(actions[0], padding);
-    }
-    Spawn* joined = createWithTwoActions(actions[0], actions[1]);
-    for (std::size_t i = 2; joined && i < actions.size(); ++i)
-        joined = createWithTwoActions(joined, actions[i]);
-    return joined;
-}
-
-Spawn::~Spawn() {
-    for (FiniteTimeAction* action : m_actions) {
-        if (action)
-            action->release();
-    }
-}
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
     if (!a || !b)
@@ -54,8 +12,7 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
     const float db = b->getDuration();
     if (!ActionInterval::initWithDuration(da > db ? da : db))
         return false;
-    assignRetained(m_actions[0], a);
-    assignRetained(m_actions[1], b);
+    setActions(a, b);
     return true;
 }
 

@@ -6,24 +6,14 @@
 // longer part goes on. A zero-length part runs at the first update.
 // Like a sequence, a spawn never starts a part again within one run.
 
-#include "engine/ActionInterval.h"
-
-#include <vector>
+#include "engine/PairAction.h"
 
 namespace vorlen::engine {
 
-class Spawn : public ActionInterval {
+class Spawn : public PairAction<Spawn> {
 public:
-    // An autoreleased spawn of a and b; null when either is null.
-    static Spawn* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
-    // The actions joined from the left; a single action is joined with a zero-length one; null
-    // for an empty list or a list holding a null action.
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
+    // createWithTwoActions(a, b) and create(list), joined from the left, come from PairAction.
     virtual bool initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
-
-    FiniteTimeAction* getActionOne() const { return m_actions[0]; }
-    FiniteTimeAction* getActionTwo() const { return m_actions[1]; }
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -33,7 +23,6 @@ public:
     Spawn* reverse() const override;
 
 private:
-    FiniteTimeAction* m_actions[2] = {nullptr, nullptr};
     bool m_running[2] = {false, false};
     unsigned m_generation = 0;
 };
