@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared pieces of the scene, director and action tests: a fixture that gives every test a
-// fresh director and clock, an event log, nodes that record their notices and an interval
-// action that records its protocol calls.
+// fresh director and clock, an event log, nodes that record their notices, an interval
+// action that records its protocol calls and one that logs them as a part of a composed action.
 
 #include "engine/ActionInterval.h"
 #include "engine/Clock.h"
@@ -11,6 +11,7 @@
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -131,6 +132,34 @@ public:
     std::vector<float> steps;
     std::vector<std::uint64_t> stepFrames;
     std::vector<float> updates;
+};
+
+// A part of a composed action that records its runs into a shared log: "<name> start",
+// "<name> <t>", "<name> stop". Autoreleased; its reverse logs under "<name>'".
+class Part : public ActionInterval {
+public:
+    Part(std::string name, float duration, EventLog* log) : m_name(std::move(name)), m_log(log) {
+        initWithDuration(duration);
+        autorelease();
+    }
+    void startWithTarget(Node* target) override {
+        m_log->add(m_name + " start");
+        ActionInterval::startWithTarget(target);
+    }
+    void update(float t) override {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " %.4g", t);
+        m_log->add(m_name + buf);
+    }
+    void stop() override {
+        m_log->add(m_name + " stop");
+        ActionInterval::stop();
+    }
+    Part* reverse() const override { return new Part(m_name + "'", m_duration, m_log); }
+
+private:
+    std::string m_name;
+    EventLog* m_log;
 };
 
 } // namespace scene_test

@@ -3,38 +3,9 @@
 #include "engine/DelayTime.h"
 #include "engine/Sequence.h"
 
-#include <cstdio>
-
 namespace {
 
 using namespace scene_test;
-
-// Records its runs into a shared log: "<name> start", "<name> <t>", "<name> stop".
-class Part : public ActionInterval {
-public:
-    Part(std::string name, float duration, EventLog* log) : m_name(std::move(name)), m_log(log) {
-        initWithDuration(duration);
-        autorelease();
-    }
-    void startWithTarget(Node* target) override {
-        m_log->add(m_name + " start");
-        ActionInterval::startWithTarget(target);
-    }
-    void update(float t) override {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, " %.4g", t);
-        m_log->add(m_name + buf);
-    }
-    void stop() override {
-        m_log->add(m_name + " stop");
-        ActionInterval::stop();
-    }
-    Part* reverse() const override { return new Part(m_name + "'", m_duration, m_log); }
-
-private:
-    std::string m_name;
-    EventLog* m_log;
-};
 
 class SequenceTest : public EngineTest {};
 
