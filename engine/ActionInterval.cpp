@@ -1,18 +1,12 @@
 #include "engine/ActionInterval.h"
 
-#include <new>
+#include "engine/Autoreleased.h"
 
 namespace vorlen::engine {
 
 ActionInterval* ActionInterval::create(float duration) {
-    auto* action = new (std::nothrow) ActionInterval();
-    if (action && action->initWithDuration(duration)) {
-        action->autorelease();
-        return action;
-    }
-    if (action)
-        action->release();
-    return nullptr;
+    return makeAutoreleased<ActionInterval>(
+        [&](ActionInterval& action) { return action.initWithDuration(duration); });
 }
 
 bool ActionInterval::initWithDuration(float duration) {

@@ -1,6 +1,6 @@
 #include "engine/CallFunc.h"
 
-#include <new>
+#include "engine/Autoreleased.h"
 
 namespace vorlen::engine {
 
@@ -11,14 +11,8 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
 }
 
 CallFunc* CallFunc::createWithNode(std::function<void(Node*)> fn) {
-    auto* call = new (std::nothrow) CallFunc();
-    if (call && call->initWithFunction(std::move(fn))) {
-        call->autorelease();
-        return call;
-    }
-    if (call)
-        call->release();
-    return nullptr;
+    return makeAutoreleased<CallFunc>(
+        [&](CallFunc& call) { return call.initWithFunction(std::move(fn)); });
 }
 
 bool CallFunc::initWithFunction(std::function<void(Node*)> fn) {

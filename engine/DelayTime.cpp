@@ -1,18 +1,12 @@
 #include "engine/DelayTime.h"
 
-#include <new>
+#include "engine/Autoreleased.h"
 
 namespace vorlen::engine {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* delay = new (std::nothrow) DelayTime();
-    if (delay && delay->initWithDuration(duration)) {
-        delay->autorelease();
-        return delay;
-    }
-    if (delay)
-        delay->release();
-    return nullptr;
+    return makeAutoreleased<DelayTime>(
+        [&](DelayTime& delay) { return delay.initWithDuration(duration); });
 }
 
 DelayTime* DelayTime::reverse() const {

@@ -1,6 +1,6 @@
 #include "engine/EaseAction.h"
 
-#include <new>
+#include "engine/Autoreleased.h"
 
 namespace vorlen::engine {
 
@@ -8,15 +8,8 @@ namespace {
 
 template <EaseCurve C>
 EaseAction* makeEase(ActionInterval* inner, float parameter) {
-    auto* ease = new (std::nothrow) EaseOf<C>();
-    if (!ease)
-        return nullptr;
-    if (!ease->initWithAction(inner, parameter)) {
-        ease->release();
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return makeAutoreleased<EaseOf<C>>(
+        [&](EaseOf<C>& ease) { return ease.initWithAction(inner, parameter); });
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "engine/LayerColor.h"
 
+#include "engine/Autoreleased.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
-
-#include <new>
 
 namespace vorlen::engine {
 
@@ -12,14 +11,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, const Size& size) {
-    auto* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->initWithColor(color, size)) {
-        layer->autorelease();
-        return layer;
-    }
-    if (layer)
-        layer->release();
-    return nullptr;
+    return makeAutoreleased<LayerColor>(
+        [&](LayerColor& layer) { return layer.initWithColor(color, size); });
 }
 
 bool LayerColor::init() {

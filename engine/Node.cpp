@@ -2,13 +2,13 @@
 
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
+#include "engine/Autoreleased.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <numbers>
 
 namespace vorlen::engine {
@@ -45,14 +45,7 @@ void forEachChildSnapshot(Node* parent, const std::vector<Node*>& children, Fn f
 } // namespace
 
 Node* Node::create() {
-    auto* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    if (node)
-        node->release();
-    return nullptr;
+    return makeAutoreleased<Node>([&](Node& node) { return node.init(); });
 }
 
 Node::Node() = default;

@@ -1,5 +1,6 @@
 #include "engine/RenderTexture.h"
 
+#include "engine/Autoreleased.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Limits.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <new>
 
 namespace vorlen::engine {
 
@@ -29,14 +29,8 @@ bool endsWith(const std::string& s, const char* suffix) {
 } // namespace
 
 RenderTexture* RenderTexture::create(float widthInPoints, float heightInPoints) {
-    auto* rt = new (std::nothrow) RenderTexture();
-    if (rt && rt->initWithSize(widthInPoints, heightInPoints)) {
-        rt->autorelease();
-        return rt;
-    }
-    if (rt)
-        rt->release();
-    return nullptr;
+    return makeAutoreleased<RenderTexture>(
+        [&](RenderTexture& rt) { return rt.initWithSize(widthInPoints, heightInPoints); });
 }
 
 RenderTexture::RenderTexture() = default;

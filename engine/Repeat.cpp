@@ -1,23 +1,17 @@
 #include "engine/Repeat.h"
 
+#include "engine/Autoreleased.h"
 #include "engine/Limits.h"
 
 #include <cmath>
-#include <new>
 
 namespace vorlen::engine {
 
 Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) {
     if (!inner)
         return nullptr;
-    auto* repeat = new (std::nothrow) Repeat();
-    if (repeat && repeat->initWithAction(inner, times)) {
-        repeat->autorelease();
-        return repeat;
-    }
-    if (repeat)
-        repeat->release();
-    return nullptr;
+    return makeAutoreleased<Repeat>(
+        [&](Repeat& repeat) { return repeat.initWithAction(inner, times); });
 }
 
 Repeat::~Repeat() {

@@ -1,23 +1,17 @@
 #include "engine/RepeatForever.h"
 
+#include "engine/Autoreleased.h"
 #include "engine/Limits.h"
 
 #include <cmath>
-#include <new>
 
 namespace vorlen::engine {
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
     if (!inner)
         return nullptr;
-    auto* repeat = new (std::nothrow) RepeatForever();
-    if (repeat && repeat->initWithAction(inner)) {
-        repeat->autorelease();
-        return repeat;
-    }
-    if (repeat)
-        repeat->release();
-    return nullptr;
+    return makeAutoreleased<RepeatForever>(
+        [&](RepeatForever& repeat) { return repeat.initWithAction(inner); });
 }
 
 RepeatForever::~RepeatForever() {

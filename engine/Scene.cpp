@@ -1,20 +1,12 @@
 #include "engine/Scene.h"
 
+#include "engine/Autoreleased.h"
 #include "engine/Director.h"
-
-#include <new>
 
 namespace vorlen::engine {
 
 Scene* Scene::create() {
-    auto* scene = new (std::nothrow) Scene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    if (scene)
-        scene->release();
-    return nullptr;
+    return makeAutoreleased<Scene>([&](Scene& scene) { return scene.init(); });
 }
 
 bool Scene::init() {

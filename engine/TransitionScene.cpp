@@ -1,24 +1,18 @@
 #include "engine/TransitionScene.h"
 
+#include "engine/Autoreleased.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "engine/Sequence.h"
 
-#include <new>
-
 namespace vorlen::engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* inScene) {
-    auto* transition = new (std::nothrow) TransitionScene();
-    if (transition && transition->initWithDuration(duration, inScene)) {
-        transition->autorelease();
-        return transition;
-    }
-    if (transition)
-        transition->release();
-    return nullptr;
+    return makeAutoreleased<TransitionScene>([&](TransitionScene& transition) {
+        return transition.initWithDuration(duration, inScene);
+    });
 }
 
 TransitionScene::~TransitionScene() {
