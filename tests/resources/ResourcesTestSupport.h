@@ -8,48 +8,18 @@
 #include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/ReleasePool.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/vltf/VltfBuild.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace vorlen::test {
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vorlen-resources-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
-
-inline void writeText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 // Builds tests/fixtures/NAME into DEST (converted from JSON); true when every file built.
 inline bool buildFixture(const std::string& name, const std::string& destination) {

@@ -223,7 +223,7 @@ TEST_F(ManagerTest, BadProjectsGiveNullAndOneLogLineNamingTheFileAndTheReason) {
         return [root](ManagerTest& t) { t.writeProjectFile("p_RM.vltf", root); };
     };
     auto withText = [path](const std::string& text) {
-        return [path, text](ManagerTest&) { test::writeText(path, text); };
+        return [path, text](ManagerTest&) { test::writeFile(path, text); };
     };
     struct Case {
         const char* what;

@@ -3,8 +3,9 @@
 // Helpers shared by the tests of the project-file tool: a scratch folder, file access and a
 // strict comparison of JSON values.
 
-#include <cstdlib>
-#include <filesystem>
+#include "tests/support/ScratchFolder.h"
+
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -12,35 +13,8 @@
 
 namespace vorlen::tools::test {
 
-// A fresh folder under the system's temporary folder, removed with its content at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vorlen-tools-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using vorlen::test::ScratchFolder;
+using vorlen::test::writeFile;
 
 inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

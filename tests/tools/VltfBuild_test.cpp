@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::readBytes;
 using test::ScratchFolder;
-using test::writeBytes;
+using test::writeFile;
 
 std::string vltfOf(const std::string& jsonText) {
     std::string vltf, error;
@@ -26,10 +26,10 @@ TEST(VltfBuild, ConvertsJsonFilesAndCopiesTheOthersIntoTheSameTree) {
     const std::string destination = scratch.file("out");
     const std::string page = R"({"version": 1.0, "root": {"1": 1011, "100": "p1"}})";
     const std::string nested = R"({"root": [1, 2.5, "x[y]"]})";
-    writeBytes(source + "/book_SYM_p1.json", page);
-    writeBytes(source + "/images/cat.png", std::string("\x89PNG\r\n\0\1", 8));
-    writeBytes(source + "/deeper/sub/table.json", nested);
-    writeBytes(source + "/notes.JSON", "copied, not converted");
+    writeFile(source + "/book_SYM_p1.json", page);
+    writeFile(source + "/images/cat.png", std::string("\x89PNG\r\n\0\1", 8));
+    writeFile(source + "/deeper/sub/table.json", nested);
+    writeFile(source + "/notes.JSON", "copied, not converted");
 
     const VltfBuild::Result result = VltfBuild::build(source, destination);
     EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors.front());
@@ -46,11 +46,11 @@ TEST(VltfBuild, ABadFileIsReportedAndTheOthersAreStillBuilt) {
     ScratchFolder scratch;
     const std::string source = scratch.file("src");
     const std::string destination = scratch.file("out");
-    writeBytes(source + "/good.json", R"({"root": {"1": 1}})");
-    writeBytes(source + "/bad.json", "{\"root\": {\"1\": 1,}}");
-    writeBytes(source + "/range.json", "{\"root\": [4294967296]}");
+    writeFile(source + "/good.json", R"({"root": {"1": 1}})");
+    writeFile(source + "/bad.json", "{\"root\": {\"1\": 1,}}");
+    writeFile(source + "/range.json", "{\"root\": [4294967296]}");
     // An older build output must not survive as if it were current.
-    writeBytes(destination + "/bad.vltf", "[V1][O[D]]");
+    writeFile(destination + "/bad.vltf", "[V1][O[D]]");
 
     const VltfBuild::Result result = VltfBuild::build(source, destination);
     EXPECT_FALSE(result.ok());
@@ -71,9 +71,9 @@ TEST(VltfBuild, TwoSourcesForOneFileAreAnError) {
     ScratchFolder scratch;
     const std::string source = scratch.file("src");
     const std::string destination = scratch.file("out");
-    writeBytes(source + "/a.json", R"({"root": {}})");
-    writeBytes(source + "/a.vltf", "[V1][O[A]]");
-    writeBytes(source + "/b.json", R"({"root": []})");
+    writeFile(source + "/a.json", R"({"root": {}})");
+    writeFile(source + "/a.vltf", "[V1][O[A]]");
+    writeFile(source + "/b.json", R"({"root": []})");
 
     const VltfBuild::Result result = VltfBuild::build(source, destination);
     ASSERT_EQ(result.errors.size(), 1u);
@@ -87,9 +87,9 @@ TEST(VltfBuild, DestinationInsideTheSourceIsLeftOutOfTheWalk) {
     ScratchFolder scratch;
     const std::string source = scratch.file("project");
     const std::string destination = source + "/build";
-    writeBytes(source + "/p.json", R"({"root": {"1": 2}})");
+    writeFile(source + "/p.json", R"({"root": {"1": 2}})");
     // Output of an earlier build in the destination must not be built again into itself.
-    writeBytes(destination + "/old.json", R"({"root": {"1": 3}})");
+    writeFile(destination + "/old.json", R"({"root": {"1": 3}})");
 
     const VltfBuild::Result result = VltfBuild::build(source, destination);
     EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors.front());
@@ -101,8 +101,8 @@ TEST(VltfBuild, DestinationInsideTheSourceIsLeftOutOfTheWalk) {
 
 TEST(VltfBuild, BadFoldersAreErrors) {
     ScratchFolder scratch;
-    writeBytes(scratch.file("src/p.json"), R"({"root": {}})");
-    writeBytes(scratch.file("plain"), "x");
+    writeFile(scratch.file("src/p.json"), R"({"root": {}})");
+    writeFile(scratch.file("plain"), "x");
 
     VltfBuild::Result result = VltfBuild::build(scratch.file("nowhere"), scratch.file("out"));
     ASSERT_EQ(result.errors.size(), 1u);

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ScratchFolder;
-using test::writeBytes;
+using test::writeFile;
 
 // A fixture project built from its JSON form into the scratch folder.
 std::string buildFixture(const ScratchFolder& scratch, const std::string& name) {
@@ -110,9 +110,9 @@ TEST(VltfCheck, OneSymbolFileIsCheckedWithTheSymbolsItNames) {
 TEST(VltfCheck, ProjectTheManagerRefusesIsReportedWithItsReason) {
     ScratchFolder scratch;
     // Device information whose main model has no size.
-    writeBytes(scratch.file("p/q_RM.vltf"),
-               "[V1][O[D[68[D[65[I0]][66[A[D[65[Sm]][66[Bt]][67[S0,0]]]]]]]]]");
-    writeBytes(scratch.file("p/notes.vltf"), "");
+    writeFile(scratch.file("p/q_RM.vltf"),
+              "[V1][O[D[68[D[65[I0]][66[A[D[65[Sm]][66[Bt]][67[S0,0]]]]]]]]]");
+    writeFile(scratch.file("p/notes.vltf"), "");
     const std::vector<std::string> findings = VltfCheck::check(scratch.file("p"));
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].rfind(scratch.file("p/q_RM.vltf") + ": invalid device information: ", 0),

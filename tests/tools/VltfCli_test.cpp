@@ -12,7 +12,7 @@ namespace vorlen::tools {
 namespace {
 
 using test::ScratchFolder;
-using test::writeBytes;
+using test::writeFile;
 
 struct CliResult {
     int status;
@@ -53,14 +53,14 @@ TEST(VltfCli, BadArgumentsExitWithStatus2AndTheUsage) {
 
 TEST(VltfCli, ConversionsPrintTheirResult) {
     ScratchFolder scratch;
-    writeBytes(scratch.file("p.vltf"), "[V1][O[D[2[Sx&1y&2]][10[Bt]]]]");
+    writeFile(scratch.file("p.vltf"), "[V1][O[D[2[Sx&1y&2]][10[Bt]]]]");
     const CliResult toJson = runCli({"to-json", scratch.file("p.vltf")});
     EXPECT_EQ(toJson.status, VltfCli::kExitOk) << toJson.err;
     EXPECT_EQ(toJson.err, "");
     EXPECT_EQ(toJson.out, "{\n  \"version\": 1.0,\n  \"root\": {\n    \"2\": \"x[y]\",\n"
                           "    \"16\": true\n  }\n}\n");
 
-    writeBytes(scratch.file("p.json"), toJson.out);
+    writeFile(scratch.file("p.json"), toJson.out);
     const CliResult fromJson = runCli({"from-json", scratch.file("p.json")});
     EXPECT_EQ(fromJson.status, VltfCli::kExitOk) << fromJson.err;
     EXPECT_EQ(fromJson.out, "[V1][O[D[2[Sx&1y&2]][10[Bt]]]]");
@@ -68,8 +68,8 @@ TEST(VltfCli, ConversionsPrintTheirResult) {
 
 TEST(VltfCli, ErrorsExitWithStatus1AndPrintNothingElse) {
     ScratchFolder scratch;
-    writeBytes(scratch.file("bad.json"), "{\"root\": {\"x\": 1}}");
-    writeBytes(scratch.file("empty.vltf"), "");
+    writeFile(scratch.file("bad.json"), "{\"root\": {\"x\": 1}}");
+    writeFile(scratch.file("empty.vltf"), "");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"to-json", scratch.file("none.vltf")},
          scratch.file("none.vltf") + ": cannot open: No such file or directory\n"},
@@ -92,9 +92,9 @@ TEST(VltfCli, ErrorsExitWithStatus1AndPrintNothingElse) {
 
 TEST(VltfCli, BuildReportsEveryFailedFile) {
     ScratchFolder scratch;
-    writeBytes(scratch.file("src/a.json"), "{\"root\": [null]}");
-    writeBytes(scratch.file("src/b.json"), "{\"root\": {\"1\": \"ok\"}}");
-    writeBytes(scratch.file("src/c.json"), "{\"root\": ");
+    writeFile(scratch.file("src/a.json"), "{\"root\": [null]}");
+    writeFile(scratch.file("src/b.json"), "{\"root\": {\"1\": \"ok\"}}");
+    writeFile(scratch.file("src/c.json"), "{\"root\": ");
     const CliResult r = runCli({"build", scratch.file("src"), scratch.file("out")});
     EXPECT_EQ(r.status, VltfCli::kExitError);
     EXPECT_EQ(r.err, scratch.file("src/a.json") +
@@ -122,7 +122,7 @@ int runTool(const std::string& arguments, std::string& out) {
 
 TEST(VltfCli, ToolBinaryPassesArgumentsAndStatus) {
     ScratchFolder scratch;
-    writeBytes(scratch.file("p.json"), "{\"version\": 2.5, \"root\": [1, \"a&b\"]}");
+    writeFile(scratch.file("p.json"), "{\"version\": 2.5, \"root\": [1, \"a&b\"]}");
     std::string out;
     EXPECT_EQ(runTool("from-json '" + scratch.file("p.json") + "'", out), 0);
     EXPECT_EQ(out, "[V2.5][O[A[I1][Sa&0b]]]");

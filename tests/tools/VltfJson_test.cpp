@@ -518,11 +518,11 @@ TEST(VltfJsonFiles, FileConversionsMatchTheTextConversions) {
     test::ScratchFolder scratch;
     const std::string vltfPath = scratch.file("p.vltf");
     const std::string jsonPath = scratch.file("p.json");
-    test::writeBytes(vltfPath, "[V1][O[D[2[Sx&1y&2]][10[Bt]]]]");
+    test::writeFile(vltfPath, "[V1][O[D[2[Sx&1y&2]][10[Bt]]]]");
     std::string json, error;
     ASSERT_TRUE(VltfJson::vltfFileToJson(vltfPath, json, error)) << error;
     EXPECT_EQ(json, toJson("[V1][O[D[2[Sx&1y&2]][10[Bt]]]]"));
-    test::writeBytes(jsonPath, "{\n\"root\": [1,\n  \"x\" \"y\"]}");
+    test::writeFile(jsonPath, "{\n\"root\": [1,\n  \"x\" \"y\"]}");
     std::string vltf;
     EXPECT_FALSE(VltfJson::jsonFileToVltf(jsonPath, vltf, error));
     // Syntax errors point at the end of the token at fault: the second string.
