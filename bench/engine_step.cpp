@@ -16,6 +16,7 @@
 // kSteadySteps frames and counts every allocation made meanwhile; it prints the count and exits
 // with status 1 when it is not zero.
 
+#include "bench/BenchSupport.h"
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/FadeActions.h"
@@ -29,10 +30,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,6 +55,15 @@ void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
 }
 
 } // namespace
+
+// The replacements below form one matched family: every operator new of this program takes its
+// block from malloc or aligned_alloc, both of which free releases, so every operator delete
+// passes the block to free. GCC sees free called on the result of operator new once a delete is
+// inlined into a caller and warns of a mismatch that does not exist here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 void* operator new(std::size_t size) {
     if (void* p = countedAlloc(size))
@@ -107,6 +115,10 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -206,28 +218,6 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop)->Name("PlainLoop/structs")->Unit(benchmark::kMicrosecond);
 
-// Keeps the CPU time per iteration of each benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.benchmark_name()] =
-                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double seconds(const std::string& name) const {
-        auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 // Steps kSteadySteps frames of the built stage and answers how many allocations they made.
 std::uint64_t countSteadyStateAllocations() {
     Director& director = Director::shared();
@@ -258,7 +248,7 @@ int main(int argc, char** argv) {
     std::printf("allocations in %d steady-state frame steps (10,000 nodes, 20,000 actions): %llu\n",
                 kSteadySteps, static_cast<unsigned long long>(allocations));
 
-    RatioReporter reporter;
+    vorlen::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double step = reporter.seconds("Director/stepFrame");
     const double floor = reporter.seconds("PlainLoop/structs");

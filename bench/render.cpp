@@ -14,6 +14,7 @@
 // bilinear paths; the operations treat the colour channels alike, so RGBA bytes come out right).
 // The ratio compares the CPU time of a frame: engine / floor (1.0 means as fast).
 
+#include "bench/BenchSupport.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Image.h"
@@ -29,10 +30,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <pixman.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -204,27 +203,6 @@ void BM_SnapshotPng(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotPng)->Name("Renderer/snapshotPng")->Unit(benchmark::kMillisecond);
 
-// Keeps the CPU time per iteration of each benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.benchmark_name()] =
-                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double seconds(const std::string& name) const {
-        auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -238,7 +216,7 @@ int main(int argc, char** argv) {
     std::printf("scene: %d x %d, %d sprites of %d x %d, opacity 128, turned and scaled; %zu "
                 "composites in the floor\n",
                 kScreenW, kScreenH, kSprites, kSide, kSide, g_floor.items.size());
-    RatioReporter reporter;
+    vorlen::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.seconds("Renderer/frame");
     const double floor = reporter.seconds("pixman/floor");

@@ -12,6 +12,7 @@
 // Throughputs are per each file's own size; the ratio compares the CPU time per read of the
 // same tree: our time / RapidJSON's time (lower is better, 1.0 means as fast).
 
+#include "bench/BenchSupport.h"
 #include "engine/FileUtils.h"
 #include "tools/vltf/VltfJson.h"
 #include "vorlen/core/VLFReader.h"
@@ -26,11 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <rapidjson/document.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -243,29 +242,6 @@ void BM_RapidJSON_DOM(benchmark::State& state) {
 }
 BENCHMARK(BM_RapidJSON_DOM)->Name("RapidJSON/DOM")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the CPU time per iteration of each benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, as the default reporter does.
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.run_name.function_name] =
-                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double seconds(const std::string& name) const {
-        auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 bool prepareFiles() {
     char pattern[] = "/tmp/vorlen-bench-vltf-XXXXXX";
     if (!::mkdtemp(pattern))
@@ -302,7 +278,7 @@ int main(int argc, char** argv) {
     std::printf("tree: project file %.1f MB, JSON %.1f MB (same tree; MB = 10^6 bytes)\n",
                 static_cast<double>(g_files.vltfSize) / 1e6,
                 static_cast<double>(g_files.jsonSize) / 1e6);
-    RatioReporter reporter;
+    vorlen::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.seconds("VLFReader/readFile");
     const double theirs = reporter.seconds("RapidJSON/DOM");
