@@ -7,49 +7,9 @@
 
 namespace vorlen::engine {
 
-JavaValue JavaValue::boolean(bool v) {
+JavaValue JavaValue::whole(Type type, std::int64_t v) {
     JavaValue r;
-    r.m_type = Type::Boolean;
-    r.m_integer = v ? 1 : 0;
-    r.m_real = r.m_integer;
-    return r;
-}
-
-JavaValue JavaValue::byteValue(std::int8_t v) {
-    JavaValue r;
-    r.m_type = Type::Byte;
-    r.m_integer = v;
-    r.m_real = v;
-    return r;
-}
-
-JavaValue JavaValue::charValue(std::uint16_t v) {
-    JavaValue r;
-    r.m_type = Type::Char;
-    r.m_integer = v;
-    r.m_real = v;
-    return r;
-}
-
-JavaValue JavaValue::shortValue(std::int16_t v) {
-    JavaValue r;
-    r.m_type = Type::Short;
-    r.m_integer = v;
-    r.m_real = v;
-    return r;
-}
-
-JavaValue JavaValue::intValue(std::int32_t v) {
-    JavaValue r;
-    r.m_type = Type::Int;
-    r.m_integer = v;
-    r.m_real = v;
-    return r;
-}
-
-JavaValue JavaValue::longValue(std::int64_t v) {
-    JavaValue r;
-    r.m_type = Type::Long;
+    r.m_type = type;
     r.m_integer = v;
     r.m_real = static_cast<double>(v);
     return r;
@@ -66,20 +26,44 @@ std::int64_t truncateToInteger(double v) {
 
 } // namespace
 
-JavaValue JavaValue::floatValue(float v) {
+JavaValue JavaValue::fractional(Type type, double v) {
     JavaValue r;
-    r.m_type = Type::Float;
+    r.m_type = type;
     r.m_real = v;
     r.m_integer = truncateToInteger(v);
     return r;
 }
 
+JavaValue JavaValue::boolean(bool v) {
+    return whole(Type::Boolean, v ? 1 : 0);
+}
+
+JavaValue JavaValue::byteValue(std::int8_t v) {
+    return whole(Type::Byte, v);
+}
+
+JavaValue JavaValue::charValue(std::uint16_t v) {
+    return whole(Type::Char, v);
+}
+
+JavaValue JavaValue::shortValue(std::int16_t v) {
+    return whole(Type::Short, v);
+}
+
+JavaValue JavaValue::intValue(std::int32_t v) {
+    return whole(Type::Int, v);
+}
+
+JavaValue JavaValue::longValue(std::int64_t v) {
+    return whole(Type::Long, v);
+}
+
+JavaValue JavaValue::floatValue(float v) {
+    return fractional(Type::Float, v);
+}
+
 JavaValue JavaValue::doubleValue(double v) {
-    JavaValue r;
-    r.m_type = Type::Double;
-    r.m_real = v;
-    r.m_integer = truncateToInteger(v);
-    return r;
+    return fractional(Type::Double, v);
 }
 
 JavaValue JavaValue::string(std::string utf8) {

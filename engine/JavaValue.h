@@ -67,6 +67,11 @@ public:
     bool operator==(const JavaValue& other) const;
 
 private:
+    // A value of a whole-number type (its real reading is the same number) and one of a
+    // floating-point type (its whole reading truncates toward zero, 0 when out of range).
+    static JavaValue whole(Type type, std::int64_t v);
+    static JavaValue fractional(Type type, double v);
+
     Type m_type = Type::Void;
     std::int64_t m_integer = 0;
     double m_real = 0.0;
