@@ -19,10 +19,15 @@ public:
         if (::mkdtemp(pattern.data()))
             m_path = pattern;
     }
+    // A test may have taken the owner's rights to the folder away; they are given back first so
+    // that the removal can go through.
     ~ScratchFolder() {
+        if (m_path.empty())
+            return;
         std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(m_path, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -3,10 +3,10 @@
 // Shared pieces of the database tests: a fresh directory per test, a delegate that records
 // every row it is handed, and a raw reader of a whole query.
 
+#include "tests/support/ScratchFolder.h"
 #include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSDBManagerDelegate.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,28 +18,7 @@ namespace tables_test {
 using namespace vorlen;
 
 // A new empty directory, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vorlen-db-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data()))
-            m_path = made;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempDir = vorlen::test::ScratchFolder;
 
 // Records the searched values of every row it is handed; an optional hook runs after each.
 class RecordingDelegate : public VLSDBManagerDelegate {
