@@ -17,7 +17,7 @@ namespace imagetest {
 
 using Bytes = std::vector<unsigned char>;
 
-struct PngSpec {
+struct PngLayout {
     int width = 0;
     int height = 0;
     int colorType = PNG_COLOR_TYPE_RGBA;
@@ -39,24 +39,24 @@ inline void pngNoFlush(png_structp) {}
 
 // libpng's default error handler aborts the test program on failure, which is what a broken
 // writer in a test should do.
-inline Bytes writePng(const PngSpec& spec) {
+inline Bytes writePng(const PngLayout& layout) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, pngAppend, pngNoFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(),
+                     static_cast<int>(layout.paletteAlpha.size()), nullptr);
     png_write_info(png, info);
-    const std::size_t rowBytes = spec.rows.size() / static_cast<std::size_t>(spec.height);
-    std::vector<png_bytep> rows(spec.height);
-    for (int y = 0; y < spec.height; ++y)
-        rows[y] = const_cast<png_bytep>(spec.rows.data() + rowBytes * y);
+    const std::size_t rowBytes = layout.rows.size() / static_cast<std::size_t>(layout.height);
+    std::vector<png_bytep> rows(layout.height);
+    for (int y = 0; y < layout.height; ++y)
+        rows[y] = const_cast<png_bytep>(layout.rows.data() + rowBytes * y);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -138,7 +138,7 @@ inline Bytes writeJpeg(int width, int height, JpegColor color, const Bytes& samp
     return out;
 }
 
-struct TiffSpec {
+struct TiffLayout {
     int width = 0;
     int height = 0;
     int samplesPerPixel = 3;
@@ -152,7 +152,7 @@ struct TiffSpec {
 };
 
 // Writes through a temporary file (libtiff's plain file interface) and returns the bytes.
-inline Bytes writeTiff(const TiffSpec& spec) {
+inline Bytes writeTiff(const TiffLayout& layout) {
     char path[] = "/tmp/vorlen-tiff-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0)
@@ -161,22 +161,22 @@ inline Bytes writeTiff(const TiffSpec& spec) {
     TIFF* tiff = TIFFOpen(path, "w");
     if (!tiff)
         return {};
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, spec.width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, spec.height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, spec.samplesPerPixel);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, layout.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, layout.height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, spec.photometric);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, spec.compression);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2);
-    if (spec.alphaKind != 0) {
-        const uint16_t kind = static_cast<uint16_t>(spec.alphaKind);
+    if (layout.alphaKind != 0) {
+        const uint16_t kind = static_cast<uint16_t>(layout.alphaKind);
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(spec.width) * spec.samplesPerPixel;
-    for (int y = 0; y < spec.height; ++y)
-        TIFFWriteScanline(tiff, const_cast<unsigned char*>(spec.samples.data() + rowBytes * y), y,
+    const std::size_t rowBytes = static_cast<std::size_t>(layout.width) * layout.samplesPerPixel;
+    for (int y = 0; y < layout.height; ++y)
+        TIFFWriteScanline(tiff, const_cast<unsigned char*>(layout.samples.data() + rowBytes * y), y,
                           0);
     TIFFClose(tiff);
     Bytes out;

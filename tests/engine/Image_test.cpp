@@ -51,18 +51,18 @@ TEST_F(ImageTest, PngStraightAlphaIsPremultipliedWithExactRounding) {
     const std::vector<std::pair<int, int>> pairs = {{255, 0},  {255, 1}, {255, 128}, {200, 100},
                                                     {1, 128},  {127, 3}, {254, 254}, {100, 255},
                                                     {77, 200}, {33, 51}, {250, 7},   {0, 77}};
-    imagetest::PngSpec spec;
-    spec.width = static_cast<int>(pairs.size());
-    spec.height = 1;
+    imagetest::PngLayout layout;
+    layout.width = static_cast<int>(pairs.size());
+    layout.height = 1;
     for (auto [c, a] : pairs) {
-        spec.rows.push_back(static_cast<unsigned char>(c));
-        spec.rows.push_back(static_cast<unsigned char>(255 - c));
-        spec.rows.push_back(static_cast<unsigned char>(c / 2));
-        spec.rows.push_back(static_cast<unsigned char>(a));
+        layout.rows.push_back(static_cast<unsigned char>(c));
+        layout.rows.push_back(static_cast<unsigned char>(255 - c));
+        layout.rows.push_back(static_cast<unsigned char>(c / 2));
+        layout.rows.push_back(static_cast<unsigned char>(a));
     }
-    Image* image = decode(imagetest::writePng(spec), Image::Format::Png);
+    Image* image = decode(imagetest::writePng(layout), Image::Format::Png);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->getWidth(), spec.width);
+    EXPECT_EQ(image->getWidth(), layout.width);
     EXPECT_EQ(image->getHeight(), 1);
     EXPECT_TRUE(image->hasAlpha());
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -73,12 +73,12 @@ TEST_F(ImageTest, PngStraightAlphaIsPremultipliedWithExactRounding) {
 }
 
 TEST_F(ImageTest, PngRowsComeTopDown) {
-    imagetest::PngSpec spec;
-    spec.width = 1;
-    spec.height = 3;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.rows = {255, 0, 0, 0, 255, 0, 0, 0, 255};
-    Image* image = decode(imagetest::writePng(spec), Image::Format::Png);
+    imagetest::PngLayout layout;
+    layout.width = 1;
+    layout.height = 3;
+    layout.colorType = PNG_COLOR_TYPE_RGB;
+    layout.rows = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+    Image* image = decode(imagetest::writePng(layout), Image::Format::Png);
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->hasAlpha());
     expectPixel(*image, 0, 0, 255, 0, 0, 255);
@@ -89,7 +89,7 @@ TEST_F(ImageTest, PngRowsComeTopDown) {
 // Every stored layout comes out as the same 8-bit premultiplied RGBA.
 struct PngLayoutCase {
     const char* name;
-    imagetest::PngSpec spec;
+    imagetest::PngLayout layout;
     // Expected premultiplied pixels of the 2 x 2 picture, row by row.
     std::vector<Image::Pixel> expected;
 };
@@ -98,7 +98,7 @@ std::vector<PngLayoutCase> pngLayoutCases() {
     std::vector<PngLayoutCase> cases;
     {
         PngLayoutCase c{"grey 8", {}, {}};
-        c.spec = {2, 2, PNG_COLOR_TYPE_GRAY, 8, false, {0, 100, 200, 255}, {}, {}};
+        c.layout = {2, 2, PNG_COLOR_TYPE_GRAY, 8, false, {0, 100, 200, 255}, {}, {}};
         c.expected = {
             {0, 0, 0, 255}, {100, 100, 100, 255}, {200, 200, 200, 255}, {255, 255, 255, 255}};
         cases.push_back(c);
@@ -106,13 +106,13 @@ std::vector<PngLayoutCase> pngLayoutCases() {
     {
         // 1-bit grey: bits 1,0 / 0,1, padded to a byte per row.
         PngLayoutCase c{"grey 1 bit", {}, {}};
-        c.spec = {2, 2, PNG_COLOR_TYPE_GRAY, 1, false, {0x80, 0x40}, {}, {}};
+        c.layout = {2, 2, PNG_COLOR_TYPE_GRAY, 1, false, {0x80, 0x40}, {}, {}};
         c.expected = {{255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}};
         cases.push_back(c);
     }
     {
         PngLayoutCase c{"grey alpha", {}, {}};
-        c.spec = {2,  2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {200, 128, 50, 255, 255, 0, 10, 10},
+        c.layout = {2,  2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {200, 128, 50, 255, 255, 0, 10, 10},
                   {}, {}};
         const auto p = [](int v, int a) {
             const auto m = static_cast<std::uint8_t>(premultiplied(v, a));
@@ -124,7 +124,7 @@ std::vector<PngLayoutCase> pngLayoutCases() {
     {
         // Palette with a transparency table: index 0 half transparent, 1 opaque, 2 clear.
         PngLayoutCase c{"palette with transparency", {}, {}};
-        c.spec = {2,
+        c.layout = {2,
                   2,
                   PNG_COLOR_TYPE_PALETTE,
                   8,
@@ -153,7 +153,7 @@ std::vector<PngLayoutCase> pngLayoutCases() {
         for (const auto& px : samples)
             for (int v : px)
                 be(rows, v);
-        c.spec = {2, 2, PNG_COLOR_TYPE_RGBA, 16, false, rows, {}, {}};
+        c.layout = {2, 2, PNG_COLOR_TYPE_RGBA, 16, false, rows, {}, {}};
         auto to8 = [](int v) { return (v * 255 + 32767) / 65535; };
         c.expected = {{255, 0, 0, 255},
                       {static_cast<std::uint8_t>(to8(0x8080)),
@@ -168,7 +168,7 @@ std::vector<PngLayoutCase> pngLayoutCases() {
     }
     {
         PngLayoutCase c{"interlaced rgb", {}, {}};
-        c.spec = {2,  2, PNG_COLOR_TYPE_RGB, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+        c.layout = {2,  2, PNG_COLOR_TYPE_RGB, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
                   {}, {}};
         c.expected = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}, {10, 11, 12, 255}};
         cases.push_back(c);
@@ -179,7 +179,7 @@ std::vector<PngLayoutCase> pngLayoutCases() {
 TEST_F(ImageTest, PngLayoutsDecodeToPremultipliedRgba8) {
     for (const auto& c : pngLayoutCases()) {
         SCOPED_TRACE(c.name);
-        Image* image = decode(imagetest::writePng(c.spec), Image::Format::Png);
+        Image* image = decode(imagetest::writePng(c.layout), Image::Format::Png);
         ASSERT_NE(image, nullptr);
         ASSERT_EQ(image->getWidth(), 2);
         ASSERT_EQ(image->getHeight(), 2);
@@ -241,7 +241,7 @@ TEST_F(ImageTest, JpegKeepsTopRowOnTop) {
 TEST_F(ImageTest, TiffLayoutsDecodeToPremultipliedRgba8) {
     struct Case {
         const char* name;
-        imagetest::TiffSpec spec;
+        imagetest::TiffLayout layout;
         // Expected premultiplied pixels of the 2 x 1 picture.
         Image::Pixel expected[2];
         int tolerance;
@@ -299,7 +299,7 @@ TEST_F(ImageTest, TiffLayoutsDecodeToPremultipliedRgba8) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Image* image = decode(imagetest::writeTiff(c.spec), Image::Format::Tiff);
+        Image* image = decode(imagetest::writeTiff(c.layout), Image::Format::Tiff);
         ASSERT_NE(image, nullptr);
         ASSERT_EQ(image->getWidth(), 2);
         ASSERT_EQ(image->getHeight(), 1);
@@ -311,9 +311,9 @@ TEST_F(ImageTest, TiffLayoutsDecodeToPremultipliedRgba8) {
 }
 
 TEST_F(ImageTest, TiffRowsComeTopDown) {
-    imagetest::TiffSpec spec{
+    imagetest::TiffLayout layout{
         1, 3, 3, PHOTOMETRIC_RGB, 0, COMPRESSION_NONE, {255, 0, 0, 0, 255, 0, 0, 0, 255}};
-    Image* image = decode(imagetest::writeTiff(spec), Image::Format::Tiff);
+    Image* image = decode(imagetest::writeTiff(layout), Image::Format::Tiff);
     ASSERT_NE(image, nullptr);
     expectPixel(*image, 0, 0, 255, 0, 0, 255);
     expectPixel(*image, 0, 2, 0, 0, 255, 255);
@@ -329,7 +329,7 @@ struct Sample {
 };
 
 std::vector<Sample> validSamples() {
-    imagetest::PngSpec png;
+    imagetest::PngLayout png;
     png.width = 4;
     png.height = 4;
     for (int i = 0; i < 16; ++i)
@@ -337,7 +337,7 @@ std::vector<Sample> validSamples() {
     Bytes rgb;
     for (int i = 0; i < 16 * 16; ++i)
         rgb.insert(rgb.end(), {static_cast<unsigned char>(i), 77, 200});
-    imagetest::TiffSpec tiff{4, 4, 3, PHOTOMETRIC_RGB, 0, COMPRESSION_NONE, {}};
+    imagetest::TiffLayout tiff{4, 4, 3, PHOTOMETRIC_RGB, 0, COMPRESSION_NONE, {}};
     for (int i = 0; i < 16; ++i)
         tiff.samples.insert(tiff.samples.end(), {static_cast<unsigned char>(i), 1, 2});
     return {{"png", Image::Format::Png, imagetest::writePng(png)},
@@ -387,12 +387,12 @@ TEST_F(ImageTest, CorruptBytesNeverGiveAnInconsistentImage) {
 }
 
 TEST_F(ImageTest, CorruptPngChecksumIsRefused) {
-    imagetest::PngSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.rows = Bytes(12, 80);
-    Bytes bytes = imagetest::writePng(spec);
+    imagetest::PngLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.colorType = PNG_COLOR_TYPE_RGB;
+    layout.rows = Bytes(12, 80);
+    Bytes bytes = imagetest::writePng(layout);
     // The IHDR chunk's checksum sits at bytes 29..32.
     bytes[30] ^= 0xFF;
     std::string error;
@@ -423,18 +423,18 @@ TEST_F(ImageTest, FailureIsLoggedAndEmptyInputRefused) {
 
 TEST_F(ImageTest, OversizedPictureIsRefusedBeforeDecoding) {
     // A 1-bit picture wider than the limit: small file, huge claim.
-    imagetest::PngSpec spec;
-    spec.width = static_cast<int>(engine::kImageSideMax) + 1;
-    spec.height = 1;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.bitDepth = 1;
-    spec.rows = Bytes(static_cast<std::size_t>(spec.width + 7) / 8, 0);
+    imagetest::PngLayout layout;
+    layout.width = static_cast<int>(engine::kImageSideMax) + 1;
+    layout.height = 1;
+    layout.colorType = PNG_COLOR_TYPE_GRAY;
+    layout.bitDepth = 1;
+    layout.rows = Bytes(static_cast<std::size_t>(layout.width + 7) / 8, 0);
     std::string error;
-    EXPECT_EQ(decode(imagetest::writePng(spec), Image::Format::Png, &error), nullptr);
+    EXPECT_EQ(decode(imagetest::writePng(layout), Image::Format::Png, &error), nullptr);
     EXPECT_NE(error.find("pic: bad PNG data"), std::string::npos) << error;
 
     Bytes tall;
-    imagetest::TiffSpec tiff{1, static_cast<int>(engine::kImageSideMax) + 1,
+    imagetest::TiffLayout tiff{1, static_cast<int>(engine::kImageSideMax) + 1,
                              1, PHOTOMETRIC_MINISBLACK,
                              0, COMPRESSION_LZW,
                              {}};

@@ -70,8 +70,8 @@ TEST_F(TextureCacheTest, DecoderIsChosenByContentNotByExtension) {
     std::ofstream(path("photo.png"), std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.data()),
                static_cast<std::streamsize>(jpeg.size()));
-    imagetest::TiffSpec spec{2, 1, 3, PHOTOMETRIC_RGB, 0, COMPRESSION_NONE, {1, 2, 3, 4, 5, 6}};
-    const imagetest::Bytes tiff = imagetest::writeTiff(spec);
+    imagetest::TiffLayout layout{2, 1, 3, PHOTOMETRIC_RGB, 0, COMPRESSION_NONE, {1, 2, 3, 4, 5, 6}};
+    const imagetest::Bytes tiff = imagetest::writeTiff(layout);
     std::ofstream(path("scan.jpg"), std::ios::binary)
         .write(reinterpret_cast<const char*>(tiff.data()),
                static_cast<std::streamsize>(tiff.size()));
