@@ -530,6 +530,25 @@ TEST_F(ManagerTest, ObserversRemovedDuringADeliveryAreSkippedAndNewOnesWaitForTh
     EXPECT_EQ(heard, (std::vector<std::string>{"a:go", "c:go", "late:go"}));
 }
 
+TEST_F(ManagerTest, ObserversRegisteredByAnEarlierListWaitForTheNextPostOfTheMessage) {
+    // An internal observer registers normal and every-message observers while the post is
+    // being delivered: they were not registered when the message was posted.
+    VLSResourceManager manager("p", "", nullptr);
+    std::vector<std::string> heard;
+    test::RecordingObserver i("i", &heard), late("late", &heard), all("all", &heard);
+    i.setOnNotify([&](const std::string&) {
+        manager.addNotificationObserver(&late, "go");
+        manager.addNotificationObserver(&all, "");
+    });
+    manager.addInternalNotificationObserver(&i, "go");
+    manager.notifyMessage("go");
+    EXPECT_EQ(heard, (std::vector<std::string>{"i:go"}));
+    heard.clear();
+    i.setOnNotify({});
+    manager.notifyMessage("go");
+    EXPECT_EQ(heard, (std::vector<std::string>{"i:go", "late:go", "all:go"}));
+}
+
 TEST_F(ManagerTest, ClearingEveryObserverDuringADeliveryStopsIt) {
     VLSResourceManager manager("p", "", nullptr);
     std::vector<std::string> heard;

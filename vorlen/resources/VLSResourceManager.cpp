@@ -729,17 +729,22 @@ VLSResourceManager::getInternalNotificationObserversForMessage(const std::string
     return observersFor(m_internalObservers, message, create);
 }
 
-void VLSResourceManager::deliver(Registry& registry, const std::string& key,
-                                 const std::string& message) {
+VLSResourceManager::Delivery VLSResourceManager::takeDelivery(Registry& registry,
+                                                              const std::string& key) {
+    // The list stays alive even when the registry drops it during the delivery; observers
+    // appended after this point lie beyond the length taken here.
     const auto found = registry.find(key);
     if (found == registry.end())
+        return {};
+    return {found->second, found->second->size()};
+}
+
+void VLSResourceManager::deliver(const Delivery& delivery, const std::string& message) {
+    if (!delivery.list)
         return;
-    // The list stays alive even when the registry drops it during the delivery; observers
-    // appended during the delivery lie beyond the length taken here.
-    const std::shared_ptr<ObserverList> list = found->second;
-    const std::size_t length = list->size();
-    for (std::size_t i = 0; i < length && i < list->size(); ++i) {
-        if (VLSNotificationObserver* observer = (*list)[i])
+    const ObserverList& list = *delivery.list;
+    for (std::size_t i = 0; i < delivery.length && i < list.size(); ++i) {
+        if (VLSNotificationObserver* observer = list[i])
             observer->notify(message.c_str());
     }
 }
@@ -755,11 +760,15 @@ void VLSResourceManager::notifyMessage(const std::string& message) {
     // observer may release the last reference to this manager.
     const std::string posted = message;
     retain();
-    deliver(m_internalObservers, posted, posted);
-    deliver(m_observers, posted, posted);
-    // Observers of "" hear every message once: a posted "" was delivered to them above.
-    if (!posted.empty())
-        deliver(m_observers, std::string(), posted);
+    // The three lists are taken before any observer is told, so that an observer registered
+    // by an earlier list of this post (in any registry) waits for the next post.
+    const Delivery internal = takeDelivery(m_internalObservers, posted);
+    const Delivery normal = takeDelivery(m_observers, posted);
+    // Observers of "" hear every message once: a posted "" reaches them as its own list.
+    const Delivery every = posted.empty() ? Delivery{} : takeDelivery(m_observers, std::string());
+    deliver(internal, posted);
+    deliver(normal, posted);
+    deliver(every, posted);
     release();
 }
 

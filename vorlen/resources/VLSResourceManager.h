@@ -344,8 +344,15 @@ private:
                                const std::string& message);
     static ObserverList* observersFor(Registry& registry, const std::string& message, bool create);
     static void clearRegistry(Registry& registry);
-    // Delivers the message to the list registered under key.
-    void deliver(Registry& registry, const std::string& key, const std::string& message);
+    // One list of a post as it stood when the message was posted: the list (kept alive) and
+    // its length then.
+    struct Delivery {
+        std::shared_ptr<ObserverList> list;
+        std::size_t length = 0;
+    };
+    static Delivery takeDelivery(Registry& registry, const std::string& key);
+    // Tells the non-empty entries of the delivery's first length entries, in order.
+    static void deliver(const Delivery& delivery, const std::string& message);
 
     // Work that needs classes the player does not have yet: symbols, media holders, music
     // actions, script values. Each is the one place where that work goes.
