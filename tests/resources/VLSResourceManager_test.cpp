@@ -569,6 +569,26 @@ TEST_F(ManagerTest, ClearingEveryObserverDuringADeliveryStopsIt) {
     EXPECT_EQ(heard, (std::vector<std::string>{"i:go", "b:go", "all:go"}));
 }
 
+TEST_F(ManagerTest, ClearingTheRegistryWhileOneOfItsListsIsToldDirectlyStopsTheDelivery) {
+    // The list handed in belongs to the registry that an observer clears while it is told.
+    VLSResourceManager manager("p", "", nullptr);
+    std::vector<std::string> heard;
+    test::RecordingObserver a("a", &heard), b("b", &heard), c("c", &heard);
+    a.setOnNotify([&](const std::string&) { manager.removeAllNotificationObservers(); });
+    manager.addNotificationObserver(&a, "go");
+    manager.addNotificationObserver(&b, "go");
+    manager.addNotificationObserver(&c, "go");
+    manager.notifyMessage(manager.getNotificationObserversForMessage("go", false), "go");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a:go"}));
+    heard.clear();
+    test::RecordingObserver i("i", &heard), j("j", &heard);
+    i.setOnNotify([&](const std::string&) { manager.willChangePage(); });
+    manager.addInternalNotificationObserver(&i, "go");
+    manager.addInternalNotificationObserver(&j, "go");
+    manager.notifyMessage(manager.getInternalNotificationObserversForMessage("go", false), "go");
+    EXPECT_EQ(heard, (std::vector<std::string>{"i:go"}));
+}
+
 TEST_F(ManagerTest, AnObserverMayReleaseTheLastReferenceToTheManagerWhileItIsTold) {
     auto* manager = new VLSResourceManager("p", "", nullptr);
     std::vector<std::string> heard;

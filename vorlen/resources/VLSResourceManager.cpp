@@ -776,11 +776,31 @@ void VLSResourceManager::notifyMessage(ObserverList* list, const std::string& me
     if (!list)
         return;
     const std::string posted = message;
+    // A list of a registry is kept alive while it is told, as a registry may be cleared by one
+    // of its observers; a list of the caller's own is the caller's to keep.
+    Delivery delivery{holderOf(list), list->size()};
+    if (delivery.list) {
+        deliver(delivery, posted);
+        return;
+    }
     const std::size_t length = list->size();
     for (std::size_t i = 0; i < length && i < list->size(); ++i) {
         if (VLSNotificationObserver* observer = (*list)[i])
             observer->notify(posted.c_str());
     }
+}
+
+std::shared_ptr<VLSResourceManager::ObserverList>
+VLSResourceManager::holderOf(const ObserverList* list) {
+    for (VLSResourceManager* manager = this; manager; manager = manager->m_parent) {
+        for (Registry* registry : {&manager->m_internalObservers, &manager->m_observers}) {
+            for (const auto& [message, held] : *registry) {
+                if (held.get() == list)
+                    return held;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void VLSResourceManager::removeAllNotificationObservers() {

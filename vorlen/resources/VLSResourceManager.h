@@ -351,6 +351,8 @@ private:
         std::size_t length = 0;
     };
     static Delivery takeDelivery(Registry& registry, const std::string& key);
+    // The registry entry of this manager or one of its parents that owns the list, or null.
+    std::shared_ptr<ObserverList> holderOf(const ObserverList* list);
     // Tells the non-empty entries of the delivery's first length entries, in order.
     static void deliver(const Delivery& delivery, const std::string& message);
 
