@@ -1,0 +1,12 @@
+#include "vorlen/actions/VLSCCDelayTime.h"
+
+#include "engine/Autoreleased.h"
+
+namespace vorlen {
+
+VLSCCDelayTime* VLSCCDelayTime::create(float seconds) {
+    return engine::makeAutoreleased<VLSCCDelayTime>(
+        [&](VLSCCDelayTime& delay) { return delay.initWithDuration(seconds); });
+}
+
+} // namespace vorlen
