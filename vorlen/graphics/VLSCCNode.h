@@ -1,0 +1,44 @@
+#pragma once
+
+// The engine node of a graphic group: every transform setter first lets the engine apply the
+// value, then tells the owning graphic which node property changed (didChangeNodeProperty), so
+// variable bindings follow what actions do to the node.
+//   z-order 8, scale x 2, scale y 3, position 0 then 1, position x 0, position y 1, skew x 6,
+//   skew y 7, rotation / rotation x / rotation y 4.
+// Without an owner nothing is told.
+
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+
+namespace vorlen {
+
+class VLSGraphic;
+
+class VLSCCNode : public engine::Node {
+public:
+    // A new initialised node with that owner (not retained), autoreleased.
+    static VLSCCNode* create(VLSGraphic* owner);
+    VLSCCNode() = default;
+
+    VLSGraphic* getOwner() const { return m_owner; }
+    void setOwner(VLSGraphic* owner) { m_owner = owner; }
+
+    void setZOrder(int z) override;
+    void setScaleX(float sx) override;
+    void setScaleY(float sy) override;
+    void setPosition(const engine::Vec2& position) override;
+    void setPositionX(float x) override;
+    void setPositionY(float y) override;
+    void setSkewX(float degrees) override;
+    void setSkewY(float degrees) override;
+    void setRotation(float degrees) override;
+    void setRotationX(float degrees) override;
+    void setRotationY(float degrees) override;
+
+private:
+    void notify(unsigned kind);
+
+    VLSGraphic* m_owner = nullptr;
+};
+
+} // namespace vorlen
