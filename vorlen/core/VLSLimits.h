@@ -32,4 +32,10 @@ inline constexpr std::size_t kVLSEnvDoubleTextMax = 320;
 // refused (every slot is allocated when the project loads).
 inline constexpr std::size_t kVLSResourceTableMax = std::size_t{1} << 20;
 
+// Seconds between two readings of the music position by an audio holder's play-time checker.
+inline constexpr float kVLSPlayTimeCheckInterval = 0.5f;
+// Seconds a sliced sound keeps the slice before the one playing loaded after the next starts,
+// so the two overlap without a gap.
+inline constexpr float kVLSSliceUnloadDelay = 0.5f;
+
 } // namespace vorlen

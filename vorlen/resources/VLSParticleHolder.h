@@ -1,0 +1,40 @@
+#pragma once
+
+// A particle-system definition of the project: a property-list file whose root dictionary the
+// engine's particle system is built from (keys in docs/particles.md). Read on first use and
+// kept; a file that cannot be read gives null (logged by the reader, naming the file) and the
+// next use tries again.
+
+#include "vorlen/resources/VLSMedium.h"
+
+#include <string>
+
+namespace vorlen {
+
+namespace engine {
+class Dictionary;
+}
+
+class VLSParticleHolder : public VLSMedium {
+public:
+    explicit VLSParticleHolder(VLSCodeDictionary* properties = nullptr);
+    ~VLSParticleHolder() override;
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+
+    // getParticleDict().
+    void preloadData() override;
+    // Releases the definition.
+    void clearCachedData() override;
+
+    // The definition read from the run-time full path, retained and kept; null when it cannot
+    // be read.
+    engine::Dictionary* getParticleDict();
+    engine::Dictionary* getLoadedParticleDict() const { return m_definition; }
+
+private:
+    engine::Dictionary* m_definition = nullptr;
+};
+
+} // namespace vorlen
