@@ -1,0 +1,131 @@
+#pragma once
+
+// A page: a symbol that fills the screen and is shown as one engine scene. Adds the world node
+// that holds the page's world graphics (the children before the world boundary graphic), the
+// optional scene graphic (the first child, taken out of the children), the physics world, and
+// the action groups of the page gestures: swipe left, swipe right, shake and empty tap.
+
+#include "engine/Geometry.h"
+#include "vorlen/graphics/VLSSymbol.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class b2Body;
+class b2Joint;
+class b2World;
+
+namespace vorlen {
+
+class VLSBox2ContactListener;
+class VLSCCPageLayer;
+
+class VLSPage : public VLSSymbol {
+public:
+    static constexpr std::uint32_t kPropertyHasSceneGraphic = 412;
+    static constexpr std::uint32_t kPropertyWorldBoundary = 414;
+    static constexpr std::uint32_t kPropertyPhysics = 501;
+    static constexpr std::uint32_t kPropertyGravityFollowsAccelerometer = 502;
+    static constexpr std::uint32_t kPropertyGravityScale = 503;
+    static constexpr std::uint32_t kPropertyGravityDirection = 504;
+    static constexpr std::uint32_t kPropertySwipeLeftActions = 505;
+    static constexpr std::uint32_t kPropertySwipeRightActions = 506;
+    static constexpr std::uint32_t kPropertyShakeActions = 507;
+    static constexpr std::uint32_t kPropertyEmptyTapActions = 508;
+    static constexpr std::uint32_t kPropertyPageFlags = 509;
+
+    // Page flags.
+    static constexpr std::uint32_t kFlagPhysics = 1u << 0;
+    static constexpr std::uint32_t kFlagGravityFollowsAccelerometer = 1u << 1;
+    static constexpr std::uint32_t kFlagSceneGraphic = 1u << 2;
+
+    static constexpr float kDefaultGravityScale = 9.8f;
+    // World steps: velocity and position iterations.
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 1;
+
+    explicit VLSPage(VLSCodeDictionary* properties = nullptr);
+    ~VLSPage() override;
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+
+    // The symbol's codes, then the page's. Page flags come from 509, or from 501, 502 and 412
+    // when 509 is absent; gravity scale and direction are read only with the physics flag.
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    // Layer, world node, scene graphic on the world node; children before the world boundary
+    // in the world node, those after it on the layer, each with its index as z-order.
+    engine::Node* createNode() override;
+    // The symbol's, then the accelerometer switch (gravity flag or shake actions), the scene
+    // graphic's stored values, and the world node keeps its anchor for positioning.
+    bool initNode() override;
+    void _triggerPrologueActionGroups() override;
+    bool dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) override;
+    // Frequent calls, then the physics step while physics runs.
+    void updateTick(float dt, engine::Action* tickingAction) override;
+    // The scene graphic (none without page flag bit 2).
+    VLSGraphic* getSceneGraphic() override;
+    void startTouchFollowing(VLSGraphic* graphic) override;
+    // To the world node when the group's on-symbol-layer flag is set, otherwise to the layer.
+    void addRuntimeChild(VLSGraphicGroup* group, int z) override;
+    // A VLSCCPageLayer of the layer colour, autoreleased.
+    VLSCCSymbolLayer* createCCLayer() override;
+    // Frequent calls exist, or the physics flag is set.
+    bool shouldRunUpdater() override;
+
+    // The page layer's page-turn animation with the manager's page-turn image.
+    virtual void runPageTurnBackAction(float duration, bool forward);
+    // Without waiting, the symbol's triggerPrologueActionGroups(delay). With waiting, only
+    // assigns the delayed prologue; the page layer runs it when its transition has finished.
+    virtual void triggerPrologueActionGroups(float delay, bool waitForTransition);
+    using VLSSymbol::triggerPrologueActionGroups;
+    // The physics world, created on first use with the page's gravity.
+    virtual b2World* getWorld();
+    bool hasWorld() const { return m_world != nullptr; }
+
+    // Gesture arrays, created on demand with the page as container and owner.
+    VLSResourceArray* getSwipeLeftActions(bool create);
+    VLSResourceArray* getSwipeRightActions(bool create);
+    VLSResourceArray* getShakeActions(bool create);
+    VLSResourceArray* getEmptyTabActions(bool create);
+    bool hasSwipeActions() const { return m_hasSwipeActions; }
+
+    // Plain fields.
+    std::uint32_t getPageFlags() const { return m_pageFlags; }
+    bool isPhysicsRunning() const { return m_physicsRunning; }
+    void setPhysicsRunning(bool running) { m_physicsRunning = running; }
+    float getGravityScale() const { return m_gravityScale; }
+    const engine::Vec2& getGravityDirection() const { return m_gravityDirection; }
+    std::uint32_t getWorldBoundaryId() const { return m_worldBoundaryId; }
+    engine::Node* getWorldNode() const { return m_worldNode; }
+    VLSCCPageLayer* getPageLayer() const;
+    b2Body* getGroundBody() const { return m_groundBody; }
+    b2Joint* getMouseJoint() const { return m_mouseJoint; }
+    void setMouseJoint(b2Joint* joint) { m_mouseJoint = joint; }
+
+private:
+    void createWorld();
+    static std::unique_ptr<VLSResourceArray>& arrayOnDemand(std::unique_ptr<VLSResourceArray>& slot,
+                                                            VLSPage* page, bool create);
+
+    bool m_physicsRunning = false;
+    float m_gravityScale = kDefaultGravityScale;
+    std::uint32_t m_worldBoundaryId = kNoIndex;
+    engine::Vec2 m_gravityDirection{0.0f, 1.0f};
+    std::uint32_t m_pageFlags = 0;
+    bool m_hasSwipeActions = false;
+    std::unique_ptr<b2World> m_world;
+    b2Body* m_groundBody = nullptr;
+    b2Joint* m_mouseJoint = nullptr;
+    std::unique_ptr<VLSResourceArray> m_swipeLeftActions;
+    std::unique_ptr<VLSResourceArray> m_swipeRightActions;
+    std::unique_ptr<VLSResourceArray> m_shakeActions;
+    std::unique_ptr<VLSResourceArray> m_emptyTapActions;
+    VLSGraphic* m_sceneGraphic = nullptr;
+    engine::Node* m_worldNode = nullptr;
+    // Owned; made by the constructor once the physics contact listener exists.
+    VLSBox2ContactListener* m_contactListener = nullptr;
+};
+
+} // namespace vorlen
