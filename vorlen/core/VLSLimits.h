@@ -38,4 +38,14 @@ inline constexpr float kVLSPlayTimeCheckInterval = 0.5f;
 // so the two overlap without a gap.
 inline constexpr float kVLSSliceUnloadDelay = 0.5f;
 
+// Length in seconds of the do-nothing engine action every action without work gets, and the
+// gap below which two start times of an action group's members share one bucket (2^-23).
+inline constexpr float kVLSActionMinimalDuration = 1.1920929e-7f;
+inline constexpr float kVLSActionTimeTolerance = 1.1920929e-7f;
+// An action group gets a tail delay only when its duration outlasts its timeline by more than
+// this many seconds.
+inline constexpr float kVLSActionGroupTailTolerance = 0.001f;
+// An instant call with a shorter delay (seconds) calls at once, without an engine action.
+inline constexpr float kVLSInstantCallMinimalDelay = 0.001f;
+
 } // namespace vorlen
