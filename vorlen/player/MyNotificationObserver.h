@@ -1,0 +1,21 @@
+#pragma once
+
+// The player's notification observer: every notification it hears goes to the host's static
+// method notify(String) of com/vorlensoft/vorlenlib/JniCommunicator.
+
+#include "vorlen/resources/VLSNotificationObserver.h"
+
+namespace vorlen {
+
+class MyNotificationObserver : public VLSNotificationObserver {
+public:
+    MyNotificationObserver();
+    ~MyNotificationObserver() override;
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+
+    void notify(const char* message) override;
+};
+
+} // namespace vorlen
