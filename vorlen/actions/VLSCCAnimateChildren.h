@@ -41,9 +41,14 @@ public:
     void startWithTarget(engine::Node* target) override;
     void update(float t) override;
 
-    // The frame shown at progress t. Without frames (n = 0) there is nothing to show: the answer
-    // is 0 and update leaves the group alone.
+    // The frame shown at progress t by this action's settings (see frameFor).
     std::uint32_t frameAt(float t) const;
+    // The frame at progress t for n frames. Without frames (n = 0) there is nothing to show: the
+    // answer is 0 and update leaves the group alone. Progress outside 0..1 (an overshooting ease)
+    // counts as the nearer end for fitting and as 0 below 0 for intervals; a non-positive interval
+    // keeps the start frame.
+    static std::uint32_t frameFor(float t, std::uint32_t frameCount, bool fitToDuration,
+                                  float duration, float frameInterval, std::uint32_t startFrame);
 
 private:
     using ActionInterval::initWithDuration;
