@@ -1,6 +1,12 @@
 #include "vorlen/resources/VLSClassFactory.h"
 
+#include "vorlen/resources/VLSAudioHolder.h"
+#include "vorlen/resources/VLSImageHolder.h"
+#include "vorlen/resources/VLSParticleHolder.h"
 #include "vorlen/resources/VLSResource.h"
+#include "vorlen/resources/VLSSlicedAudioHolder.h"
+#include "vorlen/resources/VLSSpriteSheetHolder.h"
+#include "vorlen/resources/VLSVideoHolder.h"
 
 #include <algorithm>
 #include <string>
@@ -101,12 +107,12 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2063, "VLSImportVoiceRecordingAction", nullptr, nullptr},
     {2064, "VLSImageMaskAction", nullptr, nullptr},
     // Media holders and tables.
-    {3001, "VLSAudioHolder", nullptr, nullptr},
-    {3002, "VLSImageHolder", nullptr, nullptr},
-    {3003, "VLSSpriteSheetHolder", nullptr, nullptr},
-    {3004, "VLSParticleHolder", nullptr, nullptr},
-    {3005, "VLSVideoHolder", nullptr, nullptr},
-    {3006, "VLSSlicedAudioHolder", nullptr, nullptr},
+    {3001, "VLSAudioHolder", &VLSClassFactory::make<VLSAudioHolder>, nullptr},
+    {3002, "VLSImageHolder", &VLSClassFactory::make<VLSImageHolder>, nullptr},
+    {3003, "VLSSpriteSheetHolder", &VLSClassFactory::make<VLSSpriteSheetHolder>, nullptr},
+    {3004, "VLSParticleHolder", &VLSClassFactory::make<VLSParticleHolder>, nullptr},
+    {3005, "VLSVideoHolder", &VLSClassFactory::make<VLSVideoHolder>, nullptr},
+    {3006, "VLSSlicedAudioHolder", &VLSClassFactory::make<VLSSlicedAudioHolder>, nullptr},
     {3007, "VLSTable", nullptr, nullptr},
     // Script syntax-tree nodes.
     {4001, "VLSNode", nullptr, nullptr},

@@ -17,7 +17,9 @@
 #include "vorlen/player/VLSDeviceInfo.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/player/VLSUtil.h"
+#include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSClassFactory.h"
+#include "vorlen/resources/VLSMedium.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
 #include "vorlen/resources/VLSResource.h"
 #include "vorlen/tables/VLSDBManager.h"
@@ -996,6 +998,11 @@ void VLSResourceManager::startRecordingVoice(VLSImportVoiceRecordingAction* acti
                     getVLTFNameForProjectId(m_projectId).c_str());
         return;
     }
+    if (!isSafeRelativeName(fileName)) {
+        engine::log("%s: refused: the recording file name leaves the save directory",
+                    fileName.c_str());
+        return;
+    }
     m_recordingAction = action;
     interruptPlayingAction(holder);
     const std::string path = m_saveDirectory + nextRecordingPrefix() + fileName;
@@ -1054,10 +1061,19 @@ VLSSymbol* VLSResourceManager::adoptSymbol(VLSResource* resource, bool root) {
 
 void VLSResourceManager::pointCaptureHolderIntoSaveDirectory() {
     // The capture holder's run-time full path becomes the save directory + its file name.
+    // A name that would leave the save directory gives the holder no path: nothing is
+    // captured into it.
     if (VLSResource* holder = getCaptureImageHolder()) {
         const std::string fileName = mediumFileName(holder);
-        if (!fileName.empty())
+        if (fileName.empty())
+            return;
+        if (isSafeRelativeName(fileName)) {
             setMediumRuntimeFullPath(holder, m_saveDirectory + fileName);
+        } else {
+            engine::log("%s: refused: the capture file name leaves the save directory",
+                        fileName.c_str());
+            setMediumRuntimeFullPath(holder, "");
+        }
     }
 }
 
@@ -1075,24 +1091,24 @@ void VLSResourceManager::restartCurrentBGMAction() {
 }
 
 std::string VLSResourceManager::mediumFileName(VLSResource* resource) {
-    // A media holder's file name (code 201). No resource is a media holder today.
-    (void)resource;
-    return std::string();
+    // A media holder's file name (code 201); empty for any other resource.
+    auto* medium = dynamic_cast<VLSMedium*>(resource);
+    return medium ? medium->getFileName() : std::string();
 }
 
 std::string VLSResourceManager::mediumRuntimeFullPath(VLSResource* resource) {
-    (void)resource;
-    return std::string();
+    auto* medium = dynamic_cast<VLSMedium*>(resource);
+    return medium ? medium->getRuntimeFullPath() : std::string();
 }
 
 void VLSResourceManager::setMediumRuntimeFullPath(VLSResource* resource, const std::string& path) {
-    (void)resource;
-    (void)path;
+    if (auto* medium = dynamic_cast<VLSMedium*>(resource))
+        medium->setRuntimeFullPath(path.c_str());
 }
 
 bool VLSResourceManager::isInaccessibleMedium(VLSResource* resource) {
-    (void)resource;
-    return false;
+    auto* medium = dynamic_cast<VLSMedium*>(resource);
+    return medium && !medium->isFileAccessible();
 }
 
 void VLSResourceManager::interruptPlayingAction(VLSResource* holder) {
@@ -1102,8 +1118,8 @@ void VLSResourceManager::interruptPlayingAction(VLSResource* holder) {
 
 void VLSResourceManager::setRecordedDuration(VLSResource* holder, float seconds) {
     // The recorded length becomes the holder's duration.
-    (void)holder;
-    (void)seconds;
+    if (auto* audio = dynamic_cast<VLSAudioHolder*>(holder))
+        audio->setDuration(seconds);
 }
 
 void VLSResourceManager::tellRecordingComplete(VLSImportVoiceRecordingAction* action) {

@@ -1,0 +1,154 @@
+#include "vorlen/resources/VLSImageHolder.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/player/VLSDevice.h"
+#include "vorlen/player/VLSDeviceInfo.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+#include <cstdio>
+
+namespace vorlen {
+
+VLSImageHolder::VLSImageHolder(VLSCodeDictionary* properties) : VLSMedium(nullptr) {
+    if (properties)
+        VLSImageHolder::initWithProperties(properties);
+}
+
+VLSImageHolder::~VLSImageHolder() {
+    if (m_texture)
+        m_texture->release();
+}
+
+const std::string& VLSImageHolder::className() {
+    static const std::string* name = new std::string("VLSImageHolder");
+    return *name;
+}
+
+const std::string& VLSImageHolder::getClassName() const {
+    return className();
+}
+
+bool VLSImageHolder::initWithProperties(VLSCodeDictionary* properties) {
+    if (!VLSMedium::initWithProperties(properties))
+        return false;
+    if (!properties)
+        return true;
+    if (auto* size = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyImageSize))) {
+        const VLSSize value = size->getSizeValue();
+        m_imageSize = engine::Size(value.width, value.height);
+    }
+    if (auto* type = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyImageType)))
+        m_imageType = type->getInteger();
+    return true;
+}
+
+VLSCodeDictionary* VLSImageHolder::properties() {
+    VLSCodeDictionary* dictionary = VLSMedium::properties();
+    dictionary->setObjectForKey(
+        VLSString::stringWithSize(VLSSize{m_imageSize.width, m_imageSize.height}),
+        kPropertyImageSize);
+    dictionary->setObjectForKey(VLSNumber::numberWithLong(m_imageType), kPropertyImageType);
+    return dictionary;
+}
+
+void VLSImageHolder::preloadData() {
+    getTexture();
+}
+
+void VLSImageHolder::clearCachedData() {
+    if (!m_texture)
+        return;
+    engine::TextureCache::shared().removeTexture(m_texture);
+    m_texture->release();
+    m_texture = nullptr;
+}
+
+const std::string& VLSImageHolder::getRuntimeFullPath() {
+    if (!m_hasRuntimeFullPath && getResourceManager()) {
+        const std::string& name = getRuntimeFilename();
+        if (!name.empty())
+            keepRuntimeFullPath(pathForFilename(name));
+    }
+    return m_runtimeFullPath;
+}
+
+std::string VLSImageHolder::getFilenameForDevice(VLSDevice* device) {
+    if (m_fileName.empty())
+        return std::string();
+    if (!device) {
+        VLSResourceManager* manager = getResourceManager();
+        if (VLSDeviceInfo* info = manager ? manager->getDeviceInfo() : nullptr)
+            device = info->getMainModelDevice();
+    }
+    VLSPathFields fields;
+    VLSString::getPathFields(m_fileName, &fields);
+    std::string name = fields.name;
+    if (device)
+        name += "_" + device->getName();
+    if (!fields.extension.empty())
+        name += "." + fields.extension;
+    return name;
+}
+
+const std::string& VLSImageHolder::getRuntimeFilename() {
+    if (!m_hasRuntimeFilename) {
+        VLSResourceManager* manager = getResourceManager();
+        VLSDeviceInfo* info = manager ? manager->getDeviceInfo() : nullptr;
+        // getFilenameForDevice takes a null device as the main model device.
+        m_runtimeFilename = getFilenameForDevice(info ? info->getCurrentDevice() : nullptr);
+        // Without a manager the device is not known yet: try again once there is one.
+        m_hasRuntimeFilename = manager != nullptr;
+    }
+    return m_runtimeFilename;
+}
+
+engine::Image::Format VLSImageHolder::formatForImageType(std::int32_t type) {
+    switch (type) {
+    case kImageTypeTiff:
+        return engine::Image::Format::Tiff;
+    case kImageTypeJpeg:
+        return engine::Image::Format::Jpeg;
+    default:
+        return engine::Image::Format::Png;
+    }
+}
+
+engine::Texture* VLSImageHolder::getTexture() {
+    if (m_texture)
+        return m_texture;
+    const std::string& path = getRuntimeFullPath();
+    if (path.empty()) {
+        // A name the manager refused was logged when the path was computed.
+        if (!m_fileName.empty() && !getResourceManager())
+            engine::log("%s: the image has no project to be found in", m_fileName.c_str());
+        return nullptr;
+    }
+    engine::FileData data = engine::FileUtils::shared().getFileData(path, "r");
+    if (data.empty()) {
+        engine::log("%s: the image file is missing or cannot be read", path.c_str());
+        return nullptr;
+    }
+    // A file that does not decode is logged by the decoder, naming the path.
+    engine::Image* image = engine::Image::createWithImageData(
+        data.data(), data.size(), formatForImageType(m_imageType), path);
+    if (!image)
+        return nullptr;
+    engine::Texture* texture = engine::TextureCache::shared().addImage(image, path);
+    if (!texture)
+        return nullptr;
+    texture->retain();
+    m_texture = texture;
+    return m_texture;
+}
+
+std::string VLSImageHolder::getNameField(const std::string& name, const std::string& suffix) {
+    return name + "_IH_" + suffix;
+}
+
+} // namespace vorlen

@@ -1,0 +1,36 @@
+#include "vorlen/resources/VLSSpriteFrame.h"
+
+#include "engine/SpriteFrame.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+
+namespace vorlen {
+
+VLSSpriteFrame::VLSSpriteFrame(VLSCodeDictionary* properties, VLSSpriteSheetHolder* sheet)
+    : m_sheet(sheet) {
+    if (!properties)
+        return;
+    if (auto* number = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyNumber)))
+        m_number = number->getUnsignedInteger();
+    if (auto* name = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyName)))
+        m_name = name->getString();
+    if (auto* key = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyFrameKey)))
+        m_frameKey = key->getString();
+}
+
+VLSSpriteFrame::~VLSSpriteFrame() {
+    setCCSpriteFrame(nullptr);
+}
+
+void VLSSpriteFrame::setCCSpriteFrame(engine::SpriteFrame* frame) {
+    if (frame == m_frame)
+        return;
+    if (frame)
+        frame->retain();
+    if (m_frame)
+        m_frame->release();
+    m_frame = frame;
+}
+
+} // namespace vorlen
