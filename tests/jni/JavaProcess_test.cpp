@@ -21,14 +21,14 @@ extern char** environ;
 
 namespace {
 
-struct Run {
+struct ProcessResult {
     int status = -1;
     std::string output;
 };
 
 // Runs the program with its arguments, standard output and error into one file; waits for it.
-Run runProgram(const std::vector<std::string>& argv, const std::string& outputPath) {
-    Run run;
+ProcessResult runProgram(const std::vector<std::string>& argv, const std::string& outputPath) {
+    ProcessResult run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -69,11 +69,12 @@ TEST(JavaProcess, ProjectStartsAtItsFirstPageAndEveryNotificationReachesTheHostO
             std::string(VORLEN_FIXTURES_DIR) + "/" + VORLEN_JAVA_FIXTURE, project);
         ASSERT_TRUE(built.ok()) << built.errors.front();
 
-        Run run = runProgram({VORLEN_JAVA, "-Xcheck:jni", "-cp", VORLEN_TEST_HOST_JAR,
-                              "com.vorlensoft.testhost.PlayerRun", VORLEN_LIBRARY_PATH,
-                              VORLEN_PAGE_PROBE_PATH, project + "/", VORLEN_JAVA_FIXTURE_ID,
-                              c.startPage, c.expectedFirst, scratch.file("data") + "/"},
-                             scratch.file("java.out"));
+        ProcessResult run =
+            runProgram({VORLEN_JAVA, "-Xcheck:jni", "-cp", VORLEN_TEST_HOST_JAR,
+                        "com.vorlensoft.testhost.PlayerRun", VORLEN_LIBRARY_PATH,
+                        VORLEN_PAGE_PROBE_PATH, project + "/", VORLEN_JAVA_FIXTURE_ID, c.startPage,
+                        c.expectedFirst, scratch.file("data") + "/"},
+                       scratch.file("java.out"));
         // Passed on for the suite's check of JNI warnings.
         std::cout << run.output;
         EXPECT_EQ(run.status, 0) << run.output;
