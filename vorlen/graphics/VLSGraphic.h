@@ -177,6 +177,8 @@ public:
     static std::vector<engine::Rect>& getClippingStack();
     static void pushClipRect(const engine::Rect& rect);
     static void popClipRect();
+    // Toward zero, saturating at the int range, NaN as 0: z-orders and scissor boxes.
+    static int truncateToInt(float value);
 
     // Stored values.
     std::uint32_t getParentId() const { return m_parentId; }
@@ -223,6 +225,9 @@ protected:
     // The slot of a touch event in the linker vector (began 0, moved 1, ended 2, cancelled 3),
     // or -1.
     static int linkerSlotForEvent(unsigned event);
+    // A new object of this graphic's class (through the class factory by class name) to
+    // replicate into; a base graphic when the factory cannot make the class.
+    VLSResource* newReplicaTarget() const;
 
     std::uint32_t m_parentId = kNoIndex;
     float m_zOrder = 0.0f;

@@ -1,5 +1,8 @@
 #include "vorlen/resources/VLSClassFactory.h"
 
+#include "vorlen/graphics/VLSClipLayer.h"
+#include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSImageHolder.h"
 #include "vorlen/resources/VLSParticleHolder.h"
@@ -22,14 +25,14 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     // Graphics.
     {1000, "VLSResource", &VLSClassFactory::make<VLSResource>, nullptr},
     {1001, "VLSSymbol", nullptr, nullptr},
-    {1002, "VLSGraphic", nullptr, nullptr},
-    {1003, "VLSGraphicGroup", nullptr, nullptr},
+    {1002, "VLSGraphic", &VLSClassFactory::make<VLSGraphic>, nullptr},
+    {1003, "VLSGraphicGroup", &VLSClassFactory::make<VLSGraphicGroup>, nullptr},
     {1004, "VLSSprite", nullptr, nullptr},
     {1005, "VLSSymbolSprite", nullptr, nullptr},
     {1006, "VLSTransitionSymbol", nullptr, nullptr},
     {1007, "VLSParticleSprite", nullptr, nullptr},
     {1008, "VLSPlainList", nullptr, nullptr},
-    {1009, "VLSClipLayer", nullptr, nullptr},
+    {1009, "VLSClipLayer", &VLSClassFactory::make<VLSClipLayer>, nullptr},
     {1010, "VLSPhysicsLayer", nullptr, nullptr},
     {1011, "VLSPage", nullptr, nullptr},
     {1012, "VLSDrawingLayer", nullptr, nullptr},
