@@ -48,4 +48,8 @@ inline constexpr float kVLSActionGroupTailTolerance = 0.001f;
 // An instant call with a shorter delay (seconds) calls at once, without an engine action.
 inline constexpr float kVLSInstantCallMinimalDelay = 0.001f;
 
+// vorlen-play: highest --fps, and the longest line of an events file (bytes).
+inline constexpr int kPlayFpsMax = 1000;
+inline constexpr std::size_t kPlayEventLineMax = 65536;
+
 } // namespace vorlen
