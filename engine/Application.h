@@ -29,6 +29,10 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     // The host's activity came back to the foreground.
     virtual void applicationWillEnterForeground() = 0;
+    // After every frame the host's render entry point ran (also while the frame loop is stopped,
+    // and in the frame in which the director ended): for work of the application's own that
+    // follows each frame, such as draining its own release pools. Nothing by default.
+    virtual void applicationDidRenderFrame() {}
 };
 
 } // namespace vorlen::engine

@@ -65,6 +65,8 @@ bool EngineEntry::renderFrame(float dt) {
     if (!g_launched)
         return true;
     director.stepFrame(dt);
+    if (Application* application = Application::getInstance())
+        application->applicationDidRenderFrame();
     return !director.isEnded();
 }
 

@@ -8,9 +8,9 @@
 //  - surfaceCreated(width, height): the surface's size in pixels becomes the director's GL view
 //    frame size; the first time (with an application present) the application is launched.
 //    Later calls (a new surface after the old one was lost, a resize) only set the size.
-//  - renderFrame(dt): one frame of the director (Director::stepFrame). Before the application
-//    was launched nothing runs. Answers false once the director has ended (the host then
-//    closes), true otherwise.
+//  - renderFrame(dt): one frame of the director (Director::stepFrame), then the application's
+//    applicationDidRenderFrame(). Before the application was launched nothing runs. Answers
+//    false once the director has ended (the host then closes), true otherwise.
 //  - touches(phase, ids, xs, ys): one touch set, surface pixels with the origin at the top left,
 //    as a device reports them; converted to points (divided by the content scale factor) and
 //    queued for the touch dispatcher at the start of the next frame.

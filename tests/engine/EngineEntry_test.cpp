@@ -5,6 +5,7 @@
 #include "engine/Touch.h"
 #include "engine/TouchSet.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <memory>
@@ -33,6 +34,13 @@ public:
     }
     void applicationDidEnterBackground() override { calls.push_back("background"); }
     void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    void applicationDidRenderFrame() override {
+        ++framesHeard;
+        framesHeardAt.push_back(Director::shared().getFrameCount());
+    }
+    int framesHeard = 0;
+    // The director's frame count each time a frame was heard.
+    std::vector<std::uint64_t> framesHeardAt;
 
 private:
     bool m_launches;
@@ -134,9 +142,15 @@ TEST_F(EngineEntryTest, FramesRunOnlyAfterTheLaunchAndStopWhenTheDirectorEnds) {
     EXPECT_EQ(Director::shared().getFrameCount(), 1u);
     EXPECT_FLOAT_EQ(Director::shared().getDeltaTime(), 0.25f);
 
+    // The application hears every frame after it ran, also while the frame loop is stopped.
+    Director::shared().stopAnimation();
+    EXPECT_TRUE(EngineEntry::renderFrame(0.25f));
+    EXPECT_EQ(app.framesHeardAt, (std::vector<std::uint64_t>{1, 2}));
+
     Director::shared().end();
     EXPECT_FALSE(EngineEntry::renderFrame(0.25f));
     EXPECT_FALSE(Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeRender(nullptr, nullptr, 0.25f));
+    EXPECT_EQ(app.framesHeard, 2) << "a frame that did not run was reported";
 }
 
 TEST_F(EngineEntryTest, TouchSetInSurfacePixelsArrivesAsPointsFromTheTopLeftAtTheNextFrame) {
