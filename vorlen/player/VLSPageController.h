@@ -39,7 +39,6 @@ class VLSResource;
 class VLSResourceManager;
 class VLSSymbol;
 class VLSTable;
-class VLSVariableBlock;
 
 class VLSPageController : public engine::Object {
 public:
@@ -137,7 +136,8 @@ public:
 
     // Variables of the running project by name, in the top-level script instance's variable
     // block. Setters do nothing without a resource manager or a block; getters give the
-    // default when the block has no variable of that name.
+    // default when the block has no variable of that name. The variable block comes with the
+    // script classes: until then no project has one.
     void setDoubleValueForName(double value, const std::string& name);
     void setBooleanValueForName(bool value, const std::string& name);
     void setStringValueForName(const std::string& text, const std::string& name);
@@ -185,9 +185,8 @@ protected:
     ~VLSPageController() override;
 
 private:
-    // The variable block of the running project's top-level script instance; none until the
-    // script classes provide it.
-    VLSVariableBlock* variableBlock() const;
+    // Whether the project's current music action plays the recording holder.
+    bool currentMusicPlaysRecording() const;
     void setResourceManager(VLSResourceManager* manager);
     void hideProgressIfShown();
 

@@ -1,0 +1,527 @@
+#include "vorlen/player/VLSPageController.h"
+
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/Director.h"
+#include "engine/LayerColor.h"
+#include "engine/Log.h"
+#include "engine/RenderTexture.h"
+#include "engine/Scheduler.h"
+#include "engine/Sequence.h"
+#include "engine/SimAudio.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/TransitionFactory.h"
+#include "vorlen/graphics/VLSCCPageScene.h"
+#include "vorlen/graphics/VLSCCPageTouchDelegate.h"
+#include "vorlen/graphics/VLSPage.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/player/VLSPageObserver.h"
+#include "vorlen/player/VLSPlatform.h"
+#include "vorlen/player/VLSUtil.h"
+#include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/tables/VLSDBManager.h"
+#include "vorlen/tables/VLSEnvDBManager.h"
+
+#include <cmath>
+
+namespace vorlen {
+
+namespace {
+
+VLSPageController* g_instance = nullptr;
+
+// Page-curl types: the page-turn image runs on the incoming page (played backwards) or on the
+// outgoing page (played forwards).
+constexpr std::uint32_t kTransitionPageCurlBackward = 16;
+constexpr std::uint32_t kTransitionPageCurlForward = 17;
+
+// Runs `call` on the next frame: a zero delay followed by the call, on the node.
+void runOnNextFrame(engine::Node* node, std::function<void()> call) {
+    node->runAction(engine::Sequence::createWithTwoActions(
+        engine::DelayTime::create(0.0f), engine::CallFunc::create(std::move(call))));
+}
+
+} // namespace
+
+VLSPageController* VLSPageController::sharedPageController() {
+    if (!g_instance)
+        g_instance = new VLSPageController();
+    return g_instance;
+}
+
+VLSPageController* VLSPageController::existingPageController() {
+    return g_instance;
+}
+
+const std::string& VLSPageController::className() {
+    static const std::string name = "VLSPageController";
+    return name;
+}
+
+const std::string& VLSPageController::getClassName() const {
+    return className();
+}
+
+VLSPageController::VLSPageController() : m_touchDelegate(new VLSCCPageTouchDelegate(this)) {
+    // Sub-projects are found by the directories the host made known.
+    VLSResourceManager::setProjectDirectoryLookup(
+        [](const std::string& projectId, std::string& directory) {
+            VLSPageController* controller = existingPageController();
+            return controller != nullptr && controller->getProjectPath(projectId, directory);
+        });
+}
+
+VLSPageController::~VLSPageController() {
+    if (g_instance == this)
+        g_instance = nullptr;
+    VLSResourceManager::setProjectDirectoryLookup(nullptr);
+    for (auto& [name, table] : m_tables)
+        table->release();
+    m_tables.clear();
+    // The store works on the database: it goes first.
+    m_envManager.reset();
+    m_dbManager.reset();
+    if (m_touchDelegate) {
+        m_touchDelegate->unregisterTouches();
+        m_touchDelegate->release();
+        m_touchDelegate = nullptr;
+    }
+    if (m_resourceManager)
+        m_resourceManager->release();
+    if (m_incomingScene)
+        m_incomingScene->release();
+    if (m_currentScene)
+        m_currentScene->release();
+}
+
+void VLSPageController::initialize() {
+    m_touchesDisabled = false;
+}
+
+bool VLSPageController::start(const std::string& projectId, const std::string& directory,
+                              const std::string& startPage) {
+    std::string path = directory;
+    if (!path.empty())
+        m_projectPaths[projectId] = path;
+    else
+        getProjectPath(projectId, path);
+
+    VLSResourceManager* manager = VLSResourceManager::getResourceManagerForProjectId(
+        projectId.c_str(), path.empty() ? nullptr : path.c_str());
+    // Decision: a project that does not load leaves a running project in place (the loader has
+    // logged the file and the reason).
+    if (!manager)
+        return false;
+    setResourceManager(manager);
+
+    m_touchDelegate->registerTouches();
+    m_touchesRegistered = true;
+    if (!startPage.empty())
+        m_resourceManager->setStartSymbolName(startPage);
+    return start();
+}
+
+bool VLSPageController::start() {
+    if (!m_resourceManager)
+        return false;
+    initialize();
+    runPage(m_resourceManager->getStartSymbolName(), 0.0f, 0.0f, 0);
+    return true;
+}
+
+bool VLSPageController::gotoProject(const std::string& projectId, float duration, float delay,
+                                    std::uint32_t transition) {
+    std::string path;
+    getProjectPath(projectId, path);
+    VLSResourceManager* manager = VLSResourceManager::getResourceManagerForProjectId(
+        projectId.c_str(), path.empty() ? nullptr : path.c_str());
+    if (!manager)
+        return false;
+    setResourceManager(manager);
+    gotoPage(m_resourceManager->getStartSymbolName(), duration, delay, transition);
+    return true;
+}
+
+void VLSPageController::stop() {
+    m_touchDelegate->unregisterTouches();
+    m_touchesRegistered = false;
+    engine::Director::shared().getScheduler().unscheduleAllForTarget(this);
+
+    for (VLSCCPageScene** slot : {&m_currentScene, &m_incomingScene}) {
+        if (*slot == nullptr)
+            continue;
+        if (VLSSymbol* page = (*slot)->getSymbol())
+            page->interruptAllActions(nullptr);
+        (*slot)->stopAllActions();
+        (*slot)->release();
+        *slot = nullptr;
+    }
+    removeAllPageObservers();
+    VLSPlatform::purgeSharedPlatform();
+    if (g_instance == this)
+        g_instance = nullptr;
+    release();
+}
+
+void VLSPageController::runPage(const std::string& name, float duration, float delay,
+                                std::uint32_t transition) {
+    gotoPage(name, duration, delay, transition);
+}
+
+void VLSPageController::gotoPage(const std::string& name, float duration, float delay,
+                                 std::uint32_t transition) {
+    if (m_changing)
+        return;
+    m_changing = true;
+    m_touchesDisabledBeforeChange = m_touchesDisabled;
+    m_touchesDisabled = true;
+    setMultiTouchOwner(nullptr);
+
+    if (m_showProgress) {
+        VLSUtil::sharedUtil()->showProgressIndicator();
+        m_progressShown = true;
+    }
+
+    m_targetPageName = name;
+    m_transitionDuration = duration;
+    m_prologueDelay = delay;
+    m_transitionType = transition;
+
+    if (!m_currentScene) {
+        commitTransition();
+        return;
+    }
+
+    if (VLSSymbol* page = m_currentScene->getSymbol()) {
+        if (auto* asPage = dynamic_cast<VLSPage*>(page))
+            asPage->setPhysicsRunning(false);
+        // The external views of the page leave the screen with the external view layers, which
+        // come with their own classes; until then a page has none.
+        page->interruptAllActions(nullptr);
+    }
+    if (m_resourceManager)
+        m_resourceManager->willChangePage();
+
+    VLSCCPageScene* snapshotScene = nullptr;
+    if (m_snapshot) {
+        snapshotScene = VLSCCPageScene::create();
+        engine::Director& director = engine::Director::shared();
+        const engine::Size window = director.getWinSize();
+        if (engine::RenderTexture* picture = VLSUtil::sharedUtil()->captureScreen(
+                engine::Rect(0.0f, 0.0f, window.width, window.height))) {
+            picture->setPosition(engine::Vec2(window.width * 0.5f, window.height * 0.5f));
+            snapshotScene->addChild(picture);
+        }
+        director.replaceScene(snapshotScene);
+        // Decision: the page observers hear didExitPage when the old page's scene leaves the
+        // stage (the scene tells them), which the replace above brings about; telling them here
+        // as well would report the same exit twice.
+    }
+
+    runOnNextFrame(snapshotScene ? snapshotScene : m_currentScene, [] {
+        if (VLSPageController* controller = existingPageController())
+            controller->commitTransition();
+    });
+
+    if (snapshotScene)
+        engine::assignRetained(m_currentScene, snapshotScene);
+}
+
+void VLSPageController::commitTransition() {
+    VLSSymbol* symbol =
+        m_resourceManager ? m_resourceManager->newSymbol(m_targetPageName.c_str(), true) : nullptr;
+    if (!symbol) {
+        engine::log("the page \"%s\" cannot be shown: the page change is abandoned",
+                    m_targetPageName.c_str());
+        m_changing = false;
+        m_touchesDisabled = false;
+        hideProgressIfShown();
+        return;
+    }
+    if (!symbol->isRoot()) {
+        symbol->setRoot(true);
+        m_resourceManager->setRootPropertiesForSymbol(symbol, true);
+    }
+
+    VLSCCPageScene* scene = VLSCCPageScene::create();
+    engine::assignRetained(m_incomingScene, scene);
+    scene->initWithSymbol(symbol);
+    symbol->release();
+
+    // Touches reach pages through the touch delegate, never through the layer itself.
+    if (auto* layer = dynamic_cast<engine::LayerColor*>(symbol->getRootNode()))
+        layer->setTouchEnabled(false);
+
+    // Decision: the first page, and every type without an animated transition, comes on stage
+    // at once; the transition's length is then 0, also for the prologue's timing below.
+    const bool animated = m_currentScene != nullptr &&
+                          engine::TransitionFactory::isAnimatedType(m_transitionType) &&
+                          m_transitionDuration > 0.0f;
+    const float duration = animated ? m_transitionDuration : 0.0f;
+    engine::Scene* shown =
+        animated ? engine::TransitionFactory::create(m_transitionType, duration, scene) : scene;
+
+    if (animated && m_transitionType == kTransitionPageCurlBackward)
+        scene->runPageTurnBackAction(duration, true, m_resourceManager->getPageTurnBackImage());
+    else if (animated && m_transitionType == kTransitionPageCurlForward)
+        m_currentScene->runPageTurnBackAction(duration, false,
+                                              m_resourceManager->getPageTurnBackImage());
+
+    tellPageObserversWillEnterPage(symbol);
+
+    engine::Director& director = engine::Director::shared();
+    if (director.hasScene())
+        director.replaceScene(shown);
+    else
+        director.runWithScene(shown);
+
+    auto* page = dynamic_cast<VLSPage*>(symbol);
+    if (page && m_prologueDelay >= duration)
+        page->triggerPrologueActionGroups(m_prologueDelay - duration, true);
+    else
+        symbol->triggerPrologueActionGroups(m_prologueDelay);
+
+    if (m_currentScene)
+        m_currentScene->release();
+    m_currentScene = m_incomingScene;
+    m_incomingScene = nullptr;
+    hideProgressIfShown();
+}
+
+void VLSPageController::restoreRunningPageTouch() {
+    m_touchesDisabled = false;
+    m_touchDelegate->clearMultiTouchInformation();
+    m_changing = false;
+}
+
+void VLSPageController::hideProgressIfShown() {
+    if (!m_progressShown)
+        return;
+    m_progressShown = false;
+    VLSUtil::sharedUtil()->hideProgressIndicator();
+}
+
+void VLSPageController::setResourceManager(VLSResourceManager* manager) {
+    engine::assignRetained(m_resourceManager, manager);
+}
+
+VLSSymbol* VLSPageController::getCurrentPage() const {
+    return m_currentScene ? m_currentScene->getSymbol() : nullptr;
+}
+
+// Page observers.
+
+void VLSPageController::addPageObserver(VLSPageObserver* observer) {
+    if (observer)
+        m_pageObservers.insert(observer);
+}
+
+void VLSPageController::removePageObserver(VLSPageObserver* observer) {
+    m_pageObservers.erase(observer);
+}
+
+void VLSPageController::removeAllPageObservers() {
+    m_pageObservers.clear();
+}
+
+// Each notice goes over a copy of the set, and skips observers removed meanwhile, so observers
+// may add or remove observers (themselves included) while they are told.
+void VLSPageController::tellPageObserversWillEnterPage(VLSSymbol* page) {
+    const std::set<VLSPageObserver*> observers = m_pageObservers;
+    for (VLSPageObserver* observer : observers)
+        if (m_pageObservers.count(observer))
+            observer->willEnterPage(page);
+}
+
+void VLSPageController::tellPageObserversDidExitPage(VLSSymbol* page) {
+    const std::set<VLSPageObserver*> observers = m_pageObservers;
+    for (VLSPageObserver* observer : observers)
+        if (m_pageObservers.count(observer))
+            observer->didExitPage(page);
+}
+
+void VLSPageController::exitBook() {
+    // Every observer of the set as it was is told, even one that another observer removed.
+    const std::set<VLSPageObserver*> observers = m_pageObservers;
+    for (VLSPageObserver* observer : observers)
+        observer->didCallExitBook();
+}
+
+// Notifications.
+
+void VLSPageController::notifyMessage(const std::string& message) {
+    if (m_resourceManager)
+        m_resourceManager->notifyMessage(message);
+}
+
+void VLSPageController::addNotificationObserver(VLSNotificationObserver* observer,
+                                                const std::string& message) {
+    if (m_resourceManager)
+        m_resourceManager->addNotificationObserver(observer, message);
+}
+
+void VLSPageController::removeNotificationObserver(VLSNotificationObserver* observer,
+                                                   const std::string& message) {
+    if (m_resourceManager)
+        m_resourceManager->removeNotificationObserver(observer, message);
+}
+
+void VLSPageController::removeAllNotificationObservers() {
+    if (m_resourceManager)
+        m_resourceManager->removeAllNotificationObservers();
+}
+
+// Pausing, background and foreground.
+
+void VLSPageController::pauseBook() {
+    if (VLSSymbol* page = getCurrentPage())
+        page->pauseAllActions();
+}
+
+void VLSPageController::resumeBook() {
+    if (VLSSymbol* page = getCurrentPage())
+        page->resumeAllActions();
+}
+
+void VLSPageController::setProjectPath(const std::string& directory, const std::string& projectId) {
+    m_projectPaths[projectId] = directory;
+}
+
+bool VLSPageController::getProjectPath(const std::string& projectId, std::string& directory) const {
+    const auto found = m_projectPaths.find(projectId);
+    if (found == m_projectPaths.end())
+        return false;
+    directory = found->second;
+    return true;
+}
+
+void VLSPageController::applicationDidEnterBackground() {
+    engine::Director::shared().stopAnimation();
+    engine::SimAudio& audio = engine::SimAudio::shared();
+    audio.pauseMusic();
+    audio.pauseAllEffects();
+}
+
+void VLSPageController::applicationWillEnterForeground() {
+    engine::Director::shared().startAnimation();
+    engine::SimAudio& audio = engine::SimAudio::shared();
+    // The music resumes only for a project whose current music action plays something other
+    // than the recording holder. Music actions come with the sound actions; until they exist no
+    // project has a current music action, so nothing is resumed here.
+    if (m_resourceManager && m_resourceManager->getCurrentBGMAction() &&
+        !currentMusicPlaysRecording())
+        audio.resumeMusic();
+    audio.resumeAllEffects();
+}
+
+bool VLSPageController::currentMusicPlaysRecording() const {
+    // Seam for the sound actions: the holder of the current music action compared with the
+    // project's recording holder. No music action class exists yet, so no action is current.
+    return true;
+}
+
+// Multi-touch owner and drag speed.
+
+void VLSPageController::setMultiTouchOwner(VLSGraphicGroup* graphic) {
+    m_touchDelegate->setMultiTouchOwner(graphic);
+}
+
+VLSGraphicGroup* VLSPageController::getMultiTouchOwner() const {
+    return m_touchDelegate->getMultiTouchOwner();
+}
+
+engine::Vec2 VLSPageController::calculateDragSpeed(const engine::Affine& transform) const {
+    return calculateDragSpeed(m_touchDelegate->getTouchStack(), transform);
+}
+
+engine::Vec2 VLSPageController::calculateDragSpeed(const std::vector<VLSTouch>& records,
+                                                   const engine::Affine& transform) {
+    if (records.size() < 2)
+        return {};
+    const VLSTouch& newest = records.back();
+    const VLSTouch* oldest = &newest;
+    for (auto it = records.rbegin() + 1; it != records.rend(); ++it) {
+        if (!(it->getTime() > newest.getTime() - kDragSpeedWindow))
+            break;
+        oldest = &*it;
+    }
+    const float dt = newest.getTime() - oldest->getTime();
+    if (!(dt > kDragSpeedMinSpan && dt < kDragSpeedMaxSpan))
+        return {};
+    engine::Vec2 d = transform.apply(newest.getPoint()) - transform.apply(oldest->getPoint());
+    if (std::fabs(d.x) < kDragSpeedDeadZone)
+        d.x = 0.0f;
+    if (std::fabs(d.y) < kDragSpeedDeadZone)
+        d.y = 0.0f;
+    return d / dt;
+}
+
+// Shared database and environment store.
+
+VLSDBManager* VLSPageController::getDBManager() {
+    if (!m_dbManager) {
+        auto database = std::make_unique<VLSDBManager>();
+        const std::string path =
+            VLSPlatform::sharedPlatform()->getWritablePath() + kSharedDatabaseFileName;
+        // Decision: a database that cannot be opened is not kept, so a later call tries again
+        // (for example once the writable directory exists).
+        if (!database->open(path)) {
+            engine::log("the shared database \"%s\" cannot be opened", path.c_str());
+            return nullptr;
+        }
+        m_dbManager = std::move(database);
+    }
+    return m_dbManager.get();
+}
+
+VLSEnvDBManager* VLSPageController::getEnvManager() {
+    if (!m_envManager) {
+        VLSDBManager* database = getDBManager();
+        if (!database)
+            return nullptr;
+        m_envManager = std::make_unique<VLSEnvDBManager>(kEnvironmentTableName, database);
+    }
+    return m_envManager.get();
+}
+
+// Variables by name: the variable block of the top-level script instance comes with the script
+// classes. Until then a project has no variables, so setters change nothing and getters give
+// the default.
+
+void VLSPageController::setDoubleValueForName(double, const std::string&) {}
+
+void VLSPageController::setBooleanValueForName(bool, const std::string&) {}
+
+void VLSPageController::setStringValueForName(const std::string&, const std::string&) {}
+
+double VLSPageController::getDoubleValueForName(const std::string&, double defaultValue) {
+    return defaultValue;
+}
+
+bool VLSPageController::getBooleanValueForName(const std::string&, bool defaultValue) {
+    return defaultValue;
+}
+
+std::string VLSPageController::getStringValueForName(const std::string&,
+                                                     const std::string& defaultValue) {
+    return defaultValue;
+}
+
+// Tables.
+
+void VLSPageController::registerTable(VLSResource* table) {
+    if (!table)
+        return;
+    table->retain();
+    VLSResource*& slot = m_tables[table->getName()];
+    if (slot)
+        slot->release();
+    slot = table;
+}
+
+VLSResource* VLSPageController::getTableResourceForName(const std::string& name) const {
+    const auto found = m_tables.find(name);
+    return found == m_tables.end() ? nullptr : found->second;
+}
+
+} // namespace vorlen
