@@ -1,6 +1,7 @@
 #include "vorlen/player/VLSAppDelegate.h"
 
 #include "engine/Log.h"
+#include "vorlen/core/VLSAutoreleasePool.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VorlenPlayer.h"
 
@@ -27,6 +28,10 @@ void VLSAppDelegate::applicationDidEnterBackground() {
 void VLSAppDelegate::applicationWillEnterForeground() {
     if (VLSPageController* controller = VLSPageController::existingPageController())
         controller->applicationWillEnterForeground();
+}
+
+void VLSAppDelegate::applicationDidRenderFrame() {
+    VLSAutoreleasePool::drainBottomPool();
 }
 
 } // namespace vorlen

@@ -24,6 +24,8 @@ public:
     void applicationDidEnterBackground() override;
     // The page controller's applicationWillEnterForeground(), when one exists.
     void applicationWillEnterForeground() override;
+    // After every frame: drains the value objects autoreleased outside any pushed pool.
+    void applicationDidRenderFrame() override;
 };
 
 } // namespace vorlen
