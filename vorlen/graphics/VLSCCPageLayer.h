@@ -10,8 +10,9 @@
 namespace vorlen {
 
 namespace engine {
+class FiniteTimeAction;
 class Sprite;
-}
+} // namespace engine
 
 class VLSImageHolder;
 class VLSPage;
@@ -32,6 +33,8 @@ public:
     static constexpr float kPageTurnAngle = 30.0f;
 
     static VLSCCPageLayer* create(const engine::Color4B& color);
+    // Use create (or the other factories); public for the engine's factory helper.
+    VLSCCPageLayer() = default;
     ~VLSCCPageLayer() override;
 
     VLSPage* getPage() const;
@@ -58,8 +61,11 @@ public:
 
     float getShakeCoolDown() const { return m_shakeCoolDown; }
 
-protected:
-    VLSCCPageLayer() = default;
+    // The page-turn animation of a sprite across a width: forward it turns to the angle and
+    // moves from the left offset to the right edge, lasting the whole duration; backward the
+    // other way. Positions and rotation of the start are set on the sprite.
+    static engine::FiniteTimeAction* pageTurnAnimation(engine::Sprite* sprite, float duration,
+                                                       bool forward, float width);
 
 private:
     void detectShake(float gx, float gy, float z);
@@ -69,6 +75,7 @@ private:
     float m_lastAccelerationZ = 0.0f;
     float m_lastShakeTime = 0.0f;
     float m_shakeCoolDown = 0.0f;
+    bool m_hasShakeSample = false;
     bool m_prologueWaitsForTransition = false;
     engine::Sprite* m_pageTurnSprite = nullptr;
 };

@@ -22,6 +22,8 @@ public:
     static VLSCCPageScene* pageWithSymbol(VLSSymbol* symbol);
     // An autoreleased empty scene (no symbol).
     static VLSCCPageScene* create();
+    // Use create (or the other factories); public for the engine's factory helper.
+    VLSCCPageScene() = default;
     ~VLSCCPageScene() override;
 
     // Retains the symbol and adds its root node (which builds and initialises the node tree)
@@ -39,9 +41,6 @@ public:
     // Leaving the stage: the page-turn sprite goes and, with a page, every page observer hears
     // didExitPage.
     void onExit() override;
-
-protected:
-    VLSCCPageScene() = default;
 
 private:
     VLSSymbol* m_symbol = nullptr;

@@ -26,6 +26,8 @@ class VLSCCSymbolLayer : public engine::LayerColor {
 public:
     // An autoreleased layer of that colour, the size of the window.
     static VLSCCSymbolLayer* create(const engine::Color4B& color);
+    // Use create (or the other factories); public for the engine's factory helper.
+    VLSCCSymbolLayer() = default;
     ~VLSCCSymbolLayer() override;
 
     // The symbol the layer shows; not retained.
@@ -51,13 +53,12 @@ public:
     // in world space, grown by one point on every side.
     static engine::Rect clipRectForNode(const engine::Node* node);
 
-protected:
-    VLSCCSymbolLayer() = default;
-
 private:
     VLSSymbol* m_symbol = nullptr;
     std::vector<std::pair<VLSActionObserver*, VLSAction*>> m_pending;
     engine::Action* m_postAction = nullptr;
+    // The notices being delivered by postAll, while it runs.
+    std::vector<std::pair<VLSActionObserver*, VLSAction*>>* m_delivering = nullptr;
 };
 
 } // namespace vorlen

@@ -37,6 +37,7 @@ class Node;
 class VLSAction;
 class VLSActionGroup;
 class VLSActionObserver;
+class VLSArray;
 class VLSCCSymbolLayer;
 class VLSCodeDictionary;
 class VLSExternalViewLayer;
@@ -259,6 +260,17 @@ protected:
     void resolveClipGraphic(std::uint32_t childPosition);
     void setClipGraphic(VLSGraphic* graphic) { m_clipGraphic = graphic; }
     void tellLoadingPhaseListeners();
+    // Makes the resources of code 406 and stores them at their ids.
+    void createResources(VLSArray* resources);
+    // Removes every tag that names the resource.
+    void dropTagsOf(VLSResource* resource);
+    bool isObserving(VLSActionObserver* observer) const;
+    // Video layers among the external views stop their videos.
+    void stopExternalVideos();
+    // The instance definition decoded into the instance, and the init script committed with
+    // it; both need script values.
+    void decodeInstanceDefinition();
+    void commitInitScript();
 
     engine::Color4B m_layerColor{0, 0, 0, 0};
     bool m_root = true;

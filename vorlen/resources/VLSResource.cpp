@@ -3,6 +3,7 @@
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSClassFactory.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 #include "vorlen/resources/VLSResourceManager.h"
@@ -76,11 +77,7 @@ VLSResourceContainer* VLSResource::getParentContainer() const {
 }
 
 VLSResourceContainer* VLSResource::containerForSymbol(VLSSymbol* symbol) {
-    // The symbol class is not part of the player yet, so no resource has a parent symbol and
-    // there is no symbol table to find. With it, this becomes the conversion of the symbol to
-    // its container base.
-    (void)symbol;
-    return nullptr;
+    return symbol;
 }
 
 } // namespace vorlen

@@ -13,6 +13,7 @@
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/player/VLSDevice.h"
 #include "vorlen/player/VLSDeviceInfo.h"
 #include "vorlen/player/VLSPlatform.h"
@@ -1051,12 +1052,30 @@ bool VLSResourceManager::checkIsAllResourcesReachable() {
 // class factory then makes no symbol, holder, music action or script value).
 
 VLSSymbol* VLSResourceManager::adoptSymbol(VLSResource* resource, bool root) {
-    // A symbol: when it is a root symbol, setRootPropertiesForSymbol (getRootPlacement) and
-    // one retain of this manager, which the symbol releases when it is destroyed. No resource
-    // the factory makes today is a symbol, so none results.
-    (void)root;
-    resource->release();
-    return nullptr;
+    // A root symbol is placed on the screen and holds one reference of this manager, which it
+    // releases when it is destroyed.
+    auto* symbol = dynamic_cast<VLSSymbol*>(resource);
+    if (!symbol) {
+        engine::log("%s: the symbol file describes a %s, not a symbol", m_projectId.c_str(),
+                    resource->getClassName().c_str());
+        resource->release();
+        return nullptr;
+    }
+    if (symbol->isRoot()) {
+        setRootPropertiesForSymbol(symbol, root);
+        symbol->holdResourceManager();
+    }
+    return symbol;
+}
+
+void VLSResourceManager::setRootPropertiesForSymbol(VLSSymbol* symbol, bool root) {
+    if (!symbol)
+        return;
+    const RootPlacement placement = getRootPlacement(symbol->getOrientation(), root);
+    if (root)
+        symbol->setScale(engine::Vec2(placement.scale.first, placement.scale.second));
+    symbol->setPosition(placement.position);
+    symbol->setRotation(placement.rotation);
 }
 
 void VLSResourceManager::pointCaptureHolderIntoSaveDirectory() {

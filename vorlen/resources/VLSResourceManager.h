@@ -255,6 +255,10 @@ public:
     // What setRootPropertiesForSymbol applies to a symbol of that orientation: the scale only
     // when root is true (else it stays 1, 1), the window centre, the rotation.
     RootPlacement getRootPlacement(std::int32_t orientation, bool root) const;
+    // Places a root symbol on the screen by its orientation: with root, its stored scale
+    // becomes getScaleModelToDevice; its position the window centre; its rotation 180, 90 or
+    // -90 degrees for orientations 1, 2 and 3, else 0.
+    void setRootPropertiesForSymbol(VLSSymbol* symbol, bool root);
     // "zh", "fr", "it", "de", "es", "ru", "ko", "ja", "hu", "pt", "ar"; "en" for the rest.
     static const char* strForLanguageType(engine::LanguageType language);
 

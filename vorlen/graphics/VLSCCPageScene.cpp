@@ -1,0 +1,93 @@
+#include "vorlen/graphics/VLSCCPageScene.h"
+
+#include "engine/Autoreleased.h"
+#include "engine/CallFunc.h"
+#include "engine/Director.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "vorlen/graphics/VLSCCPageLayer.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/player/VLSPageController.h"
+#include "vorlen/resources/VLSImageHolder.h"
+
+namespace vorlen {
+
+VLSCCPageScene* VLSCCPageScene::pageWithSymbol(VLSSymbol* symbol) {
+    if (!symbol)
+        return nullptr;
+    return engine::makeAutoreleased<VLSCCPageScene>(
+        [&](VLSCCPageScene& scene) { return scene.init() && scene.initWithSymbol(symbol); });
+}
+
+VLSCCPageScene* VLSCCPageScene::create() {
+    return engine::makeAutoreleased<VLSCCPageScene>(
+        [](VLSCCPageScene& scene) { return scene.init(); });
+}
+
+VLSCCPageScene::~VLSCCPageScene() {
+    if (m_pageTurnSprite)
+        m_pageTurnSprite->release();
+    if (m_symbol)
+        m_symbol->release();
+}
+
+bool VLSCCPageScene::initWithSymbol(VLSSymbol* symbol) {
+    if (!symbol || m_symbol)
+        return false;
+    symbol->retain();
+    m_symbol = symbol;
+    if (engine::Node* root = symbol->getRootNode())
+        addChild(root);
+    return true;
+}
+
+void VLSCCPageScene::runPageTurnBackAction(float duration, bool forward, VLSResource* imageHolder) {
+    auto* image = dynamic_cast<VLSImageHolder*>(imageHolder);
+    engine::Texture* texture = image ? image->getTexture() : nullptr;
+    if (!texture || texture->getContentSize().height <= 0.0f)
+        return;
+    removePageTurnBackSprite();
+    const engine::Size window = engine::Director::shared().getWinSize();
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    if (!sprite)
+        return;
+    sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    sprite->setOpacity(static_cast<std::uint8_t>(VLSCCPageLayer::kPageTurnOpacity));
+    sprite->setScale(window.height * VLSCCPageLayer::kPageTurnHeightFactor /
+                     texture->getContentSize().height);
+    addChild(sprite);
+    sprite->retain();
+    m_pageTurnSprite = sprite;
+    engine::FiniteTimeAction* turn =
+        VLSCCPageLayer::pageTurnAnimation(sprite, duration, forward, window.width);
+    if (forward) {
+        sprite->runAction(engine::Sequence::createWithTwoActions(
+            turn, engine::CallFunc::create([this] { removePageTurnBackSprite(); })));
+    } else {
+        // Backward (on the outgoing scene): the sprite stays until the scene leaves the stage.
+        sprite->runAction(turn);
+    }
+}
+
+void VLSCCPageScene::removePageTurnBackSprite() {
+    if (!m_pageTurnSprite)
+        return;
+    engine::Sprite* sprite = m_pageTurnSprite;
+    m_pageTurnSprite = nullptr;
+    sprite->removeFromParent(true);
+    // The removal may run inside the sprite's own action: the sprite lives to the end of the
+    // frame.
+    sprite->autorelease();
+}
+
+void VLSCCPageScene::onExit() {
+    engine::Scene::onExit();
+    removePageTurnBackSprite();
+    if (!m_symbol)
+        return;
+    if (VLSPageController* controller = VLSPageController::existingPageController())
+        controller->tellPageObserversDidExitPage(m_symbol);
+}
+
+} // namespace vorlen

@@ -1,0 +1,274 @@
+#include "vorlen/graphics/VLSPage.h"
+
+#include "engine/Node.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSCCPageLayer.h"
+#include "vorlen/resources/VLSResourceArray.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
+namespace vorlen {
+
+namespace {
+
+VLSNumber* numberAt(VLSCodeDictionary* properties, std::uint32_t code) {
+    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
+}
+
+VLSString* stringAt(VLSCodeDictionary* properties, std::uint32_t code) {
+    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
+}
+
+bool flagAt(VLSCodeDictionary* properties, std::uint32_t code) {
+    VLSNumber* number = numberAt(properties, code);
+    return number && number->getBoolean();
+}
+
+} // namespace
+
+VLSPage::VLSPage(VLSCodeDictionary* properties) : VLSSymbol(nullptr) {
+    // The contact listener of the physics layer is made here once that layer exists.
+    if (properties)
+        VLSPage::initWithProperties(properties);
+}
+
+VLSPage::~VLSPage() {
+    if (m_worldNode)
+        m_worldNode->release();
+    // Bodies and joints belong to the world.
+    m_mouseJoint = nullptr;
+    m_groundBody = nullptr;
+    m_world.reset();
+}
+
+const std::string& VLSPage::className() {
+    static const std::string* name = new std::string("VLSPage");
+    return *name;
+}
+
+const std::string& VLSPage::getClassName() const {
+    return className();
+}
+
+bool VLSPage::initWithProperties(VLSCodeDictionary* properties) {
+    if (!properties)
+        return true;
+    VLSSymbol::initWithProperties(properties);
+    if (VLSNumber* flags = numberAt(properties, kPropertyPageFlags)) {
+        m_pageFlags = flags->getUnsignedInteger();
+    } else {
+        m_pageFlags = (flagAt(properties, kPropertyPhysics) ? kFlagPhysics : 0u) |
+                      (flagAt(properties, kPropertyGravityFollowsAccelerometer)
+                           ? kFlagGravityFollowsAccelerometer
+                           : 0u) |
+                      (flagAt(properties, kPropertyHasSceneGraphic) ? kFlagSceneGraphic : 0u);
+    }
+    if (VLSNumber* boundary = numberAt(properties, kPropertyWorldBoundary))
+        m_worldBoundaryId = VLSNumber::indexWithNumber(boundary);
+    if (m_pageFlags & kFlagPhysics) {
+        if (VLSNumber* scale = numberAt(properties, kPropertyGravityScale))
+            m_gravityScale = scale->getFloat();
+        if (VLSString* direction = stringAt(properties, kPropertyGravityDirection)) {
+            const VLSPoint point = direction->getPointValue();
+            m_gravityDirection = engine::Vec2(point.x, point.y);
+        }
+    }
+    const std::pair<std::uint32_t, std::unique_ptr<VLSResourceArray>*> gestures[] = {
+        {kPropertySwipeLeftActions, &m_swipeLeftActions},
+        {kPropertySwipeRightActions, &m_swipeRightActions},
+        {kPropertyShakeActions, &m_shakeActions},
+        {kPropertyEmptyTapActions, &m_emptyTapActions},
+    };
+    for (const auto& [code, slot] : gestures) {
+        if (VLSString* ids = stringAt(properties, code))
+            ids->getResourceArray(arrayOnDemand(*slot, this, true).get());
+    }
+    m_hasSwipeActions = m_swipeLeftActions || m_swipeRightActions;
+    if (m_pageFlags & kFlagPhysics)
+        createWorld();
+    if (m_pageFlags & kFlagSceneGraphic) {
+        VLSResourceArray* children = getChildren();
+        if (children->count() > 0)
+            m_sceneGraphic = dynamic_cast<VLSGraphic*>(children->removeResourceAtIndex(0));
+        // The clip child index counts the children as stored, scene graphic included.
+        if (m_clipChildIndex != kNoIndex)
+            resolveClipGraphic(m_clipChildIndex == 0 ? kNoIndex : m_clipChildIndex - 1);
+    }
+    return true;
+}
+
+std::unique_ptr<VLSResourceArray>& VLSPage::arrayOnDemand(std::unique_ptr<VLSResourceArray>& slot,
+                                                          VLSPage* page, bool create) {
+    if (!slot && create)
+        slot = std::make_unique<VLSResourceArray>(page, page, 0);
+    return slot;
+}
+
+VLSResourceArray* VLSPage::getSwipeLeftActions(bool create) {
+    return arrayOnDemand(m_swipeLeftActions, this, create).get();
+}
+
+VLSResourceArray* VLSPage::getSwipeRightActions(bool create) {
+    return arrayOnDemand(m_swipeRightActions, this, create).get();
+}
+
+VLSResourceArray* VLSPage::getShakeActions(bool create) {
+    return arrayOnDemand(m_shakeActions, this, create).get();
+}
+
+VLSResourceArray* VLSPage::getEmptyTabActions(bool create) {
+    return arrayOnDemand(m_emptyTapActions, this, create).get();
+}
+
+void VLSPage::createWorld() {
+    if (m_world)
+        return;
+    m_world = std::make_unique<b2World>(
+        b2Vec2(m_gravityDirection.x * m_gravityScale, m_gravityDirection.y * m_gravityScale));
+    b2BodyDef ground;
+    m_groundBody = m_world->CreateBody(&ground);
+    // The contact listener (physics layer) is set on the world once that class exists.
+}
+
+b2World* VLSPage::getWorld() {
+    createWorld();
+    return m_world.get();
+}
+
+VLSCCPageLayer* VLSPage::getPageLayer() const {
+    return dynamic_cast<VLSCCPageLayer*>(getLayer());
+}
+
+VLSCCSymbolLayer* VLSPage::createCCLayer() {
+    return VLSCCPageLayer::create(m_layerColor);
+}
+
+engine::Node* VLSPage::createNode() {
+    if (!getLayer()) {
+        createLayerOnce();
+        VLSCCSymbolLayer* layer = getLayer();
+        if (!layer)
+            return nullptr;
+        m_worldNode = engine::Node::create();
+        m_worldNode->retain();
+        layer->addChild(m_worldNode);
+        if ((m_pageFlags & kFlagSceneGraphic) && m_sceneGraphic) {
+            // The scene graphic takes over one reference of its own.
+            m_worldNode->retain();
+            m_sceneGraphic->setNode(m_worldNode);
+        }
+    }
+    VLSCCSymbolLayer* layer = getLayer();
+    // Decision: the world boundary graphic itself is attached nowhere; its node is not built.
+    VLSResource* boundary =
+        m_worldBoundaryId == kNoIndex ? nullptr : getResource(m_worldBoundaryId);
+    const std::vector<VLSGraphic*> children = loadedChildren();
+    bool afterBoundary = false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        VLSGraphic* child = children[i];
+        if (!child)
+            continue;
+        if (boundary && child == boundary) {
+            afterBoundary = true;
+            continue;
+        }
+        if (afterBoundary) {
+            if (auto* group = dynamic_cast<VLSGraphicGroup*>(child))
+                group->setOnSymbolLayer(true);
+        }
+        engine::Node* node = child->getNode();
+        if (node)
+            (afterBoundary ? static_cast<engine::Node*>(layer) : m_worldNode)
+                ->addChild(node, static_cast<int>(i));
+    }
+    tellLoadingPhaseListeners();
+    return layer;
+}
+
+void VLSPage::addRuntimeChild(VLSGraphicGroup* group, int z) {
+    if (!group)
+        return;
+    getNode();
+    engine::Node* node = group->getNode();
+    if (!node)
+        return;
+    // As stored: a group with the on-symbol-layer flag goes into the world node, any other
+    // group onto the layer.
+    engine::Node* parent =
+        group->isOnSymbolLayer() ? m_worldNode : static_cast<engine::Node*>(getLayer());
+    if (parent)
+        parent->addChild(node, z);
+}
+
+bool VLSPage::initNode() {
+    if (!getLayer()) {
+        getNode();
+        return true;
+    }
+    VLSSymbol::initNode();
+    const bool shakeActions = m_shakeActions && m_shakeActions->count() > 0;
+    getLayer()->setAccelerometerEnabled((m_pageFlags & kFlagGravityFollowsAccelerometer) ||
+                                        shakeActions);
+    if ((m_pageFlags & kFlagSceneGraphic) && m_sceneGraphic)
+        m_sceneGraphic->initNode();
+    if (m_worldNode)
+        m_worldNode->setIgnoreAnchorPointForPosition(false);
+    return true;
+}
+
+void VLSPage::_triggerPrologueActionGroups() {
+    VLSSymbol::_triggerPrologueActionGroups();
+    if (m_world)
+        m_physicsRunning = true;
+}
+
+bool VLSPage::shouldRunUpdater() {
+    return VLSSymbol::shouldRunUpdater() || (m_pageFlags & kFlagPhysics) != 0;
+}
+
+void VLSPage::triggerPrologueActionGroups(float delay, bool waitForTransition) {
+    if (!waitForTransition) {
+        VLSSymbol::triggerPrologueActionGroups(delay);
+        return;
+    }
+    getNode();
+    if (VLSCCPageLayer* layer = getPageLayer())
+        layer->setPrologueWaitsForTransition(true);
+    assignDelayedPrologueAction(delay);
+}
+
+void VLSPage::updateTick(float dt, engine::Action* tickingAction) {
+    VLSSymbol::updateTick(dt, tickingAction);
+    if (!m_physicsRunning || !m_world)
+        return;
+    // Bodies that carry a physics layer copy their node's state in before the step and back
+    // out after it; physics layers are not part of the player yet, so the world holds only the
+    // ground body.
+    m_world->Step(dt, kVelocityIterations, kPositionIterations);
+}
+
+VLSGraphic* VLSPage::getSceneGraphic() {
+    return m_sceneGraphic;
+}
+
+bool VLSPage::dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) {
+    // The page's part of touch dispatch (touch variables, empty taps, gestures) belongs to the
+    // touch-dispatch layer, which the player does not have yet.
+    return VLSSymbol::dispatchTouch(touch, point);
+}
+
+void VLSPage::startTouchFollowing(VLSGraphic* graphic) {
+    // A graphic with a physics body would get a mouse joint here (physics layer).
+    VLSSymbol::startTouchFollowing(graphic);
+}
+
+void VLSPage::runPageTurnBackAction(float duration, bool forward) {
+    getNode();
+    if (VLSCCPageLayer* layer = getPageLayer())
+        layer->runPageTurnBackAction(duration, forward);
+}
+
+} // namespace vorlen

@@ -1,0 +1,830 @@
+#include "vorlen/graphics/VLSSymbol.h"
+
+#include "engine/Action.h"
+#include "engine/CallFunc.h"
+#include "engine/FiniteTimeAction.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Repeat.h"
+#include "vorlen/actions/VLSAction.h"
+#include "vorlen/actions/VLSActionGroup.h"
+#include "vorlen/actions/VLSActionObserver.h"
+#include "vorlen/actions/VLSCCDelayTime.h"
+#include "vorlen/actions/VLSCCSequence.h"
+#include "vorlen/actions/VLSCCTickingAction.h"
+#include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/actions/VLSPausableAction.h"
+#include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSLimits.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSCCSymbolLayer.h"
+#include "vorlen/resources/VLSResourceArray.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+#include <algorithm>
+
+namespace vorlen {
+
+namespace {
+
+VLSNumber* numberAt(VLSCodeDictionary* properties, std::uint32_t code) {
+    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
+}
+
+VLSString* stringAt(VLSCodeDictionary* properties, std::uint32_t code) {
+    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
+}
+
+// The built-in symbol control action of a reserved id. The control action class belongs to the
+// control actions, which the player does not have yet: until then the reserved ids stay empty.
+VLSResource* makeSymbolControlAction(VLSSymbol* symbol, std::uint32_t id) {
+    (void)symbol;
+    (void)id;
+    return nullptr;
+}
+
+} // namespace
+
+VLSSymbol::VLSSymbol(VLSCodeDictionary* properties) : VLSGraphicGroup(nullptr) {
+    m_resources.assign(kInitialResourceSlots, nullptr);
+    m_resources[0] = this;
+    setParentSymbol(this);
+    setIndex(0);
+    m_prologue = std::make_unique<VLSResourceArray>(this, this, 0);
+    if (properties)
+        VLSSymbol::initWithProperties(properties);
+}
+
+VLSSymbol::~VLSSymbol() {
+    m_destroying = true;
+    // The layer may outlive the symbol inside a scene: nothing on it may call back into this
+    // symbol any more.
+    if (m_layer) {
+        if (m_ticker)
+            m_layer->stopAction(m_ticker);
+        if (m_delayedPrologueAction)
+            m_layer->stopAction(m_delayedPrologueAction);
+        m_layer->setSymbol(nullptr);
+    }
+    if (m_ticker)
+        m_ticker->release();
+    if (m_delayedPrologueAction)
+        m_delayedPrologueAction->release();
+    m_ticker = nullptr;
+    m_delayedPrologueAction = nullptr;
+    for (std::size_t i = 1; i < m_resources.size(); ++i) {
+        if (m_resources[i])
+            m_resources[i]->prepareDestruct();
+    }
+    for (std::size_t i = 1; i < m_resources.size(); ++i) {
+        if (VLSResource* resource = m_resources[i]) {
+            m_resources[i] = nullptr;
+            resource->release();
+        }
+    }
+    if (m_instanceDefinition)
+        m_instanceDefinition->release();
+    // The manager goes last: the resources above may still reach it while they are destroyed.
+    if (m_heldManager)
+        m_heldManager->release();
+}
+
+const std::string& VLSSymbol::className() {
+    static const std::string* name = new std::string("VLSSymbol");
+    return *name;
+}
+
+const std::string& VLSSymbol::getClassName() const {
+    return className();
+}
+
+bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
+    if (!properties)
+        return true;
+    // The manager that makes a symbol clears its parent symbol: a symbol is its own container.
+    setParentSymbol(this);
+    if (VLSNumber* slots = numberAt(properties, kPropertyResourceSlots)) {
+        const std::uint32_t count = slots->getUnsignedInteger();
+        if (count > kVLSResourceTableMax) {
+            engine::log("symbol %s: %u resource slots is more than %zu; the table keeps %zu slots",
+                        getName().c_str(), count, kVLSResourceTableMax, m_resources.size());
+        } else {
+            // Slot 0 is the symbol itself and always stays.
+            const std::size_t size = std::max<std::size_t>(count, 1);
+            for (std::size_t i = size; i < m_resources.size(); ++i) {
+                if (m_resources[i])
+                    m_resources[i]->release();
+            }
+            m_resources.resize(size, nullptr);
+            m_staticResourceCount = count;
+        }
+    }
+    VLSGraphicGroup::initWithProperties(properties);
+    if (VLSString* color = stringAt(properties, kPropertyLayerColor)) {
+        const VLSColor4B c = color->getColorValue();
+        m_layerColor = engine::Color4B(c.r, c.g, c.b, c.a);
+    }
+    if (VLSNumber* clip = numberAt(properties, kPropertyClipChildIndex))
+        m_clipChildIndex = clip->getUnsignedInteger();
+    if (VLSNumber* root = numberAt(properties, kPropertyRoot))
+        m_root = root->getBoolean();
+    if (VLSNumber* shared = numberAt(properties, kPropertyShared))
+        m_shared = shared->getBoolean();
+    if (VLSNumber* orientation = numberAt(properties, kPropertyOrientation))
+        m_orientation = orientation->getInteger();
+    if (VLSObject* definition = properties->getObjectForKey(kPropertyInstanceDefinition)) {
+        engine::assignRetained(m_instanceDefinition, definition);
+        decodeInstanceDefinition();
+    }
+    if (VLSString* prologue = stringAt(properties, kPropertyPrologueActionGroups))
+        prologue->getResourceArray(m_prologue.get());
+    if (VLSNumber* script = numberAt(properties, kPropertyInitScript))
+        m_initScriptId = VLSNumber::indexWithNumber(script);
+    const std::pair<std::uint32_t, unsigned> listenerCodes[] = {
+        {kPropertyTouchBeganListeners, VLSTouch::kBegan},
+        {kPropertyTouchMovedListeners, VLSTouch::kMoved},
+        {kPropertyTouchEndedListeners, VLSTouch::kEnded},
+        {kPropertyMultiTouchOwners, kTouchEventMultiTouch},
+    };
+    for (const auto& [code, event] : listenerCodes) {
+        if (VLSString* ids = stringAt(properties, code))
+            ids->getResourceArray(getTouchListeners(event, true));
+    }
+    if (auto* resources = dynamic_cast<VLSArray*>(properties->getObjectForKey(kPropertyResources)))
+        createResources(resources);
+    if (m_clipChildIndex != kNoIndex)
+        resolveClipGraphic(m_clipChildIndex);
+    return true;
+}
+
+void VLSSymbol::createResources(VLSArray* resources) {
+    VLSResourceManager* manager = getResourceManager();
+    if (!manager) {
+        engine::log("symbol %s: no resource manager to make its resources", getName().c_str());
+        return;
+    }
+    // The first entry describes the symbol itself.
+    for (std::size_t i = 1; i < resources->count(); ++i) {
+        auto* dictionary = dynamic_cast<VLSCodeDictionary*>(resources->getObjectAtIndex(i));
+        if (!dictionary)
+            continue;
+        VLSResource* resource = manager->newResourceWithProperties(dictionary, this, false);
+        if (!resource)
+            continue;
+        const std::uint32_t id = resource->getIndex();
+        if (id == 0 || id >= m_resources.size()) {
+            engine::log("symbol %s: resource %zu has id %d outside the symbol's %zu slots; dropped",
+                        getName().c_str(), i, id == kNoIndex ? -1 : static_cast<int>(id),
+                        m_resources.size());
+            resource->release();
+            continue;
+        }
+        if (VLSResource* previous = m_resources[id]) {
+            engine::log("symbol %s: two resources with id %u; the later one is kept",
+                        getName().c_str(), id);
+            dropTagsOf(previous);
+            previous->release();
+        }
+        m_resources[id] = resource;
+        if (!resource->getName().empty())
+            m_tags[resource->getName()] = resource;
+    }
+}
+
+void VLSSymbol::clearCachedData() {
+    for (std::size_t i = 1; i < m_resources.size(); ++i) {
+        if (m_resources[i])
+            m_resources[i]->clearCachedData();
+    }
+}
+
+void VLSSymbol::preloadData() {
+    for (std::size_t i = 1; i < m_resources.size(); ++i) {
+        if (m_resources[i])
+            m_resources[i]->preloadData();
+    }
+}
+
+// Nodes.
+
+engine::Node* VLSSymbol::getNode() {
+    if (!m_layer) {
+        createNode();
+        initNode();
+    }
+    return m_layer;
+}
+
+void VLSSymbol::createLayerOnce() {
+    if (m_layer)
+        return;
+    VLSCCSymbolLayer* layer = createCCLayer();
+    if (!layer)
+        return;
+    layer->retain();
+    layer->setSymbol(this);
+    // The graphic's node slot holds the one reference (released with the graphic).
+    m_node = layer;
+    m_layer = layer;
+}
+
+engine::Node* VLSSymbol::createNode() {
+    createLayerOnce();
+    if (!m_layer)
+        return nullptr;
+    const std::vector<VLSGraphic*> children = loadedChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (engine::Node* node = children[i] ? children[i]->getNode() : nullptr)
+            m_layer->addChild(node, static_cast<int>(i));
+    }
+    tellLoadingPhaseListeners();
+    return m_layer;
+}
+
+void VLSSymbol::tellLoadingPhaseListeners() {
+    // Indexes: a listener may register further listeners, which are told as well.
+    for (std::size_t i = 0; i < m_loadingPhaseListeners.size(); ++i)
+        m_loadingPhaseListeners[i]->didFinishLoadingPhase();
+}
+
+bool VLSSymbol::initNode() {
+    // Without a node the first getNode builds the tree and initialises it once.
+    if (!m_layer) {
+        getNode();
+        return true;
+    }
+    decodeInstanceDefinition();
+    VLSGraphicGroup::initNode();
+    m_layer->setIgnoreAnchorPointForPosition(false);
+    m_layer->setTouchEnabled(true);
+    updateAccOpacity();
+    commitInitScript();
+    return true;
+}
+
+engine::Node* VLSSymbol::getRootNode() {
+    return getNode();
+}
+
+VLSCCSymbolLayer* VLSSymbol::createCCLayer() {
+    return VLSCCSymbolLayer::create(m_layerColor);
+}
+
+void VLSSymbol::addRuntimeChild(VLSGraphicGroup* group, int z) {
+    if (!group)
+        return;
+    engine::Node* layer = getNode();
+    if (engine::Node* node = group->getNode(); node && layer)
+        layer->addChild(node, z);
+}
+
+engine::Vec2 VLSSymbol::getGraphicPosition(const engine::Vec2& point, VLSGraphic* graphic) {
+    const engine::Vec2 inSymbol = convertPositionFromParentNode(point);
+    if (!graphic)
+        return inSymbol;
+    return graphic->getSymbolToNodeTransform().apply(inSymbol);
+}
+
+VLSGraphic* VLSSymbol::getSceneGraphic() {
+    return this;
+}
+
+void VLSSymbol::resolveClipGraphic(std::uint32_t childPosition) {
+    m_clipGraphic = nullptr;
+    VLSResourceArray* children = getChildren();
+    if (childPosition == kNoIndex || childPosition >= children->count())
+        return;
+    m_clipGraphic = dynamic_cast<VLSGraphic*>(children->getResourceAtIndex(childPosition));
+}
+
+// Resource container.
+
+VLSResource* VLSSymbol::getResource(std::uint32_t id) {
+    return getResourceAtIndex(id);
+}
+
+VLSResource* VLSSymbol::getResourceAtIndex(std::uint32_t id) {
+    if (id >= m_resources.size())
+        return nullptr;
+    if (!m_resources[id] && id >= kFirstReservedId && id <= kLastReservedId)
+        m_resources[id] = makeSymbolControlAction(this, id);
+    return m_resources[id];
+}
+
+std::uint32_t VLSSymbol::addRuntimeResource(VLSResource* resource) {
+    if (!resource)
+        return kNoIndex;
+    resource->setParentSymbol(this);
+    if (!resource->getResourceManager())
+        resource->setResourceManager(getResourceManager());
+    resource->setGlobal(false);
+    std::size_t slot = m_staticResourceCount;
+    while (slot < m_resources.size() && m_resources[slot])
+        ++slot;
+    if (slot >= m_resources.size()) {
+        slot = m_resources.size();
+        m_resources.push_back(nullptr);
+    }
+    m_resources[slot] = resource;
+    resource->setIndex(static_cast<std::uint32_t>(slot));
+    return static_cast<std::uint32_t>(slot);
+}
+
+void VLSSymbol::removeRuntimeResource(std::uint32_t id) {
+    // Slot 0 is the symbol itself.
+    if (id == 0 || id >= m_resources.size() || !m_resources[id])
+        return;
+    VLSResource* resource = m_resources[id];
+    m_resources[id] = nullptr;
+    dropTagsOf(resource);
+    resource->release();
+}
+
+void VLSSymbol::replaceRuntimeResource(std::uint32_t id, VLSResource* resource) {
+    if (id == 0 || id >= m_resources.size())
+        return;
+    VLSResource* old = m_resources[id];
+    if (old == resource)
+        return;
+    if (resource)
+        resource->retain();
+    m_resources[id] = resource;
+    if (old) {
+        dropTagsOf(old);
+        old->release();
+    }
+}
+
+void VLSSymbol::dropTagsOf(VLSResource* resource) {
+    // The tags map does not hold references: a resource that leaves the table leaves the map.
+    for (auto it = m_tags.begin(); it != m_tags.end();) {
+        if (it->second == resource)
+            it = m_tags.erase(it);
+        else
+            ++it;
+    }
+}
+
+VLSResource* VLSSymbol::getResourceForTag(const std::string& tag) const {
+    const auto found = m_tags.find(tag);
+    return found == m_tags.end() ? nullptr : found->second;
+}
+
+void VLSSymbol::setResourceForTag(VLSResource* resource, const std::string& tag) {
+    if (resource)
+        m_tags[tag] = resource;
+    else
+        m_tags.erase(tag);
+}
+
+void VLSSymbol::addLoadingPhaseListener(VLSResource* resource) {
+    if (resource)
+        m_loadingPhaseListeners.push_back(resource);
+}
+
+// Timeline.
+
+float VLSSymbol::getPrologueDuration() {
+    if (m_prologueDuration < 0.0f) {
+        float duration = 0.0f;
+        for (unsigned i = 0; i < m_prologue->count(); ++i) {
+            if (auto* group = dynamic_cast<VLSAction*>(m_prologue->getResourceAtIndex(i)))
+                duration = std::max(duration, group->getEndTime());
+        }
+        m_prologueDuration = duration;
+    }
+    return m_prologueDuration;
+}
+
+void VLSSymbol::assignDelayedPrologueAction(float delay) {
+    if (m_delayedPrologueAction) {
+        if (m_layer)
+            m_layer->stopAction(m_delayedPrologueAction);
+        m_delayedPrologueAction->release();
+        m_delayedPrologueAction = nullptr;
+    }
+    engine::Action* action = VLSCCSequence::createWithTwoActions(
+        VLSCCDelayTime::create(delay),
+        engine::CallFunc::create([this] { _triggerPrologueActionGroups(); }));
+    if (!action)
+        return;
+    action->retain();
+    m_delayedPrologueAction = action;
+}
+
+void VLSSymbol::triggerPrologueActionGroups(float delay) {
+    if (delay > 0.0f) {
+        assignDelayedPrologueAction(delay);
+        if (m_delayedPrologueAction) {
+            if (engine::Node* root = getRootNode())
+                root->runAction(m_delayedPrologueAction);
+        }
+        return;
+    }
+    _triggerPrologueActionGroups();
+}
+
+void VLSSymbol::_triggerPrologueActionGroups() {
+    if (m_delayedPrologueAction) {
+        // The call runs inside the delayed action itself: keep it alive until the call is done.
+        m_delayedPrologueAction->autorelease();
+        m_delayedPrologueAction = nullptr;
+    }
+    for (unsigned i = 0; i < m_prologue->count(); ++i)
+        triggerAction(dynamic_cast<VLSAction*>(m_prologue->getResourceAtIndex(i)));
+    if (shouldRunUpdater() && !m_ticker) {
+        engine::Node* node = getNode();
+        VLSCCTickingAction* ticking = VLSCCTickingAction::actionWithHandler(this, kTickerDuration);
+        engine::Action* ticker =
+            ticking ? engine::Repeat::create(ticking, kTickerRepeatCount) : nullptr;
+        if (ticker && node) {
+            ticker->retain();
+            m_ticker = ticker;
+            node->runAction(ticker);
+        }
+    }
+}
+
+bool VLSSymbol::shouldRunUpdater() {
+    return m_frequentCallActions && !m_frequentCallActions->empty();
+}
+
+// Actions.
+
+void VLSSymbol::triggerAction(VLSAction* action) {
+    if (!action)
+        return;
+    if (!action->isEnabled()) {
+        // A disabled member still counts down its group, so the group can finish.
+        if (VLSActionGroup* group = action->getActionGroup())
+            group->decreaseRunningActionCount();
+        return;
+    }
+    const unsigned kind = action->getActionType();
+    if (kind != VLSAction::kActionTypeGeneral) {
+        VLSGraphic* target = action->getTargetGraphic();
+        auto* group = dynamic_cast<VLSGraphicGroup*>(target ? target : this);
+        VLSAction* running = group ? group->getRunningActionForType(kind) : nullptr;
+        if (running && running->isRunning() &&
+            running->getActionGroup() == action->getActionGroup()) {
+            // The running action of the same group reaches its final state first.
+            if (engine::FiniteTimeAction* engineAction = running->getCachedCCAction())
+                engineAction->update(1.0f);
+        }
+    } else if (action->isRunning()) {
+        action->interrupt();
+    }
+    action->_trigger();
+}
+
+void VLSSymbol::interruptAction(VLSAction* action) {
+    if (action)
+        action->_interrupt();
+}
+
+void VLSSymbol::triggerAction(const std::string& tag) {
+    triggerAction(dynamic_cast<VLSAction*>(getResourceForTag(tag)));
+}
+
+void VLSSymbol::interruptAction(const std::string& tag) {
+    interruptAction(dynamic_cast<VLSAction*>(getResourceForTag(tag)));
+}
+
+void VLSSymbol::interruptAllActions(VLSActionGroup* exceptGroup) {
+    // Each interrupted group leaves the list through notifyStop. The excepted group goes to the
+    // back; once it is the only one left (or a group refuses to leave) the walk ends.
+    std::size_t keptAtBack = 0;
+    while (m_runningActionGroups.size() > keptAtBack) {
+        VLSActionGroup* group = m_runningActionGroups.front();
+        if (group == exceptGroup) {
+            m_runningActionGroups.erase(m_runningActionGroups.begin());
+            m_runningActionGroups.push_back(group);
+            ++keptAtBack;
+            continue;
+        }
+        group->interrupt();
+        if (!m_runningActionGroups.empty() && m_runningActionGroups.front() == group) {
+            // The group did not report its stop: take it out so the walk ends.
+            m_runningActionGroups.erase(m_runningActionGroups.begin());
+        }
+    }
+    for (VLSSymbol* nested : getNestedSymbols()) {
+        if (nested && !nested->isShared())
+            nested->interruptAllActions(nullptr);
+    }
+    stopExternalVideos();
+}
+
+void VLSSymbol::disableAction(const std::string& tag) {
+    if (auto* action = dynamic_cast<VLSAction*>(getResourceForTag(tag)))
+        action->setEnabled(false);
+}
+
+void VLSSymbol::enableAction(const std::string& tag) {
+    if (auto* action = dynamic_cast<VLSAction*>(getResourceForTag(tag)))
+        action->setEnabled(true);
+}
+
+void VLSSymbol::pauseAllActions() {
+    VLSPausableAction::pauseAction(m_delayedPrologueAction);
+    const std::vector<VLSActionGroup*> groups = m_runningActionGroups;
+    for (VLSActionGroup* group : groups)
+        group->pause();
+    for (VLSSymbol* nested : getNestedSymbols()) {
+        if (nested)
+            nested->pauseAllActions();
+    }
+}
+
+void VLSSymbol::resumeAllActions() {
+    VLSPausableAction::resumeAction(m_delayedPrologueAction);
+    const std::vector<VLSActionGroup*> groups = m_runningActionGroups;
+    for (VLSActionGroup* group : groups)
+        group->resume();
+    for (VLSSymbol* nested : getNestedSymbols()) {
+        if (nested)
+            nested->resumeAllActions();
+    }
+}
+
+void VLSSymbol::triggerActions(VLSResourceArray* actions) {
+    if (!actions)
+        return;
+    for (unsigned i = 0; i < actions->count(); ++i)
+        triggerAction(dynamic_cast<VLSAction*>(actions->getResourceAtIndex(i)));
+}
+
+void VLSSymbol::triggerLinkers(VLSResourceArray* linkers) {
+    if (!linkers)
+        return;
+    for (unsigned i = 0; i < linkers->count(); ++i) {
+        auto* linker = dynamic_cast<VLSAction*>(linkers->getResourceAtIndex(i));
+        if (linker && !linker->isRunning())
+            linker->trigger();
+    }
+}
+
+void VLSSymbol::notifyStart(VLSAction* action) {
+    if (!action)
+        return;
+    if (!action->getName().empty()) {
+        // A copy: an observer may register or remove observers while it is told.
+        if (const auto* observers = getActionObservers(action->getName(), false)) {
+            const std::vector<VLSActionObserver*> copy = *observers;
+            for (VLSActionObserver* observer : copy)
+                observer->actionStarted(action);
+        }
+    }
+    if (action->getActionType() == VLSAction::kActionTypeGeneral) {
+        if (auto* group = dynamic_cast<VLSActionGroup*>(action)) {
+            if (std::find(m_runningActionGroups.begin(), m_runningActionGroups.end(), group) ==
+                m_runningActionGroups.end())
+                m_runningActionGroups.push_back(group);
+        }
+    }
+}
+
+void VLSSymbol::notifyStop(VLSAction* action) {
+    if (!action)
+        return;
+    if (auto* group = dynamic_cast<VLSActionGroup*>(action)) {
+        m_runningActionGroups.erase(
+            std::remove(m_runningActionGroups.begin(), m_runningActionGroups.end(), group),
+            m_runningActionGroups.end());
+    } else if (VLSActionGroup* owner = action->getActionGroup()) {
+        owner->decreaseRunningActionCount();
+    }
+    if (!action->getName().empty() && m_layer) {
+        if (const auto* observers = getActionObservers(action->getName(), false)) {
+            for (VLSActionObserver* observer : *observers)
+                m_layer->addFinishedActionObserver(observer, action);
+        }
+    }
+}
+
+void VLSSymbol::addActionObserver(VLSActionObserver* observer, const std::string& tag) {
+    if (!observer)
+        return;
+    std::vector<VLSActionObserver*>& list = *getActionObservers(tag, true);
+    if (std::find(list.begin(), list.end(), observer) == list.end())
+        list.push_back(observer);
+}
+
+void VLSSymbol::removeActionObserver(VLSActionObserver* observer, const std::string& tag) {
+    if (auto* list = getActionObservers(tag, false)) {
+        list->erase(std::remove(list->begin(), list->end(), observer), list->end());
+        if (list->empty())
+            m_actionObservers.erase(tag);
+    }
+    // Its queued finished notices would reach an observer that may be gone.
+    if (m_layer && !isObserving(observer))
+        m_layer->dropFinishedActionObserver(observer);
+}
+
+void VLSSymbol::removeActionObserver(VLSActionObserver* observer) {
+    for (auto it = m_actionObservers.begin(); it != m_actionObservers.end();) {
+        auto& list = it->second;
+        list.erase(std::remove(list.begin(), list.end(), observer), list.end());
+        if (list.empty())
+            it = m_actionObservers.erase(it);
+        else
+            ++it;
+    }
+    if (m_layer)
+        m_layer->dropFinishedActionObserver(observer);
+}
+
+void VLSSymbol::removeAllActionObservers() {
+    if (m_layer) {
+        for (const auto& [tag, list] : m_actionObservers) {
+            for (VLSActionObserver* observer : list)
+                m_layer->dropFinishedActionObserver(observer);
+        }
+    }
+    m_actionObservers.clear();
+}
+
+bool VLSSymbol::isObserving(VLSActionObserver* observer) const {
+    for (const auto& [tag, list] : m_actionObservers) {
+        if (std::find(list.begin(), list.end(), observer) != list.end())
+            return true;
+    }
+    return false;
+}
+
+std::vector<VLSActionObserver*>* VLSSymbol::getActionObservers(const std::string& tag,
+                                                               bool create) {
+    const auto found = m_actionObservers.find(tag);
+    if (found != m_actionObservers.end())
+        return &found->second;
+    if (!create)
+        return nullptr;
+    return &m_actionObservers[tag];
+}
+
+// Sound effects.
+
+void VLSSymbol::addRunningSoundEffect(VLSAction* audioAction) {
+    if (audioAction)
+        m_runningSoundEffects[audioAction->getIndex()] = audioAction;
+}
+
+void VLSSymbol::removeRunningSoundEffect(VLSAction* audioAction) {
+    if (!audioAction)
+        return;
+    const auto found = m_runningSoundEffects.find(audioAction->getIndex());
+    if (found != m_runningSoundEffects.end() && found->second == audioAction)
+        m_runningSoundEffects.erase(found);
+}
+
+void VLSSymbol::stopAllSoundEffects() {
+    // Taken out first: a stopping effect may remove itself from the map.
+    std::map<std::uint32_t, VLSAction*> running;
+    running.swap(m_runningSoundEffects);
+    for (const auto& [id, action] : running)
+        action->interrupt();
+}
+
+void VLSSymbol::setIsSoundEffectEnabled(bool enabled) {
+    m_soundEffectsEnabled = enabled;
+    if (!enabled)
+        stopAllSoundEffects();
+    for (VLSSymbol* nested : getNestedSymbols()) {
+        if (nested)
+            nested->setIsSoundEffectEnabled(enabled);
+    }
+}
+
+// Frequent calls and ticking.
+
+void VLSSymbol::addFrequentCallAction(VLSInstantCallAction* action) {
+    if (!action)
+        return;
+    if (!m_frequentCallActions)
+        m_frequentCallActions = std::make_unique<std::vector<VLSInstantCallAction*>>();
+    auto& list = *m_frequentCallActions;
+    if (std::find(list.begin(), list.end(), action) == list.end())
+        list.push_back(action);
+}
+
+void VLSSymbol::removeFrequentCallAction(VLSInstantCallAction* action) {
+    if (!m_frequentCallActions)
+        return;
+    auto& list = *m_frequentCallActions;
+    list.erase(std::remove(list.begin(), list.end(), action), list.end());
+}
+
+void VLSSymbol::updateTick(float dt, engine::Action* tickingAction) {
+    (void)dt;
+    (void)tickingAction;
+    if (!m_frequentCallActions)
+        return;
+    // A copy: a call may add or remove frequent calls.
+    const std::vector<VLSInstantCallAction*> calls = *m_frequentCallActions;
+    for (VLSInstantCallAction* call : calls)
+        call->actionCall();
+}
+
+void VLSSymbol::endTick(engine::Action* tickingAction) {
+    (void)tickingAction;
+}
+
+// Touches: dispatch to graphics and touch following belong to the touch-dispatch layer, which
+// the player does not have yet. These hooks take no touch.
+
+bool VLSSymbol::dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) {
+    (void)touch;
+    (void)point;
+    return false;
+}
+
+bool VLSSymbol::dispatchMultiTouch(const std::vector<std::pair<VLSTouch, engine::Vec2>>& pairs,
+                                   engine::Node* node) {
+    (void)pairs;
+    (void)node;
+    return false;
+}
+
+void VLSSymbol::followTouchEvent(VLSGraphicGroup* group, const engine::Vec2& delta) {
+    (void)group;
+    (void)delta;
+}
+
+void VLSSymbol::startTouchFollowing(VLSGraphic* graphic) {
+    m_followedGraphic = graphic;
+}
+
+VLSResourceArray* VLSSymbol::getTouchListeners(unsigned event, bool create) {
+    if (event >= kTouchListenerEventCount)
+        return nullptr;
+    if (m_touchListeners.empty()) {
+        if (!create)
+            return nullptr;
+        m_touchListeners.resize(kTouchListenerEventCount);
+    }
+    if (!m_touchListeners[event] && create)
+        m_touchListeners[event] = std::make_unique<VLSResourceArray>(this, this, 0);
+    return m_touchListeners[event].get();
+}
+
+// Nested symbols and views.
+
+const std::vector<VLSSymbolSprite*>& VLSSymbol::getSymbolSprites() {
+    if (!m_symbolSprites) {
+        // Children that show a symbol (a group whose only child is a symbol sprite) are symbol
+        // sprites, a class the player does not have yet: the list stays empty until it exists.
+        m_symbolSprites = std::make_unique<std::vector<VLSSymbolSprite*>>();
+    }
+    return *m_symbolSprites;
+}
+
+std::vector<VLSSymbol*> VLSSymbol::getNestedSymbols() {
+    // The symbols shown by the symbol sprites; none while symbol sprites do not exist.
+    (void)getSymbolSprites();
+    return {};
+}
+
+VLSSymbol* VLSSymbol::getChildSymbolForTag(const std::string& tag) {
+    for (VLSSymbol* nested : getNestedSymbols()) {
+        if (nested && nested->getName() == tag)
+            return nested;
+    }
+    return nullptr;
+}
+
+std::vector<VLSExternalViewLayer*>* VLSSymbol::getExternalViews(bool create) {
+    if (!m_externalViews && create)
+        m_externalViews = std::make_unique<std::vector<VLSExternalViewLayer*>>();
+    return m_externalViews.get();
+}
+
+void VLSSymbol::stopExternalVideos() {
+    // Video layers among the external views stop their videos; external view layers are not
+    // part of the player yet, so the list is always empty.
+}
+
+// Script instance: the script values and the script stack are not part of the player yet. A
+// missing instance makes these do nothing.
+
+void VLSSymbol::decodeInstanceDefinition() {}
+
+void VLSSymbol::commitInitScript() {}
+
+void VLSSymbol::pushSymbolInstance() {}
+
+void VLSSymbol::popSymbolInstance() {}
+
+std::string VLSSymbol::getVLTFName(const std::string& prefix, const std::string& name) {
+    return prefix + "_SYM_" + name + ".vltf";
+}
+
+void VLSSymbol::holdResourceManager() {
+    if (m_heldManager || !getResourceManager())
+        return;
+    m_heldManager = getResourceManager();
+    m_heldManager->retain();
+}
+
+} // namespace vorlen
