@@ -1,0 +1,363 @@
+#include "vorlen/actions/VLSActionGroup.h"
+
+#include "engine/CallFunc.h"
+#include "engine/Node.h"
+#include "engine/Spawn.h"
+#include "vorlen/actions/VLSCCDelayTime.h"
+#include "vorlen/actions/VLSCCMoveBy.h"
+#include "vorlen/actions/VLSCCSequence.h"
+#include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/actions/VLSPausableAction.h"
+#include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSLimits.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/resources/VLSResourceArray.h"
+
+#include <cmath>
+
+namespace vorlen {
+
+const char* const kVLSAutoTriggerActionGroupTag = "AutoTriggerActionGroup";
+const char* const kVLSDefaultActionGroupTag = "ActionGroup1";
+
+namespace {
+
+// One bucket of the timeline: members that start at the same time.
+struct Bucket {
+    float time;
+    std::vector<VLSActionGroup::ActionPair> pairs;
+};
+
+} // namespace
+
+VLSActionGroup::VLSActionGroup(VLSCodeDictionary* properties) : VLSAction(nullptr) {
+    if (properties)
+        VLSActionGroup::initWithProperties(properties);
+}
+
+VLSActionGroup::~VLSActionGroup() {
+    releaseRestartAction(true);
+}
+
+const std::string& VLSActionGroup::className() {
+    static const std::string* name = new std::string("VLSActionGroup");
+    return *name;
+}
+
+const std::string& VLSActionGroup::getClassName() const {
+    return className();
+}
+
+bool VLSActionGroup::initWithProperties(VLSCodeDictionary* properties) {
+    VLSAction::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyGroupFlag)))
+        m_groupFlag = n->getBoolean();
+    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyLoops)))
+        m_loops = n->getBoolean();
+    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyMemberIds)))
+        ids->getResourceArray(getMembers());
+    // Decision: trigger times come as a comma-separated string of decimals (the form of every
+    // list inside a string) or as an array of numbers; both are read.
+    VLSObject* times = properties->getObjectForKey(kPropertyTriggerTimes);
+    if (auto* text = dynamic_cast<VLSString*>(times)) {
+        m_triggerTimes.clear();
+        text->getFloats(m_triggerTimes);
+    } else if (auto* list = dynamic_cast<VLSArray*>(times)) {
+        m_triggerTimes.clear();
+        for (std::size_t i = 0; i < list->count(); ++i) {
+            if (auto* n = dynamic_cast<VLSNumber*>(list->getObjectAtIndex(i)))
+                m_triggerTimes.push_back(n->getFloat());
+        }
+    }
+    return true;
+}
+
+unsigned VLSActionGroup::getActionType() const {
+    return kActionTypeGeneral;
+}
+
+VLSResourceArray* VLSActionGroup::getMembers() {
+    if (!m_members)
+        m_members = std::make_unique<VLSResourceArray>(getActionContainer(), this, 0);
+    return m_members.get();
+}
+
+void VLSActionGroup::startFunc() {
+    if (m_starting) {
+        m_starting = false;
+        return;
+    }
+    m_starting = true;
+    // The timeline is built first: the running count includes the tail, which only the build
+    // knows, and the start calls are made by it.
+    getCCAction();
+    resetRunningActionCount();
+    VLSAction::startFunc();
+    if (VLSSymbol* symbol = getParentSymbol())
+        symbol->notifyStart(this);
+    if (m_startCalls) {
+        // A copy: a call may rebuild the timeline (and so the list) of this group.
+        const std::vector<VLSInstantCallAction*> calls = *m_startCalls;
+        for (VLSInstantCallAction* call : calls)
+            triggerMemberDirectly(call);
+    }
+    m_nextDelayedCall = 0;
+    m_starting = false;
+}
+
+void VLSActionGroup::stopFunc() {
+    VLSAction::stopFunc();
+    if (VLSSymbol* symbol = getParentSymbol())
+        symbol->notifyStop(this);
+}
+
+void VLSActionGroup::trigger() {
+    if (VLSSymbol* symbol = getParentSymbol())
+        symbol->triggerAction(this);
+    else
+        _trigger();
+}
+
+void VLSActionGroup::_trigger() {
+    m_interrupting = false;
+    if (VLSGraphic* target = getTargetGraphic())
+        target->stopAction(this);
+    startFunc();
+}
+
+void VLSActionGroup::_interrupt() {
+    m_triggerTimeIndex = 0;
+    m_interrupting = true;
+    VLSResourceArray* members = getMembers();
+    members->preloadAll();
+    for (unsigned i = 0; i < members->count(); ++i) {
+        auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i));
+        if (member && member->isRunning())
+            member->interrupt();
+    }
+    releaseRestartAction(true);
+    VLSAction::_interrupt();
+}
+
+void VLSActionGroup::pause() {
+    VLSPausableAction::pauseAction(getCCAction());
+    VLSResourceArray* members = getMembers();
+    for (unsigned i = 0; i < members->count(); ++i) {
+        if (auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i)))
+            member->pause();
+    }
+    VLSPausableAction::pauseAction(m_restartAction);
+}
+
+void VLSActionGroup::resume() {
+    VLSPausableAction::resumeAction(getCCAction());
+    VLSResourceArray* members = getMembers();
+    for (unsigned i = 0; i < members->count(); ++i) {
+        if (auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i)))
+            member->resume();
+    }
+    VLSPausableAction::resumeAction(m_restartAction);
+}
+
+engine::FiniteTimeAction* VLSActionGroup::makeMidCCAction(bool /*universal*/, float /*scale*/) {
+    VLSResourceArray* members = getMembers();
+    m_startCalls.reset();
+    m_delayedCalls = std::make_unique<std::vector<VLSInstantCallAction*>>();
+    m_hasTail = false;
+    if (members->count() == 0)
+        return nullptr;
+
+    // Buckets of equal start time, in member order (members come in ascending start time).
+    std::vector<Bucket> buckets;
+    float bucketTime = -1.0f;
+    for (unsigned i = 0; i < members->count(); ++i) {
+        ActionPair pair = getActionPair(i);
+        if (!pair.first)
+            continue;
+        // Decision: an instant call without an engine trigger (start time 0 or less) is always
+        // called directly at the group's start. Only calling those of a first bucket at exactly
+        // 0 would leave one at a negative time, or one listed after a later member, never
+        // called, and its group never finished.
+        if (!pair.second) {
+            if (auto* call = dynamic_cast<VLSInstantCallAction*>(pair.first)) {
+                if (!m_startCalls)
+                    m_startCalls = std::make_unique<std::vector<VLSInstantCallAction*>>();
+                m_startCalls->push_back(call);
+            }
+            continue;
+        }
+        const float start = pair.first->getStartTime();
+        if (buckets.empty() || std::fabs(start - bucketTime) >= kVLSActionTimeTolerance) {
+            bucketTime = start;
+            buckets.push_back(Bucket{start, {}});
+        }
+        buckets.back().pairs.push_back(pair);
+    }
+
+    // Each bucket fires after the gap to the one before it; the first after its own time.
+    engine::FiniteTimeAction* timeline = nullptr;
+    float previousTime = 0.0f;
+    for (const Bucket& bucket : buckets) {
+        engine::FiniteTimeAction* delay = VLSCCDelayTime::create(bucket.time - previousTime);
+        engine::FiniteTimeAction* spawn = spawnWithActions(bucket.pairs);
+        timeline = timeline ? VLSCCSequence::create(timeline, delay, spawn, nullptr)
+                            : VLSCCSequence::create(delay, spawn, nullptr);
+        previousTime = bucket.time;
+    }
+    const float timelineDuration = timeline ? timeline->getDuration() : 0.0f;
+    if (m_duration > timelineDuration + kVLSActionGroupTailTolerance) {
+        m_hasTail = true;
+        engine::FiniteTimeAction* tail = VLSCCDelayTime::create(m_duration - previousTime);
+        engine::FiniteTimeAction* count =
+            engine::CallFunc::create(this, &VLSActionGroup::decreaseRunningActionCount);
+        timeline = timeline ? VLSCCSequence::create(timeline, tail, count, nullptr)
+                            : VLSCCSequence::create(tail, count, nullptr);
+    }
+    // Only start calls: an empty wait stands for the timeline, so the group's engine action
+    // still has its mid part.
+    if (!timeline)
+        timeline = VLSCCDelayTime::create(0.0f);
+    return timeline;
+}
+
+engine::FiniteTimeAction* VLSActionGroup::makePostCCAction() {
+    return VLSCCMoveBy::create(kVLSActionMinimalDuration, engine::Vec2(0.0f, 0.0f));
+}
+
+void VLSActionGroup::triggerNextLinker() {
+    if (!m_delayedCalls || m_nextDelayedCall < 0 ||
+        static_cast<std::size_t>(m_nextDelayedCall) >= m_delayedCalls->size())
+        return;
+    VLSInstantCallAction* call = (*m_delayedCalls)[static_cast<std::size_t>(m_nextDelayedCall)];
+    ++m_nextDelayedCall;
+    triggerMemberDirectly(call);
+}
+
+void VLSActionGroup::notifyTrigger(engine::Node* /*node*/, VLSAction* action) {
+    if (VLSSymbol* symbol = getParentSymbol())
+        symbol->triggerAction(action);
+}
+
+void VLSActionGroup::resetRunningActionCount() {
+    // Decision: only members that load are counted. A member index that points nowhere has no
+    // trigger and never stops; counting it would keep the group running for ever.
+    std::int32_t count = 0;
+    VLSResourceArray* members = getMembers();
+    for (unsigned i = 0; i < members->count(); ++i) {
+        if (dynamic_cast<VLSAction*>(members->getResourceAtIndex(i)))
+            ++count;
+    }
+    m_runningActionCount = count + (m_hasTail ? 1 : 0);
+}
+
+void VLSActionGroup::decreaseRunningActionCount() {
+    --m_runningActionCount;
+    // The restart that started this run has fired; one still waiting is kept so that an
+    // interrupt or a pause still reaches it.
+    if (m_restartAction && !m_restartAction->isScheduledOnRunner())
+        releaseRestartAction(false);
+    if (m_interrupting || m_runningActionCount > 0)
+        return;
+    resetRunningActionCount();
+    ++m_triggerTimeIndex;
+    const std::size_t index = static_cast<std::size_t>(m_triggerTimeIndex);
+    if (m_triggerTimes.size() > index) {
+        const float gap = (m_triggerTimes[index] - m_triggerTimes[index - 1]) - m_duration;
+        // Whole seconds, truncated toward zero.
+        createRestartAction(static_cast<int>(gap));
+    } else if (m_loops) {
+        trigger();
+        m_triggerTimeIndex = 0;
+    } else {
+        m_triggerTimeIndex = 0;
+        stopFunc();
+    }
+}
+
+void VLSActionGroup::createRestartAction(int seconds) {
+    releaseRestartAction(true);
+    stopFunc();
+    engine::FiniteTimeAction* restart =
+        VLSCCSequence::create(VLSCCDelayTime::create(static_cast<float>(seconds)),
+                              engine::CallFunc::create(this, &VLSActionGroup::trigger), nullptr);
+    if (!restart)
+        return;
+    restart->retain();
+    m_restartAction = restart;
+    if (VLSGraphic* target = getTargetGraphic()) {
+        if (engine::Node* node = target->getNode())
+            node->runAction(restart);
+    }
+}
+
+VLSActionGroup::ActionPair VLSActionGroup::getActionPair(unsigned index) {
+    auto* member = dynamic_cast<VLSAction*>(getMembers()->getResourceAtIndex(index));
+    if (!member)
+        return {nullptr, nullptr};
+    if (auto* call = dynamic_cast<VLSInstantCallAction*>(member)) {
+        if (call->getStartTime() <= 0.0f)
+            return {member, nullptr};
+        if (!m_delayedCalls)
+            m_delayedCalls = std::make_unique<std::vector<VLSInstantCallAction*>>();
+        m_delayedCalls->push_back(call);
+        return {member, engine::CallFunc::create(this, &VLSActionGroup::triggerNextLinker)};
+    }
+    return {member, engine::CallFunc::create(this, &VLSActionGroup::notifyTrigger, member)};
+}
+
+engine::FiniteTimeAction* VLSActionGroup::spawnWithActions(const std::vector<ActionPair>& pairs) {
+    std::vector<engine::FiniteTimeAction*> triggers;
+    triggers.reserve(pairs.size());
+    for (const ActionPair& pair : pairs) {
+        if (pair.second)
+            triggers.push_back(pair.second);
+    }
+    if (triggers.empty())
+        return nullptr;
+    if (triggers.size() == 1)
+        return triggers.front();
+    return engine::Spawn::create(triggers);
+}
+
+void VLSActionGroup::getActionsForTargetGraphic(std::vector<VLSAction*>* out,
+                                                VLSGraphicGroup* group) {
+    if (!out || !group)
+        return;
+    VLSResourceArray* members = getMembers();
+    for (unsigned i = 0; i < members->count(); ++i) {
+        auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i));
+        if (member && member->getTargetGraphic() == group)
+            out->push_back(member);
+    }
+}
+
+void VLSActionGroup::releaseRestartAction(bool stopOnNode) {
+    if (!m_restartAction)
+        return;
+    engine::FiniteTimeAction* restart = m_restartAction;
+    m_restartAction = nullptr;
+    if (stopOnNode && restart->isScheduledOnRunner()) {
+        if (engine::Node* node = restart->getTarget())
+            node->stopAction(restart);
+    }
+    restart->release();
+}
+
+void VLSActionGroup::triggerMemberDirectly(VLSAction* member) {
+    if (!member)
+        return;
+    if (!member->isEnabled()) {
+        decreaseRunningActionCount();
+        return;
+    }
+    member->trigger();
+}
+
+} // namespace vorlen
