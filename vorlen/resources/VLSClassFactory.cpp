@@ -1,8 +1,14 @@
 #include "vorlen/resources/VLSClassFactory.h"
 
+#include "vorlen/actions/VLSAction.h"
+#include "vorlen/actions/VLSActionGroup.h"
+#include "vorlen/actions/VLSNotificationAction.h"
 #include "vorlen/graphics/VLSClipLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSPage.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/graphics/VLSTransitionSymbol.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSImageHolder.h"
 #include "vorlen/resources/VLSParticleHolder.h"
@@ -24,17 +30,17 @@ namespace {
 constexpr VLSClassFactory::Entry kEntries[] = {
     // Graphics.
     {1000, "VLSResource", &VLSClassFactory::make<VLSResource>, nullptr},
-    {1001, "VLSSymbol", nullptr, nullptr},
+    {1001, "VLSSymbol", &VLSClassFactory::make<VLSSymbol>, nullptr},
     {1002, "VLSGraphic", &VLSClassFactory::make<VLSGraphic>, nullptr},
     {1003, "VLSGraphicGroup", &VLSClassFactory::make<VLSGraphicGroup>, nullptr},
     {1004, "VLSSprite", nullptr, nullptr},
     {1005, "VLSSymbolSprite", nullptr, nullptr},
-    {1006, "VLSTransitionSymbol", nullptr, nullptr},
+    {1006, "VLSTransitionSymbol", &VLSClassFactory::make<VLSTransitionSymbol>, nullptr},
     {1007, "VLSParticleSprite", nullptr, nullptr},
     {1008, "VLSPlainList", nullptr, nullptr},
     {1009, "VLSClipLayer", &VLSClassFactory::make<VLSClipLayer>, nullptr},
     {1010, "VLSPhysicsLayer", nullptr, nullptr},
-    {1011, "VLSPage", nullptr, nullptr},
+    {1011, "VLSPage", &VLSClassFactory::make<VLSPage>, nullptr},
     {1012, "VLSDrawingLayer", nullptr, nullptr},
     {1013, "VLSVideoLayer", nullptr, nullptr},
     {1014, "VLSTextLabel", nullptr, nullptr},
@@ -46,8 +52,8 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {1020, "VLSTextEditLayer", nullptr, nullptr},
     {1021, "VLSAdmobLayer", nullptr, nullptr},
     // Actions and observers.
-    {2001, "VLSAction", nullptr, nullptr},
-    {2002, "VLSActionGroup", nullptr, nullptr},
+    {2001, "VLSAction", &VLSClassFactory::make<VLSAction>, nullptr},
+    {2002, "VLSActionGroup", &VLSClassFactory::make<VLSActionGroup>, nullptr},
     {2003, "VLSAudioAction", nullptr, nullptr},
     {2004, "VLSLinkerAction", nullptr, nullptr},
     {2005, "VLSSymbolLinkerAction", nullptr, nullptr},
@@ -83,7 +89,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2035, "VLSPenChangeAction", nullptr, nullptr},
     {2036, "VLSVideoAction", nullptr, nullptr},
     {2037, "VLSReplicateGraphicAction", nullptr, nullptr},
-    {2038, "VLSNotificationAction", nullptr, nullptr},
+    {2038, "VLSNotificationAction", &VLSClassFactory::make<VLSNotificationAction>, nullptr},
     {2039, "VLSVariableBindingAction", nullptr, nullptr},
     {2040, "VLSVariableMoveAction", nullptr, nullptr},
     {2041, "VLSVariableFadeAction", nullptr, nullptr},
