@@ -292,7 +292,6 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
 
     m_saveDirectory = VLSPlatform::sharedPlatform()->getWritablePath() + m_projectId + "/";
     createSaveDiretory();
-    pointCaptureHolderIntoSaveDirectory();
     openDatabases();
     loadVariables();
     if (m_languageVariable != kNoIndex)
@@ -301,6 +300,8 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
         setRestorableVariableObservers();
 
     applyResources(properties);
+    // The capture holder is one of the resources: it exists only now.
+    pointCaptureHolderIntoSaveDirectory();
 
     // Listeners may register further listeners while they are told; those are told too. The
     // list is emptied afterwards: it holds no references, and resources may go away later.
