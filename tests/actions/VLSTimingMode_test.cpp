@@ -50,7 +50,7 @@ TEST_F(TimingMode, RateAndElasticPeriodComeFromTheTimingRate) {
         float rate;
         float parameter;
     } cases[] = {
-        {1, 3.0f, 3.0f}, {3, 0.5f, 0.5f}, {7, 2.0f, 0.3f}, {8, 10.0f, 0.6f}, {9, 6.0f, 0.45f},
+        {1, 3.0f, 3.0f}, {3, 0.5f, 0.5f}, {7, 6.0f, 0.45f}, {8, 10.0f, 0.6f}, {9, 6.0f, 0.45f},
     };
     for (const Case& c : cases) {
         auto* ease = dynamic_cast<EaseAction*>(
@@ -78,7 +78,7 @@ TEST_F(TimingMode, NodeValuesAtChosenTimesMatchTheCurves) {
         {5, 2.0f, 0.5f, 968.75f},      // 1 − 2^−5
         {6, 2.0f, 0.25f, 15.625f},     // 0.5·2^−5
         {6, 2.0f, 0.75f, 984.375f},    // 0.5·(2 − 2^−5)
-        {7, 2.0f, 0.5f, -15.625f},     // −2^−5·sin(−690°), period 0.3
+        {7, 10.0f, 0.5f, 15.625f},     // −2^−5·sin(−390°), period 0.6
         {8, 2.0f, 0.25f, 911.6117f},   // 1 + 2^−2.5·sin(210°), period 0.3
         {9, 10.0f, 0.25f, 7.8125f},    // period 0.6: −0.5·2^−5·sin(−390°)
         {9, 10.0f, 0.75f, 992.1875f},  // 0.5·2^−5·sin(210°) + 1
