@@ -68,6 +68,8 @@ public:
         auto* manager = new VLSResourceManager("p", m_project.c_str(), nullptr);
         m_owned.push_back(manager);
         EXPECT_TRUE(manager->initWithProperties(root)) << manager->getLoadError();
+        // Loading sets the music volume; the tests look at what comes after.
+        m_audio.clear();
         return manager;
     }
     // A holder dictionary: class code, 1-based index, file name (201) and further entries.
