@@ -56,14 +56,17 @@ public final class PlayerRun {
         String dir = args[2], id = args[3], start = args[4], expected = args[5], writable = args[6];
         System.load(args[0]);
         System.load(args[1]);
+        Recorder.createDirectories = true;
 
         JniCommunicator.setProjectPath(dir, id);
+        // The page controller exists once it knows a project path; the first page is entered
+        // during the launch, so the probe listens from here on.
+        check(PageProbe.install(), "no page controller after setProjectPath");
         int status = JniCommunicator.SetVorlenPlayerStatus(dir, id, start, 1024, 768, false, "",
                 writable);
         check(status == 1, "SetVorlenPlayerStatus answered " + status);
 
         VorlenEngine.nativeSurfaceCreated(1024, 768);
-        check(PageProbe.install(), "no page controller after the launch");
         check(frames(30) == 30, "the engine ended while the first page came on");
         check(entered(expected), "the first page " + expected + " was not entered; observer heard "
                 + Arrays.toString(PageProbe.events()));

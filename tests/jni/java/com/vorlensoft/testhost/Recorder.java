@@ -13,6 +13,11 @@ public final class Recorder {
     public static float floatAnswer = 0.0f;
     /** What methods returning a string answer (null allowed). */
     public static String textAnswer = null;
+    /**
+     * When set, CreateDirectory makes the directory (with its parents) as a device's host does;
+     * off by default, so that recording-only tests touch no file system.
+     */
+    public static boolean createDirectories = false;
     /** When set, the next recorded call throws after recording (then the flag clears). */
     public static boolean throwNext = false;
 

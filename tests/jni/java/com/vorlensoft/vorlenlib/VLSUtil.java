@@ -71,6 +71,8 @@ public final class VLSUtil {
 
     public static void CreateDirectory(String path) {
         Recorder.record(CLASS, "CreateDirectory", path);
+        if (Recorder.createDirectories && path != null)
+            new java.io.File(path).mkdirs();
     }
 
     public static void StartRecordingVoice(String path) {
