@@ -3,6 +3,7 @@
 
 #include "engine/TextureCache.h"
 #include "tests/resources/MediaHolderTestSupport.h"
+#include "vorlen/actions/VLSAction.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSClassFactory.h"
 #include "vorlen/resources/VLSImageHolder.h"
@@ -159,6 +160,32 @@ TEST_F(MediaHoldersTest, RecordingIntoANameThatLeavesTheSaveDirectoryIsRefused) 
     EXPECT_NE(logLines()[0].find("../../voice.wav"), std::string::npos) << logLines()[0];
     // The holder's path was not pointed anywhere; the name is refused there too.
     EXPECT_EQ(recording->getRuntimeFullPath(), "");
+}
+
+// Records that it was interrupted.
+class InterruptedAction : public VLSAction {
+public:
+    void interrupt() override { ++interrupts; }
+    int interrupts = 0;
+};
+
+TEST_F(MediaHoldersTest, RecordingInterruptsThePlayerOfTheHolderAndPointsItIntoTheSaveDirectory) {
+    VLSResourceManager* manager = project({holder(3001, 1, "voice.wav")}, {{115, num(1)}});
+    auto* recording = resource<VLSAudioHolder>(manager, 0);
+    ASSERT_NE(recording, nullptr);
+    auto* player = new InterruptedAction();
+    recording->playForAction(player, false);
+    // The prefix counter is process-wide: peek at the next prefix, then leave the counter as
+    // it was found (two steps bring it back).
+    const std::string prefix = VLSResourceManager::nextRecordingPrefix();
+    VLSResourceManager::nextRecordingPrefix();
+    manager->startRecordingVoice(nullptr);
+    VLSResourceManager::nextRecordingPrefix();
+    EXPECT_EQ(player->interrupts, 1);
+    EXPECT_EQ(recording->getRuntimeFullPath(), manager->getSaveDirectory() + prefix + "voice.wav");
+    manager->stopRecordingVoice();
+    recording->stopForAction(player);
+    player->release();
 }
 
 } // namespace

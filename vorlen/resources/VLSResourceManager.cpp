@@ -7,6 +7,7 @@
 #include "engine/Random48.h"
 #include "engine/RenderTexture.h"
 #include "engine/SimAudio.h"
+#include "vorlen/actions/VLSAction.h"
 #include "vorlen/core/VLFReader.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
@@ -1133,7 +1134,9 @@ bool VLSResourceManager::isInaccessibleMedium(VLSResource* resource) {
 
 void VLSResourceManager::interruptPlayingAction(VLSResource* holder) {
     // The action playing the recording holder, if any, is interrupted.
-    (void)holder;
+    auto* audio = dynamic_cast<VLSAudioHolder*>(holder);
+    if (VLSAction* action = audio ? audio->getPlayingAction() : nullptr)
+        action->interrupt();
 }
 
 void VLSResourceManager::setRecordedDuration(VLSResource* holder, float seconds) {
