@@ -4,8 +4,10 @@
 #include "tests/resources/ValueBuilders.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/graphics/VLSCCNode.h"
+#include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
@@ -363,6 +365,86 @@ TEST_F(GraphicGroupTest, ExternalBoundsOutsideASymbolAreTheScaledRectFromTheOrig
     VLSGraphicGroup group(dict({{205, str("100,50")}, {206, str("40,20")}, {208, str("-1,2")}}));
     // Origin (100 + 20, 50 - 20); the far corner lies 40 to the left, 40 up.
     EXPECT_EQ(group.getExternalBounds(), engine::Rect(80.0f, 30.0f, 40.0f, 40.0f));
+}
+
+// A symbol's table: its graphics find their parent and their symbol through it.
+class GraphicInSymbolTest : public test::GraphicTest {
+protected:
+    void SetUp() override {
+        test::GraphicTest::SetUp();
+        m_symbol = new VLSSymbol(nullptr);
+    }
+    void TearDown() override {
+        m_symbol->release();
+        test::GraphicTest::TearDown();
+    }
+    template <typename T>
+    T* add(T* resource) {
+        m_symbol->addRuntimeResource(resource);
+        return resource;
+    }
+
+    VLSSymbol* m_symbol = nullptr;
+};
+
+TEST_F(GraphicInSymbolTest, ChildFindsItsParentByIdAndTakesItsOpacityDownFromIt) {
+    auto* group = add(new VLSGraphicGroup(nullptr));
+    auto* child = add(new VLSGraphic(nullptr));
+    child->setParentId(group->getIndex());
+    group->getChildren()->pushBack(child->getIndex());
+    EXPECT_EQ(child->getParent(), group);
+
+    group->setRunningOpacity(128);
+    child->setRunningOpacity(128);
+    group->updateAccOpacity();
+    EXPECT_EQ(child->getAccOpacity(), 64u);
+
+    // An id that names nothing, or no graphic, gives no parent.
+    auto* orphan = add(new VLSGraphic(nullptr));
+    orphan->setParentId(999);
+    EXPECT_EQ(orphan->getParent(), nullptr);
+    orphan->updateAccOpacity();
+    EXPECT_EQ(orphan->getAccOpacity(), 255u);
+}
+
+TEST_F(GraphicInSymbolTest, NodeToSymbolTransformEndsAtTheNearestSymbolLayer) {
+    auto* group = add(new VLSGraphicGroup(dict({{205, str("10,20")}, {207, str("0,0")}})));
+    group->initNode();
+    engine::Node* root = engine::Node::create();
+    // Without a symbol layer above, the whole chain counts.
+    root->addChild(group->getNode());
+    root->setPosition({1000.0f, 0.0f});
+    EXPECT_EQ(group->getNodeToSymbolTransform().apply({}), engine::Vec2(1010.0f, 20.0f));
+
+    group->getNode()->removeFromParent(false);
+    VLSCCSymbolLayer* layer = VLSCCSymbolLayer::create(engine::Color4B(0, 0, 0, 0));
+    ASSERT_NE(layer, nullptr);
+    layer->setPosition({100.0f, 0.0f});
+    root->addChild(layer);
+    layer->addChild(group->getNode());
+    EXPECT_EQ(group->getNodeToSymbolTransform().apply({1.0f, 1.0f}), engine::Vec2(11.0f, 21.0f));
+    EXPECT_EQ(group->getSymbolToNodeTransform().apply({11.0f, 21.0f}), engine::Vec2(1.0f, 1.0f));
+}
+
+TEST_F(GraphicInSymbolTest, ExternalBoundsArePlacedByTheSymbolsOriginAndScale) {
+    m_symbol->setPosition({50.0f, 0.0f});
+    m_symbol->setScale({2.0f, 2.0f});
+    auto* group = add(
+        new VLSGraphicGroup(dict({{205, str("10,20")}, {206, str("40,20")}, {207, str("0,0")}})));
+    // A = (50 + 10 x 2, 20 x 2), B = (50 + 50 x 2, 40 x 2).
+    EXPECT_EQ(group->getExternalBounds(), engine::Rect(70.0f, 40.0f, 80.0f, 40.0f));
+}
+
+TEST_F(GraphicInSymbolTest, VisibilityExpressionIsTheSymbolsResourceAndLeavesVisibilityAlone) {
+    auto* expression = add(new VLSResource(nullptr));
+    auto* group = add(new VLSGraphicGroup(nullptr));
+    EXPECT_EQ(group->getVisibilityExprNode(), nullptr);
+    group->setVisibilityExpressionId(expression->getIndex());
+    EXPECT_EQ(group->getVisibilityExprNode(), expression);
+    // Without expression nodes to evaluate, the stored visibility stands.
+    group->initNode();
+    EXPECT_TRUE(group->isRunningVisible());
+    EXPECT_TRUE(group->getNode()->isVisible());
 }
 
 } // namespace
