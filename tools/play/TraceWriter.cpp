@@ -70,6 +70,8 @@ std::string TraceWriter::audioFields(const engine::SimAudio::Call& call) {
 }
 
 void TraceWriter::write(double t, const char* ev, const std::string& fields) {
+    if (m_stopped)
+        return;
     std::string line = "{\"t\":" + formatTime(t) + ",\"ev\":\"" + ev + "\"";
     if (!fields.empty())
         line += "," + fields;
@@ -107,6 +109,7 @@ void TraceWriter::snapshot(double t, const std::string& file) {
 
 void TraceWriter::stop(double t, const char* reason) {
     write(t, "stop", "\"reason\":" + jsonString(reason));
+    m_stopped = true;
 }
 
 void TraceWriter::flush() {

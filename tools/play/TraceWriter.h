@@ -4,7 +4,7 @@
 // decimals) and "ev". Lines that happen before the run has a place to write to (the host calls
 // of the launch) wait in memory: begin() writes the start line and then them, so the start line
 // always comes first. Nothing is written before begin(), so a run that fails to load leaves no
-// trace at all.
+// trace at all, and nothing after stop().
 
 #include "engine/HostCall.h"
 #include "engine/SimAudio.h"
@@ -27,8 +27,10 @@ public:
     void host(double t, const engine::HostCall& call);
     void audio(double t, const engine::SimAudio::Call& call);
     void snapshot(double t, const std::string& file);
-    // reason: "quit", "exit" or "end".
+    // reason: "quit", "exit" or "end". The stop line is the last: whatever comes after it (the
+    // player being taken down) is dropped.
     void stop(double t, const char* reason);
+    bool hasStopped() const { return m_stopped; }
     void flush();
 
     // "t" as the trace writes it: "1.050".
@@ -42,6 +44,7 @@ private:
 
     std::ostream* m_out = nullptr;
     std::vector<std::string> m_pending;
+    bool m_stopped = false;
 };
 
 } // namespace vorlen::tools
