@@ -150,6 +150,18 @@ TEST_F(GraphicGroupTest, BodyPolygonFollowsTheNodeAndCirclesHaveSixteenPointsFro
     box.getTransformedPolygon(points);
     EXPECT_EQ(points[0], engine::Vec2(0.0f, 0.0f));
 
+    // Bounding boxes of the body in the parent's and in world space.
+    box.getNode()->setPosition({100.0f, 0.0f});
+    box.getNode()->setScale(2.0f);
+    engine::Node* root = engine::Node::create();
+    root->setPosition({1000.0f, 0.0f});
+    root->addChild(box.getNode());
+    EXPECT_EQ(box.getBodyBoundingBox(), engine::Rect(100.0f, 0.0f, 20.0f, 40.0f));
+    EXPECT_EQ(box.getBodyBoundingBoxWorld(), engine::Rect(1100.0f, 0.0f, 20.0f, 40.0f));
+    EXPECT_EQ(box.convertPositionFromParentNode({120.0f, 40.0f}), engine::Vec2(10.0f, 20.0f));
+    EXPECT_EQ(box.convertPositionFromWorld({1120.0f, 40.0f}), engine::Vec2(10.0f, 20.0f));
+    root->removeChild(box.getNode());
+
     VLSGraphicGroup circle(nullptr);
     circle.setBodyShape(1);
     circle.setBodyRect({0.0f, 0.0f, 20.0f, 40.0f});
