@@ -10,7 +10,8 @@ import java.util.List;
  * Plays a project the way the application's activity does: the player library is loaded, the
  * project is handed over, the surface is created, frames are rendered, notifications are posted,
  * touches and a pause arrive, and the host quits. Checks on the Java side that the first page was
- * entered and that every posted notification reached notify exactly once.
+ * entered (a page observer hears it, and the notification its prologue posts arrives) and that
+ * every notification, the host's and the project's, reached notify exactly once.
  *
  * Arguments: library, probe library, project directory, project id, start page (may be empty),
  * the page expected first, writable directory. Prints one "FAIL" line per failed check and
@@ -83,7 +84,6 @@ public final class PlayerRun {
         VorlenEngine.nativeResume();
         frames(2);
 
-        Recorder.take();
         for (String message : MESSAGES) {
             JniCommunicator.notifyMessage(message);
             frames(2);
@@ -97,7 +97,10 @@ public final class PlayerRun {
             if (COMMUNICATOR.equals(call[0]) && "notify".equals(call[1]))
                 notified.add((String) call[2]);
         }
-        for (String message : MESSAGES) {
+        // The project's own notification too: each page's prologue posts "<page> prologue".
+        List<String> expectedMessages = new ArrayList<>(Arrays.asList(MESSAGES));
+        expectedMessages.add(expected + " prologue");
+        for (String message : expectedMessages) {
             int count = 0;
             for (String m : notified)
                 if (message.equals(m))
@@ -105,6 +108,10 @@ public final class PlayerRun {
             check(count == 1, "notify(\"" + message + "\") arrived " + count + " times; all: "
                     + notified);
         }
+
+        // Nothing else: no other page's prologue ran.
+        for (String m : notified)
+            check(expectedMessages.contains(m), "unexpected notify(\"" + m + "\")");
 
         if (failures.isEmpty()) {
             System.out.println("player run: ok");
