@@ -72,7 +72,8 @@ public final class PlayerRun {
         check(entered(expected), "the first page " + expected + " was not entered; observer heard "
                 + Arrays.toString(PageProbe.events()));
 
-        // A tap in surface pixels and an accelerometer sample go through the Java arrays.
+        // A tap (its touch set read from Java arrays) and an accelerometer sample cross JNI under
+        // -Xcheck:jni; what they do in the engine is covered by the engine's own tests.
         VorlenEngine.nativeTouchesBegan(new int[] {0}, new float[] {512f}, new float[] {384f});
         frames(1);
         VorlenEngine.nativeTouchesEnded(new int[] {0}, new float[] {512f}, new float[] {384f});
