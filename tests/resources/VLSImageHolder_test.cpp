@@ -104,17 +104,31 @@ TEST_F(MediaHoldersTest, ImageTypePicksTheDecoderWhateverTheFileHolds) {
 }
 
 TEST_F(MediaHoldersTest, MissingOrBrokenPictureGivesNoTextureOneLineAndIsTriedAgain) {
-    // A PNG cut after its header, and no file at all.
-    writePicture("whole_hd.png", Picture::Png, 4, 4, 10, 20, 30);
-    std::ifstream in(inProject("whole_hd.png"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    writeBytes("cut_hd.png", bytes.substr(0, 40));
-    VLSResourceManager* manager =
-        project({holder(3002, 1, "cut.png"), holder(3002, 2, "missing.png")});
-    for (std::uint32_t index : {0u, 1u}) {
-        auto* image = resource<VLSImageHolder>(manager, index);
+    auto whole = [this](Picture format) {
+        writePicture("whole_hd.img", format, 16, 16, 10, 20, 30);
+        std::ifstream in(inProject("whole_hd.img"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string png = whole(Picture::Png);
+    const std::string jpeg = whole(Picture::Jpeg);
+    const struct {
+        const char* file;
+        std::int32_t type;
+        std::string written; // what the file holds at first; empty: no file
+        const std::string& good;
+    } cases[] = {
+        {"cut.png", 0, png.substr(0, 40), png},
+        {"cut.jpg", 2, jpeg.substr(0, jpeg.size() / 2), jpeg},
+        {"header.jpg", 2, jpeg.substr(0, 2), jpeg},
+        {"missing.png", 0, "", png},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        VLSResourceManager* manager = project({holder(3002, 1, c.file, {{302, num(c.type)}})});
+        auto* image = resource<VLSImageHolder>(manager, 0);
         ASSERT_NE(image, nullptr);
-        SCOPED_TRACE(image->getFileName());
+        if (!c.written.empty())
+            writeBytes(image->getRuntimeFilename(), c.written);
         engine::Log::clear();
         const std::size_t cached = engine::TextureCache::shared().getTextureCount();
         EXPECT_EQ(image->getTexture(), nullptr);
@@ -123,7 +137,7 @@ TEST_F(MediaHoldersTest, MissingOrBrokenPictureGivesNoTextureOneLineAndIsTriedAg
             << logLines()[0];
         EXPECT_EQ(engine::TextureCache::shared().getTextureCount(), cached);
         // Nothing was kept: a good file in its place loads on the next try.
-        writeBytes(image->getRuntimeFilename(), bytes);
+        writeBytes(image->getRuntimeFilename(), c.good);
         EXPECT_NE(image->getTexture(), nullptr);
     }
 }
