@@ -45,8 +45,9 @@ public final class PlayerRun {
         return rendered;
     }
 
+    // The page is the first and only page entered so far.
     private static boolean entered(String page) {
-        return Arrays.asList(PageProbe.events()).contains("willEnter " + page);
+        return Arrays.asList(PageProbe.events()).equals(Arrays.asList("willEnter " + page));
     }
 
     public static void main(String[] args) {
