@@ -239,6 +239,14 @@ TEST_F(ActionGroupTest, InterruptStopsRunningMembersAndTheGroupOnceWithoutAResta
     ASSERT_GE(runUntilStopped(g, 3.0f), 0.0);
     EXPECT_EQ(g->getTriggerTimeIndex(), 1);
     EXPECT_NE(g->getRestartAction(), nullptr);
+
+    // Interrupted while it waits for its restart, the group stays idle.
+    m_log.clear();
+    g->interrupt();
+    EXPECT_EQ(g->getRestartAction(), nullptr);
+    seconds(5.0f);
+    EXPECT_EQ(countOf("group start g"), 0) << logText();
+    EXPECT_FALSE(g->isRunning());
     m_symbol->removeActionObserver(&observer);
 }
 
