@@ -361,6 +361,10 @@ int Session::run() {
     // The launch, as the Java host does it.
     if (o.seed)
         engine::Random48::shared().srand48(*o.seed);
+    // The launch's log lines wait: a project that fails to load is reported in one line of its
+    // own, and the lines before it would only repeat it.
+    if (!m_logFile)
+        engine::Log::setSink(nullptr);
     engine::Log::setListener([this](const std::string& line) { m_launchLog.push_back(line); });
     JNIEnv* env = m_jvm->getEnv();
     for (const auto& [id, directory] : o.projects) {
@@ -377,6 +381,8 @@ int Session::run() {
     VLSPageController::sharedPageController()->addPageObserver(m_observer.get());
     engine::EngineEntry::surfaceCreated(o.width, o.height);
     engine::Log::setListener({});
+    if (!m_logFile)
+        engine::Log::setSink(stderr);
 
     VLSPageController* controller = VLSPageController::existingPageController();
     VLSResourceManager* manager = controller ? controller->getResourceManager() : nullptr;
@@ -391,6 +397,10 @@ int Session::run() {
         m_tracing = false;
         return fail(PlayRun::kExitLoad,
                     startFile + ": no such page file (the start page of " + m_projectFile + ")");
+    }
+    if (!m_logFile) {
+        for (const std::string& line : m_launchLog)
+            std::fprintf(stderr, "%s\n", line.c_str());
     }
     if (o.seed)
         engine::Random48::shared().srand48(*o.seed);

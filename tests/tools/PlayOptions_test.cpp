@@ -1,0 +1,138 @@
+#include "tools/play/PlayOptions.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vorlen::tools {
+namespace {
+
+TEST(PlayOptions, EveryOptionReachesItsFieldInBothSpellings) {
+    PlayOptions o;
+    std::string error;
+    ASSERT_TRUE(PlayOptions::parse({"--id",
+                                    "book",
+                                    "--page=p2",
+                                    "--size",
+                                    "320x200",
+                                    "--data",
+                                    "out",
+                                    "--project",
+                                    "sub=../sub",
+                                    "--project=x=y=z",
+                                    "--events",
+                                    "-",
+                                    "--until=2.5",
+                                    "--fps",
+                                    "30",
+                                    "--seed",
+                                    "-7",
+                                    "--trace",
+                                    "t.jsonl",
+                                    "--snapshot",
+                                    "1=a.png",
+                                    "--snapshot=0.25=b c.png",
+                                    "--snapshot-every",
+                                    "0.5=frames",
+                                    "--import-image",
+                                    "i.png",
+                                    "--log",
+                                    "l.txt",
+                                    "proj"},
+                                   &o, &error))
+        << error;
+    EXPECT_EQ(o.projectDirectory, "proj");
+    EXPECT_EQ(o.projectId, "book");
+    EXPECT_EQ(o.startPage, "p2");
+    EXPECT_EQ(o.width, 320);
+    EXPECT_EQ(o.height, 200);
+    EXPECT_EQ(o.dataDirectory, "out/");
+    ASSERT_EQ(o.projects.size(), 2u);
+    EXPECT_EQ(o.projects[0], (std::pair<std::string, std::string>("sub", "../sub")));
+    EXPECT_EQ(o.projects[1], (std::pair<std::string, std::string>("x", "y=z")));
+    EXPECT_EQ(o.eventsFile, "-");
+    EXPECT_EQ(o.until, 2.5);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, -7);
+    EXPECT_EQ(o.traceFile, "t.jsonl");
+    ASSERT_EQ(o.snapshots.size(), 2u);
+    EXPECT_EQ(o.snapshots[0].time, 1.0);
+    EXPECT_EQ(o.snapshots[0].file, "a.png");
+    EXPECT_EQ(o.snapshots[1].time, 0.25);
+    EXPECT_EQ(o.snapshots[1].file, "b c.png");
+    EXPECT_EQ(o.snapshotInterval, 0.5);
+    EXPECT_EQ(o.snapshotDirectory, "frames");
+    EXPECT_EQ(o.importImage, "i.png");
+    EXPECT_EQ(o.logFile, "l.txt");
+}
+
+TEST(PlayOptions, DefaultsFollowTheCommandLineContract) {
+    PlayOptions o;
+    std::string error;
+    ASSERT_TRUE(PlayOptions::parse({"proj"}, &o, &error)) << error;
+    EXPECT_EQ(o.width, 1024);
+    EXPECT_EQ(o.height, 768);
+    EXPECT_EQ(o.fps, 60);
+    EXPECT_EQ(o.dataDirectory, "./vorlen-data/");
+    EXPECT_FALSE(o.until.has_value());
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_TRUE(o.traceFile.empty());
+
+    // A data folder that already ends in "/" keeps a single one.
+    ASSERT_TRUE(PlayOptions::parse({"--data", "d/", "proj"}, &o, &error));
+    EXPECT_EQ(o.dataDirectory, "d/");
+    // --help and --version need no project.
+    ASSERT_TRUE(PlayOptions::parse({"--help"}, &o, &error));
+    EXPECT_TRUE(o.help);
+    ASSERT_TRUE(PlayOptions::parse({"--version"}, &o, &error));
+    EXPECT_TRUE(o.version);
+}
+
+TEST(PlayOptions, BadArgumentsAreRefusedWithTheReason) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "no project folder"},
+        {{"--frobnicate", "p"}, "unknown option --frobnicate"},
+        {{"-x", "p"}, "unknown option -x"},
+        {{"--frob=1", "p"}, "unknown option --frob"},
+        {{"a", "b"}, "more than one project folder (\"a\" and \"b\")"},
+        {{"p", "--id"}, "--id needs a value"},
+        {{"--id=", "p"}, "--id needs a value"},
+        {{"--id", "a", "--id", "b", "p"}, "--id given more than once"},
+        {{"--size", "10", "p"}, "bad --size \"10\""},
+        {{"--size", "0x10", "p"}, "bad --size \"0x10\""},
+        {{"--size", "10x-1", "p"}, "bad --size \"10x-1\""},
+        {{"--size", "16385x1", "p"}, "bad --size \"16385x1\""},
+        {{"--size", "16384x16384", "p"}, "bad --size \"16384x16384\""},
+        {{"--size", "10x10x", "p"}, "bad --size \"10x10x\""},
+        {{"--size", "1.5x2", "p"}, "bad --size \"1.5x2\""},
+        {{"--fps", "0", "p"}, "bad --fps \"0\""},
+        {{"--fps", "1001", "p"}, "bad --fps \"1001\""},
+        {{"--fps", "30.5", "p"}, "bad --fps \"30.5\""},
+        {{"--until", "-1", "p"}, "bad --until \"-1\""},
+        {{"--until", "inf", "p"}, "bad --until \"inf\""},
+        {{"--until", "nan", "p"}, "bad --until \"nan\""},
+        {{"--until", "2s", "p"}, "bad --until \"2s\""},
+        {{"--seed", "x", "p"}, "bad --seed \"x\""},
+        {{"--seed", "99999999999999999999", "p"}, "bad --seed \"99999999999999999999\""},
+        {{"--snapshot", "a.png", "p"}, "bad --snapshot \"a.png\""},
+        {{"--snapshot", "=a.png", "p"}, "bad --snapshot \"=a.png\""},
+        {{"--snapshot", "1=", "p"}, "bad --snapshot \"1=\""},
+        {{"--snapshot", "-1=a.png", "p"}, "bad --snapshot \"-1=a.png\""},
+        {{"--snapshot-every", "0=d", "p"}, "bad --snapshot-every \"0=d\""},
+        {{"--project", "sub", "p"}, "bad --project \"sub\""},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string joined;
+        for (const std::string& a : args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        PlayOptions o;
+        std::string error;
+        EXPECT_FALSE(PlayOptions::parse(args, &o, &error));
+        EXPECT_EQ(error.substr(0, message.size()), message) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace vorlen::tools
