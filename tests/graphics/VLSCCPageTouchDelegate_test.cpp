@@ -12,7 +12,7 @@ namespace {
 using engine::TouchPhase;
 using engine::Vec2;
 
-class PageTouchTest : public PageTest {
+class PageTouchTest : public PlayerPageTest {
 protected:
     // Started at that page, on stage, the change over.
     VLSCCPageTouchDelegate* startAt(const std::string& page) {

@@ -97,7 +97,7 @@ private:
 // Every test: fresh director with a small screen, clock, audio and log; the desktop host
 // answering the player's Java calls; the writable path in a scratch folder. At the end the
 // controller is stopped and everything purged.
-class PageTest : public ::testing::Test {
+class PlayerPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(pagesProjectDir().empty());

@@ -36,10 +36,10 @@ public:
     std::vector<Notice> heard;
 };
 
-class PageControllerTest : public PageTest {
+class PageControllerTest : public PlayerPageTest {
 protected:
     void TearDown() override {
-        PageTest::TearDown();
+        PlayerPageTest::TearDown();
         notifications->release();
     }
     // Started at p1, the first page on stage, the change over.

@@ -20,13 +20,13 @@ namespace {
 using engine::EngineEntry;
 using engine::JniLookup;
 
-class PlayerTest : public PageTest {
+class PlayerTest : public PlayerPageTest {
 protected:
     void TearDown() override {
         if (VLSPageController::existingPageController())
             VorlenPlayer::stop();
         EngineEntry::reset();
-        PageTest::TearDown();
+        PlayerPageTest::TearDown();
     }
 
     JNIEnv* env() { return jvm.getEnv(); }
