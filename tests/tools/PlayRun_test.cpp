@@ -369,5 +369,32 @@ TEST(PlayTool, TheSameSeedAndEventsGiveTheSameTraceAndPictures) {
     EXPECT_NE(traces[0].find("\"method\":\"notify\",\"args\":[\"n\"]"), std::string::npos);
 }
 
+TEST(PlayTool, EachStartPageIsShownAndItsPrologueNotifiesTheHostOnce) {
+    ScratchFolder scratch;
+    ASSERT_TRUE(
+        VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/pages", scratch.file("pages")).ok());
+    const std::vector<std::pair<std::string, engine::Image::Pixel>> cases = {
+        {"p1", {255, 0, 0, 255}}, {"p2", {0, 255, 0, 255}}, {"p3", {0, 0, 255, 255}}};
+    for (const auto& [page, colour] : cases) {
+        SCOPED_TRACE(page);
+        const std::string picture = page + ".png";
+        const ToolResult r =
+            runTool(scratch, {"--data", scratch.file("data"), "--page", page, "--size", "32x24",
+                              "--snapshot", "0.5=" + picture, "--until", "1", "pages"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        int prologues = 0, entered = 0;
+        for (const auto& line : traceLines(r.out)) {
+            if (line["ev"] == "host" && line["method"] == "notify" &&
+                line["args"] == nlohmann::json::array({page + " prologue"}))
+                ++prologues;
+            if (line["ev"] == "page" && line["phase"] == "willEnter" && line["name"] == page)
+                ++entered;
+        }
+        EXPECT_EQ(prologues, 1) << r.out;
+        EXPECT_EQ(entered, 1) << r.out;
+        EXPECT_EQ(pixel(scratch.file(picture), 16, 12), colour);
+    }
+}
+
 } // namespace
 } // namespace vorlen::tools
