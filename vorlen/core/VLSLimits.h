@@ -48,6 +48,17 @@ inline constexpr float kVLSActionGroupTailTolerance = 0.001f;
 // An instant call with a shorter delay (seconds) calls at once, without an engine action.
 inline constexpr float kVLSInstantCallMinimalDelay = 0.001f;
 
+// Drag speed: only touch records of this many last seconds count, the time they span must lie
+// strictly between the two bounds (seconds), and a component that moved less than the dead zone
+// (points) counts as no movement.
+inline constexpr float kVLSDragSpeedWindow = 0.1f;
+inline constexpr float kVLSDragSpeedMinSpan = 0.001f;
+inline constexpr float kVLSDragSpeedMaxSpan = 0.3f;
+inline constexpr float kVLSDragSpeedDeadZone = 3.0f;
+// A finger landing within this many seconds of the first one, with no two-finger gesture under
+// way, is ignored to its end.
+inline constexpr float kVLSFirstTouchInterval = 2.0f;
+
 // vorlen-play: highest --fps, and the longest line of an events file (bytes).
 inline constexpr int kPlayFpsMax = 1000;
 inline constexpr std::size_t kPlayEventLineMax = 65536;

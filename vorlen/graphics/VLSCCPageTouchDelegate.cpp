@@ -5,6 +5,7 @@
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TouchSet.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSPage.h"
 #include "vorlen/graphics/VLSSymbol.h"
@@ -95,7 +96,7 @@ void VLSCCPageTouchDelegate::touchesBegan(const engine::TouchSet& touches) {
             m_firstTouchTime = sample.getTime();
             m_ignoredTouches.clear();
         } else if (m_ownerTouches.empty()) {
-            if (sample.getTime() - m_firstTouchTime < kFirstTouchInterval) {
+            if (sample.getTime() - m_firstTouchTime < kVLSFirstTouchInterval) {
                 m_ignoredTouches.insert(touch);
                 continue;
             }

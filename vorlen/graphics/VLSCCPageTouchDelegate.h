@@ -34,9 +34,6 @@ class VLSCCPageTouchDelegate : public engine::StandardTouchDelegate, public engi
 public:
     // Priority of the delegate in the touch dispatcher.
     static constexpr int kTouchPriority = 0;
-    // A second finger landing within this many seconds of the first one, with no gesture owner,
-    // is ignored to its end.
-    static constexpr float kFirstTouchInterval = 2.0f;
 
     // The touches of one finger of a gesture: its start and its latest moved state (none until
     // it moves).

@@ -11,6 +11,7 @@
 #include "engine/SimAudio.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TransitionFactory.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCPageScene.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 #include "vorlen/graphics/VLSPage.h"
@@ -441,17 +442,17 @@ engine::Vec2 VLSPageController::calculateDragSpeed(const std::vector<VLSTouch>& 
     const VLSTouch& newest = records.back();
     const VLSTouch* oldest = &newest;
     for (auto it = records.rbegin() + 1; it != records.rend(); ++it) {
-        if (!(it->getTime() > newest.getTime() - kDragSpeedWindow))
+        if (!(it->getTime() > newest.getTime() - kVLSDragSpeedWindow))
             break;
         oldest = &*it;
     }
     const float dt = newest.getTime() - oldest->getTime();
-    if (!(dt > kDragSpeedMinSpan && dt < kDragSpeedMaxSpan))
+    if (!(dt > kVLSDragSpeedMinSpan && dt < kVLSDragSpeedMaxSpan))
         return {};
     engine::Vec2 d = transform.apply(newest.getPoint()) - transform.apply(oldest->getPoint());
-    if (std::fabs(d.x) < kDragSpeedDeadZone)
+    if (std::fabs(d.x) < kVLSDragSpeedDeadZone)
         d.x = 0.0f;
-    if (std::fabs(d.y) < kDragSpeedDeadZone)
+    if (std::fabs(d.y) < kVLSDragSpeedDeadZone)
         d.y = 0.0f;
     return d / dt;
 }

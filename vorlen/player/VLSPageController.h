@@ -45,12 +45,6 @@ public:
     // File of the shared database under the platform's writable path, and its name/value table.
     static constexpr const char* kSharedDatabaseFileName = "vorlen_share.db";
     static constexpr const char* kEnvironmentTableName = "env";
-    // Drag speed: the window of touch records taken, the range of time spans that give a
-    // speed, and the distance below which a component counts as no movement.
-    static constexpr float kDragSpeedWindow = 0.1f;
-    static constexpr float kDragSpeedMinSpan = 0.001f;
-    static constexpr float kDragSpeedMaxSpan = 0.3f;
-    static constexpr float kDragSpeedDeadZone = 3.0f;
 
     // The single instance, created on first use together with its touch delegate.
     static VLSPageController* sharedPageController();
