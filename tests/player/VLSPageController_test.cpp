@@ -332,6 +332,29 @@ TEST_F(PageControllerTest, ExitBookReachesEveryObserverEvenOneRemovingItself) {
     EXPECT_EQ(controller->getPageObservers().size(), 1u);
 }
 
+TEST_F(PageControllerTest, AnObserverRemovedByAnotherBeforeItsTurnIsNotTold) {
+    VLSPageController* controller = VLSPageController::sharedPageController();
+    PageNoticeRecorder* removed = nullptr;
+    struct Remover : PageNoticeRecorder {
+        PageNoticeRecorder** other = nullptr;
+        void didCallExitBook() override {
+            PageNoticeRecorder::didCallExitBook();
+            VLSPageController::sharedPageController()->removePageObserver(*other);
+        }
+    };
+    // The set is ordered by address: the remover must come first.
+    auto pair = std::make_unique<std::pair<Remover, PageNoticeRecorder>>();
+    Remover& remover = pair->first;
+    removed = &pair->second;
+    remover.other = &removed;
+    ASSERT_LT(static_cast<void*>(&remover), static_cast<void*>(removed));
+    controller->addPageObserver(&remover);
+    controller->addPageObserver(removed);
+    controller->exitBook();
+    EXPECT_EQ(remover.names(), std::vector<std::string>{"exitBook"});
+    EXPECT_TRUE(removed->names().empty());
+}
+
 TEST(PageControllerDragSpeed, SpeedFromTheRecordsOfTheLastTenthOfASecond) {
     using engine::Affine;
     using engine::Vec2;

@@ -342,10 +342,12 @@ void VLSPageController::tellPageObserversDidExitPage(VLSSymbol* page) {
 }
 
 void VLSPageController::exitBook() {
-    // Every observer of the set as it was is told, even one that another observer removed.
+    // Over a copy, so that an observer may remove itself when told. One that another observer
+    // removed before its turn is skipped: it may be gone.
     const std::set<VLSPageObserver*> observers = m_pageObservers;
     for (VLSPageObserver* observer : observers)
-        observer->didCallExitBook();
+        if (m_pageObservers.count(observer))
+            observer->didCallExitBook();
 }
 
 // Notifications.
