@@ -75,6 +75,7 @@ TEST_F(SymbolTest, ResourcesLandAtTheirIdsAndRuntimeResourcesTakeTheFirstFreeSlo
         VLSSymbol* symbol = make(d);
         ASSERT_NE(symbol, nullptr);
         EXPECT_EQ(symbol->getResource(0), symbol);
+        EXPECT_EQ(symbol->getIndex(), 0u);
         if (c.withSlots) {
             EXPECT_EQ(symbol->getResource(4), symbol->getResourceForTag("four"));
             EXPECT_NE(symbol->getResource(4), nullptr);

@@ -51,7 +51,6 @@ VLSSymbol::VLSSymbol(VLSCodeDictionary* properties) : VLSGraphicGroup(nullptr) {
     m_resources.assign(kInitialResourceSlots, nullptr);
     m_resources[0] = this;
     setParentSymbol(this);
-    setIndex(0);
     m_prologue = std::make_unique<VLSResourceArray>(this, this, 0);
     if (properties)
         VLSSymbol::initWithProperties(properties);
@@ -103,8 +102,11 @@ const std::string& VLSSymbol::getClassName() const {
 bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)
         return true;
-    // The manager that makes a symbol clears its parent symbol: a symbol is its own container.
+    // The manager that makes a symbol clears its parent symbol: a symbol is its own container,
+    // with id 0 unless its dictionary says otherwise. (A bare maker-built symbol keeps no id,
+    // like every resource the factory makes.)
     setParentSymbol(this);
+    setIndex(0);
     if (VLSNumber* slots = numberAt(properties, kPropertyResourceSlots)) {
         const std::uint32_t count = slots->getUnsignedInteger();
         if (count > kVLSResourceTableMax) {

@@ -78,8 +78,9 @@ public:
     static constexpr float kTickerDuration = 512.0f;
     static constexpr unsigned kTickerRepeatCount = 0xFFFFFFFFu;
 
-    // Empty table of four slots with the symbol at index 0, its own container with id 0, an
-    // empty prologue; then, when properties is not null, initWithProperties.
+    // Empty table of four slots with the symbol at index 0, its own container, an empty
+    // prologue; then, when properties is not null, initWithProperties (which gives it id 0
+    // unless code 101 says otherwise).
     explicit VLSSymbol(VLSCodeDictionary* properties = nullptr);
     ~VLSSymbol() override;
 
