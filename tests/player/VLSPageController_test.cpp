@@ -269,6 +269,25 @@ TEST_F(PageControllerTest, ASnapshotShowsTheOldPageWhileTheNextLoads) {
     EXPECT_EQ(pages.names(), (std::vector<std::string>{"didExit p1", "willEnter p2"}));
 }
 
+// Decision: when the next page cannot be loaded, the page the snapshot stood in for comes back.
+TEST_F(PageControllerTest, AMissingPageAfterASnapshotBringsTheOldPageBack) {
+    VLSPageController* controller = startAtP1();
+    VLSCCPageScene* before = controller->getCurrentScene();
+    controller->setSnapshot(true);
+    engine::Director::shared().queueInput(
+        [controller] { controller->gotoPage("nosuchpage", 0.25f, 0.0f, 3); });
+    seconds(0.5);
+    EXPECT_FALSE(controller->isChanging());
+    EXPECT_EQ(controller->getCurrentScene(), before);
+    EXPECT_EQ(currentPageName(), "p1");
+    EXPECT_TRUE(pageOnStage(controller));
+    EXPECT_EQ(pages.names(), (std::vector<std::string>{"didExit p1", "willEnter p1"}));
+    // Its touches work again.
+    engine::Director::shared().queueTouches(engine::TouchPhase::Began, {{1, {10, 10}}});
+    frames(1);
+    EXPECT_EQ(controller->getTouchDelegate()->getTouchStack().size(), 1u);
+}
+
 TEST_F(PageControllerTest, TheProgressIndicatorShowsWhileAPageLoads) {
     VLSPageController* controller = startAtP1();
     controller->setShowProgress(true);

@@ -93,6 +93,8 @@ VLSPageController::~VLSPageController() {
         m_incomingScene->release();
     if (m_currentScene)
         m_currentScene->release();
+    if (m_sceneBehindSnapshot)
+        m_sceneBehindSnapshot->release();
 }
 
 void VLSPageController::initialize() {
@@ -148,7 +150,7 @@ void VLSPageController::stop() {
     m_touchesRegistered = false;
     engine::Director::shared().getScheduler().unscheduleAllForTarget(this);
 
-    for (VLSCCPageScene** slot : {&m_currentScene, &m_incomingScene}) {
+    for (VLSCCPageScene** slot : {&m_currentScene, &m_incomingScene, &m_sceneBehindSnapshot}) {
         if (*slot == nullptr)
             continue;
         if (VLSSymbol* page = (*slot)->getSymbol())
@@ -224,8 +226,10 @@ void VLSPageController::gotoPage(const std::string& name, float duration, float 
             controller->commitTransition();
     });
 
-    if (snapshotScene)
+    if (snapshotScene) {
+        engine::assignRetained(m_sceneBehindSnapshot, m_currentScene);
         engine::assignRetained(m_currentScene, snapshotScene);
+    }
 }
 
 void VLSPageController::commitTransition() {
@@ -237,6 +241,15 @@ void VLSPageController::commitTransition() {
         m_changing = false;
         m_touchesDisabled = false;
         hideProgressIfShown();
+        // Decision: a snapshot that stood in for the old page gives the stage back to it, so the
+        // old page stays whether or not a snapshot was taken.
+        if (VLSCCPageScene* old = m_sceneBehindSnapshot) {
+            m_sceneBehindSnapshot = nullptr;
+            tellPageObserversWillEnterPage(old->getSymbol());
+            engine::Director::shared().replaceScene(old);
+            m_currentScene->release();
+            m_currentScene = old;
+        }
         return;
     }
     if (!symbol->isRoot()) {
@@ -286,6 +299,10 @@ void VLSPageController::commitTransition() {
         m_currentScene->release();
     m_currentScene = m_incomingScene;
     m_incomingScene = nullptr;
+    if (m_sceneBehindSnapshot) {
+        m_sceneBehindSnapshot->release();
+        m_sceneBehindSnapshot = nullptr;
+    }
     hideProgressIfShown();
 }
 

@@ -205,6 +205,9 @@ private:
     std::map<std::string, VLSResource*> m_tables;
     // Whether the progress indicator was shown for the change under way.
     bool m_progressShown = false;
+    // While a snapshot stands in for the page being left: that page's scene, retained, so that
+    // it can come back when the next page cannot be loaded.
+    VLSCCPageScene* m_sceneBehindSnapshot = nullptr;
 };
 
 } // namespace vorlen
