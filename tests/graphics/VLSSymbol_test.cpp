@@ -351,6 +351,33 @@ TEST_F(SymbolTest, TickerRunsOnlyWithFrequentCallsAndCallsThemEveryFrame) {
     }
 }
 
+// Counts the interrupts it gets.
+class InterruptCounting : public VLSAction {
+public:
+    InterruptCounting() : VLSAction(nullptr) {}
+    void _interrupt() override { ++interrupts; }
+    int interrupts = 0;
+};
+
+TEST_F(SymbolTest, DisablingSoundEffectsStopsEveryRunningEffectOnceAndForgetsThem) {
+    VLSSymbol* symbol = make(symbolDict(1001, {{407, num(4)}, {402, str("")}}, {}));
+    std::vector<InterruptCounting*> effects;
+    for (int i = 0; i < 2; ++i) {
+        effects.push_back(new InterruptCounting());
+        symbol->addRuntimeResource(effects.back());
+        symbol->addRunningSoundEffect(effects.back());
+    }
+    symbol->removeRunningSoundEffect(effects[1]);
+    EXPECT_EQ(symbol->getRunningSoundEffects().size(), 1u);
+    symbol->setIsSoundEffectEnabled(false);
+    EXPECT_FALSE(symbol->isSoundEffectEnabled());
+    EXPECT_EQ(effects[0]->interrupts, 1);
+    EXPECT_EQ(effects[1]->interrupts, 0);
+    EXPECT_TRUE(symbol->getRunningSoundEffects().empty());
+    symbol->setIsSoundEffectEnabled(false);
+    EXPECT_EQ(effects[0]->interrupts, 1);
+}
+
 TEST_F(SymbolTest, RootSymbolFromItsFileIsPlacedOnScreenAndHoldsItsManagerUntilDestroyed) {
     test::ScratchFolder source;
     test::ScratchFolder project;
