@@ -105,6 +105,23 @@ TEST_F(PlayerTest, EveryNotificationReachesTheHostExactlyOnce) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "notifyMessage2 : hello"), lines.end());
 }
 
+// Decision: the player's observer follows a project change, so the host keeps hearing the
+// running project.
+TEST_F(PlayerTest, NotificationsStillReachTheHostOnceAfterAProjectChange) {
+    hostConfigures(pagesProjectDir(), kProjectId, "", pagesProjectDir());
+    launch();
+    VLSPageController* controller = VLSPageController::existingPageController();
+    ASSERT_TRUE(controller->gotoProject(kProjectId, 0.0f, 0.0f, 0));
+    render(3);
+    EXPECT_EQ(notified("p1 prologue"), 2);
+    Java_com_vorlensoft_vorlenlib_JniCommunicator_notifyMessage(env(), nullptr, text("after"));
+    EXPECT_EQ(notified("after"), 1);
+    // Removed through the controller, it hears nothing more.
+    controller->removeNotificationObserver(VorlenPlayer::getPageObserver(), "");
+    Java_com_vorlensoft_vorlenlib_JniCommunicator_notifyMessage(env(), nullptr, text("later"));
+    EXPECT_EQ(notified("later"), 0);
+}
+
 TEST_F(PlayerTest, TheUICodeEntryPointsLogTheirCode) {
     hostConfigures(pagesProjectDir(), kProjectId, "", pagesProjectDir());
     launch();

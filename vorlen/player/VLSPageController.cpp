@@ -320,7 +320,15 @@ void VLSPageController::hideProgressIfShown() {
 }
 
 void VLSPageController::setResourceManager(VLSResourceManager* manager) {
+    if (manager == m_resourceManager)
+        return;
     engine::assignRetained(m_resourceManager, manager);
+    // Decision: the observers registered through the controller (the player's own, which
+    // passes every notification to the host) follow the running project, so that a project
+    // change does not silence them.
+    if (m_resourceManager)
+        for (const auto& [observer, message] : m_notificationObservers)
+            m_resourceManager->addNotificationObserver(observer, message);
 }
 
 VLSSymbol* VLSPageController::getCurrentPage() const {
@@ -376,17 +384,22 @@ void VLSPageController::notifyMessage(const std::string& message) {
 
 void VLSPageController::addNotificationObserver(VLSNotificationObserver* observer,
                                                 const std::string& message) {
+    if (!observer)
+        return;
+    m_notificationObservers.emplace_back(observer, message);
     if (m_resourceManager)
         m_resourceManager->addNotificationObserver(observer, message);
 }
 
 void VLSPageController::removeNotificationObserver(VLSNotificationObserver* observer,
                                                    const std::string& message) {
+    std::erase(m_notificationObservers, std::make_pair(observer, message));
     if (m_resourceManager)
         m_resourceManager->removeNotificationObserver(observer, message);
 }
 
 void VLSPageController::removeAllNotificationObservers() {
+    m_notificationObservers.clear();
     if (m_resourceManager)
         m_resourceManager->removeAllNotificationObservers();
 }

@@ -24,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlen {
@@ -82,7 +83,9 @@ public:
     virtual void addPageObserver(VLSPageObserver* observer);
     virtual void removePageObserver(VLSPageObserver* observer);
     virtual void removeAllPageObservers();
-    // Passed to the running project's resource manager; nothing without one.
+    // Passed to the running project's resource manager; nothing without one. Observers
+    // registered here are also registered with every manager that becomes the running one
+    // later (a project change), so they keep hearing the running project.
     virtual void notifyMessage(const std::string& message);
     virtual void addNotificationObserver(VLSNotificationObserver* observer,
                                          const std::string& message);
@@ -205,6 +208,8 @@ private:
     std::map<std::string, VLSResource*> m_tables;
     // Whether the progress indicator was shown for the change under way.
     bool m_progressShown = false;
+    // The notification observers registered through the controller, in order, not retained.
+    std::vector<std::pair<VLSNotificationObserver*, std::string>> m_notificationObservers;
     // While a snapshot stands in for the page being left: that page's scene, retained, so that
     // it can come back when the next page cannot be loaded.
     VLSCCPageScene* m_sceneBehindSnapshot = nullptr;
