@@ -139,23 +139,6 @@ int Session::check() {
     }
     if (!o.importImage.empty() && !isFile(o.importImage))
         return fail(PlayRun::kExitUsage, o.importImage + ": no such import image");
-    {
-        std::error_code code;
-        fs::create_directories(o.dataDirectory, code);
-        if (code || !isDirectory(o.dataDirectory))
-            return fail(PlayRun::kExitUsage,
-                        o.dataDirectory + ": cannot create the data folder: " +
-                            (code ? code.message() : std::string("not a folder")));
-    }
-    if (o.snapshotInterval > 0.0) {
-        std::error_code code;
-        fs::create_directories(o.snapshotDirectory, code);
-        if (code || !isDirectory(o.snapshotDirectory))
-            return fail(PlayRun::kExitUsage,
-                        o.snapshotDirectory + ": cannot create the snapshot folder: " +
-                            (code ? code.message() : std::string("not a folder")));
-    }
-
     if (!isDirectory(o.projectDirectory))
         return fail(PlayRun::kExitLoad, o.projectDirectory + ": no such project directory");
     for (const auto& [id, directory] : o.projects) {
@@ -178,6 +161,23 @@ int Session::check() {
         if (!isFile(page))
             return fail(PlayRun::kExitLoad,
                         page + ": no such page file (--page " + o.startPage + ")");
+    }
+
+    {
+        std::error_code code;
+        fs::create_directories(o.dataDirectory, code);
+        if (code || !isDirectory(o.dataDirectory))
+            return fail(PlayRun::kExitUsage,
+                        o.dataDirectory + ": cannot create the data folder: " +
+                            (code ? code.message() : std::string("not a folder")));
+    }
+    if (o.snapshotInterval > 0.0) {
+        std::error_code code;
+        fs::create_directories(o.snapshotDirectory, code);
+        if (code || !isDirectory(o.snapshotDirectory))
+            return fail(PlayRun::kExitUsage,
+                        o.snapshotDirectory + ": cannot create the snapshot folder: " +
+                            (code ? code.message() : std::string("not a folder")));
     }
 
     if (!o.logFile.empty()) {
@@ -244,6 +244,9 @@ void Session::takeSnapshot(const std::string& file) {
     std::string error;
     if (!makeParentFolders(file, &error) ||
         !engine::Renderer::shared().saveSnapshotPng(file, &error)) {
+        // The renderer's reason names the file already.
+        if (error.rfind(file + ": ", 0) == 0)
+            error.erase(0, file.size() + 2);
         m_err << "vorlen-play: " << file << ": cannot write the snapshot: " << error << "\n";
         m_snapshotFailed = true;
         return;
