@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "vorlen/actions/VLSActionGroup.h"
 #include "vorlen/actions/VLSCCSequence.h"
+#include "vorlen/actions/VLSInstantCallAction.h"
 #include "vorlen/actions/VLSPausableAction.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
@@ -108,6 +109,12 @@ void VLSAction::notify(const char* message) {
     if (!message || !m_observations ||
         std::find(m_observations->begin(), m_observations->end(), message) == m_observations->end())
         return;
+    // An instant call only makes its call: neither its enabled flag nor its running state
+    // matters, and it does not start or stop.
+    if (auto* call = dynamic_cast<VLSInstantCallAction*>(this)) {
+        call->actionCall();
+        return;
+    }
     if (m_running)
         interrupt();
     trigger();

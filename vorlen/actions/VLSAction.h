@@ -73,8 +73,9 @@ public:
     // The resource codes, then 201, 202, 204, 205, 206 and 207, each only when present; 207
     // registers the action for each message with its resource manager (see notify). True.
     bool initWithProperties(VLSCodeDictionary* properties) override;
-    // For an observed message: a running action is interrupted, then triggered. Other messages
-    // are ignored.
+    // For an observed message: an instant call makes its call (actionCall) at once, whatever
+    // its enabled flag or running state; any other action is interrupted when running, then
+    // triggered. Other messages are ignored.
     void notify(const char* message) override;
 
     // Virtual operations, in slot order.

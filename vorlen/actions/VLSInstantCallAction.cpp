@@ -8,8 +8,6 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSSymbol.h"
 
-#include <algorithm>
-
 namespace vorlen {
 
 VLSInstantCallAction::VLSInstantCallAction(VLSCodeDictionary* properties) : VLSAction(nullptr) {
@@ -39,14 +37,6 @@ bool VLSInstantCallAction::initWithProperties(VLSCodeDictionary* properties) {
         }
     }
     return true;
-}
-
-void VLSInstantCallAction::notify(const char* message) {
-    const std::vector<std::string>* observed = getObservations(false);
-    if (!message || !observed ||
-        std::find(observed->begin(), observed->end(), message) == observed->end())
-        return;
-    actionCall();
 }
 
 void VLSInstantCallAction::startFunc() {

@@ -27,8 +27,6 @@ public:
     // The action's codes, then 301 and 302; a frequent action registers with its container
     // symbol (addFrequentCallAction). True.
     bool initWithProperties(VLSCodeDictionary* properties) override;
-    // An observed message calls actionCall() at once; nothing starts or stops.
-    void notify(const char* message) override;
     // See the class comment.
     void startFunc() override;
     // The mid part and the post call, as a plain engine sequence (no pausable wrapper: the wait
