@@ -247,6 +247,13 @@ TEST_F(PageControllerTest, GoingToAnotherProjectOnlyWhenItLoads) {
     EXPECT_NE(controller->getResourceManager(), manager);
     untilChanged(controller);
     EXPECT_EQ(pages.names(), (std::vector<std::string>{"willEnter p1", "didExit p1"}));
+    // Not during a page change: the change goes on in the running project.
+    manager = controller->getResourceManager();
+    controller->gotoPage("p2", 0.0f, 0.0f, 0);
+    EXPECT_FALSE(controller->gotoProject(kProjectId, 0.0f, 0.0f, 0));
+    EXPECT_EQ(controller->getResourceManager(), manager);
+    untilChanged(controller);
+    EXPECT_EQ(currentPageName(), "p2");
 }
 
 // Decision: with a snapshot the old page is told didExitPage once, when its scene leaves the

@@ -134,6 +134,10 @@ bool VLSPageController::start() {
 
 bool VLSPageController::gotoProject(const std::string& projectId, float duration, float delay,
                                     std::uint32_t transition) {
+    // Decision: like a page change, a project change asked for during a page change is dropped;
+    // switching the manager under the change would build its target from another project.
+    if (m_changing)
+        return false;
     std::string path;
     getProjectPath(projectId, path);
     VLSResourceManager* manager = VLSResourceManager::getResourceManagerForProjectId(

@@ -67,7 +67,7 @@ public:
     // initialize(), then runPage(start symbol name, 0, 0, 0). False without a resource manager.
     virtual bool start();
     // Loads the project from its recorded path and goes to its start page. False, leaving the
-    // running project as it is, when it does not load.
+    // running project as it is, when it does not load or a page change is in progress.
     virtual bool gotoProject(const std::string& projectId, float duration, float delay,
                              std::uint32_t transition);
     // Unregisters the touch delegate, interrupts and releases both scenes, forgets the page
