@@ -321,10 +321,16 @@ TEST_F(SymbolTest, PrologueStartsAfterItsDelayOnTheEngineClockAndPausingHoldsThe
     EXPECT_TRUE(p2->isRunning());
     EXPECT_EQ(symbol->getDelayedPrologueAction(), nullptr);
 
-    // Without a delay the prologue starts at once.
+    // Without a delay the prologue starts at once, and a delayed start still waiting is
+    // dropped: the prologue does not start a second time.
     symbol->interruptAllActions(nullptr);
+    symbol->triggerPrologueActionGroups(0.3f);
     symbol->triggerPrologueActionGroups(0.0f);
     EXPECT_TRUE(p1->isRunning());
+    EXPECT_EQ(symbol->getDelayedPrologueAction(), nullptr);
+    symbol->interruptAllActions(nullptr);
+    frames(5, 0.1f);
+    EXPECT_FALSE(p1->isRunning());
 }
 
 TEST_F(SymbolTest, TickerRunsOnlyWithFrequentCallsAndCallsThemEveryFrame) {

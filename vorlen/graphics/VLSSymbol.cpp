@@ -409,11 +409,20 @@ void VLSSymbol::assignDelayedPrologueAction(float delay) {
     }
     engine::Action* action = VLSCCSequence::createWithTwoActions(
         VLSCCDelayTime::create(delay),
-        engine::CallFunc::create([this] { _triggerPrologueActionGroups(); }));
+        engine::CallFunc::create([this] { delayedPrologueFired(); }));
     if (!action)
         return;
     action->retain();
     m_delayedPrologueAction = action;
+}
+
+void VLSSymbol::delayedPrologueFired() {
+    // The call runs inside the delayed action itself: it stays alive until the frame ends.
+    if (m_delayedPrologueAction) {
+        m_delayedPrologueAction->autorelease();
+        m_delayedPrologueAction = nullptr;
+    }
+    _triggerPrologueActionGroups();
 }
 
 void VLSSymbol::triggerPrologueActionGroups(float delay) {
@@ -430,8 +439,11 @@ void VLSSymbol::triggerPrologueActionGroups(float delay) {
 
 void VLSSymbol::_triggerPrologueActionGroups() {
     if (m_delayedPrologueAction) {
-        // The call runs inside the delayed action itself: keep it alive until the call is done.
-        m_delayedPrologueAction->autorelease();
+        // Started directly while a delayed start waits: the delayed one must not start the
+        // prologue a second time.
+        if (m_layer)
+            m_layer->stopAction(m_delayedPrologueAction);
+        m_delayedPrologueAction->release();
         m_delayedPrologueAction = nullptr;
     }
     for (unsigned i = 0; i < m_prologue->count(); ++i)

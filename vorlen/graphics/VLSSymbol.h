@@ -255,6 +255,8 @@ protected:
     // Replaces the delayed prologue action by a pausable wait of delay seconds followed by a
     // call of _triggerPrologueActionGroups, not yet run.
     void assignDelayedPrologueAction(float delay);
+    // The end of the delayed prologue action: drops it, then starts the prologue.
+    void delayedPrologueFired();
     // Creates the layer once: createCCLayer, retained, its symbol set.
     void createLayerOnce();
     // Resolves the clip graphic: the child at that position of the children array.
