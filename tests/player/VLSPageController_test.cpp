@@ -97,6 +97,17 @@ TEST_F(PageControllerTest, AProjectThatDoesNotLoadShowsNothing) {
     EXPECT_TRUE(pages.notices.empty());
 }
 
+// Decision: a start that fails leaves a running project as it is.
+TEST_F(PageControllerTest, AFailedStartKeepsTheRunningProject) {
+    VLSPageController* controller = startAtP1();
+    VLSResourceManager* manager = controller->getResourceManager();
+    EXPECT_FALSE(controller->start("nosuchproject", scratch.file("nowhere"), ""));
+    frames(2);
+    EXPECT_EQ(controller->getResourceManager(), manager);
+    EXPECT_EQ(currentPageName(), "p1");
+    EXPECT_TRUE(pageOnStage(controller));
+}
+
 TEST_F(PageControllerTest, EveryTransitionTypeEndsWithTheNewPageOnStage) {
     // Types 2 to 30 animate; 0, 1, 31 and above switch at once.
     std::vector<std::uint32_t> types;
