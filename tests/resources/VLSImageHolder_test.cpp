@@ -5,6 +5,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "tests/resources/MediaHolderTestSupport.h"
+#include "vorlen/core/VLFWriter.h"
 #include "vorlen/player/VLSDevice.h"
 #include "vorlen/player/VLSDeviceInfo.h"
 #include "vorlen/resources/VLSImageHolder.h"
@@ -14,6 +15,8 @@
 namespace vorlen {
 namespace {
 
+using test::arr;
+using test::dict;
 using test::MediaHoldersTest;
 using test::num;
 using test::str;
@@ -61,6 +64,28 @@ TEST_F(MediaHoldersTest, RuntimeNameFollowsTheCurrentDeviceAndResolvesInTheProje
     EXPECT_EQ(empty->getRuntimeFilename(), "");
     EXPECT_EQ(empty->getRuntimeFullPath(), "");
     EXPECT_EQ(empty->getTexture(), nullptr);
+}
+
+TEST_F(MediaHoldersTest, LoadedProjectShowsThePictureOfTheDeviceThatFitsTheScreen) {
+    setScreen(1136, 640);
+    VLFWriter writer(dict({{102, str("p")},
+                           {104, dict({{101, num(0)},
+                                       {102, arr({test::device("hd", "1024,768"),
+                                                  test::device("phone", "1136,640")})}})},
+                           {106, num(1)},
+                           {107, arr({holder(3002, 1, "art/cat.png")})}}),
+                     1.0f);
+    ASSERT_TRUE(writer.writeFile(inProject("p_RM.vltf")));
+    writePicture("cat_phone.png", Picture::Png, 3, 2, 255, 255, 255);
+    saveDirectory("p");
+    VLSResourceManager* manager =
+        VLSResourceManager::getResourceManagerForProjectId("p", m_project.c_str());
+    ASSERT_NE(manager, nullptr);
+    auto* image = resource<VLSImageHolder>(manager, 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getRuntimeFilename(), "cat_phone.png");
+    ASSERT_NE(image->getTexture(), nullptr);
+    EXPECT_EQ(image->getTexture()->getPixelsWide(), 3);
 }
 
 TEST_F(MediaHoldersTest, ImageTypePicksTheDecoderWhateverTheFileHolds) {
