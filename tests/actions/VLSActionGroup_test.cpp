@@ -310,6 +310,37 @@ TEST_F(ActionGroupTest, ADisabledMemberNeverStartsAndTheGroupStillFinishes) {
     }
 }
 
+TEST_F(ActionGroupTest, ANestedGroupReportsItsStopToTheGroupItBelongsTo) {
+    timed(6, "inner member", 5, 0.5f, 0.5f);
+    VLSActionGroup* inner = group(5, "inner", "7", 0.0f);
+    inner->setActionGroupId(4);
+    timed(7, "outer member", 4, 0.0f, 0.25f);
+    VLSActionGroup* outer = group(4, "outer", "6,8", 0.0f);
+
+    outer->trigger();
+    frames(1);
+    EXPECT_TRUE(inner->isRunning());
+    const double finished = runUntilStopped(outer, 3.0f);
+    ASSERT_GE(finished, 0.0) << logText();
+    EXPECT_FALSE(inner->isRunning());
+    // The outer group ends with its last member, the inner group, not with its own member.
+    ASSERT_EQ(countOf("stop inner member"), 1);
+    EXPECT_DOUBLE_EQ(finished, timesOf("stop inner member")[0]);
+}
+
+TEST_F(ActionGroupTest, ALoopingGroupOfOnlyStartCallsDoesNotRestartWithinItsOwnStart) {
+    // Finishing inside its own start, the group's loop meets the start guard: one call per
+    // trigger instead of endless recursion.
+    call(5, "c", 4, 0.0f);
+    VLSActionGroup* g = group(4, "g", "6", 0.0f, nullptr, true);
+    g->trigger();
+    EXPECT_EQ(countOf("call c"), 1);
+    seconds(1.0f);
+    EXPECT_EQ(countOf("call c"), 1);
+    g->trigger();
+    EXPECT_EQ(countOf("call c"), 2);
+}
+
 TEST_F(ActionGroupTest, AGroupWithoutMembersStaysRunningUntilInterrupted) {
     VLSActionGroup* g = group(4, "g", "", 3.0f);
     g->trigger();
