@@ -1,0 +1,83 @@
+#pragma once
+
+// A leaf graphic that shows a whole symbol inside the page: the symbol of that name, fitted so
+// that its area (pixels of the symbol) fills the sprite. A shared symbol exists once per project:
+// it stays registered with the resource manager and moves to whichever sprite built its node
+// last, keeping its state unless reset shared symbol is set.
+//
+// Properties (after those of VLSGraphic): 301 symbol name, 302 symbol area (rect, pixels),
+// 303 reset shared symbol (boolean).
+
+#include "engine/Geometry.h"
+#include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSTouch.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vorlen {
+
+namespace engine {
+class Node;
+}
+
+class VLSCodeDictionary;
+class VLSResourceManager;
+class VLSSymbol;
+
+class VLSSymbolSprite : public VLSGraphic {
+public:
+    static constexpr std::uint32_t kPropertySymbolName = 301;
+    static constexpr std::uint32_t kPropertySymbolArea = 302;
+    static constexpr std::uint32_t kPropertyResetSharedSymbol = 303;
+
+    explicit VLSSymbolSprite(VLSCodeDictionary* properties = nullptr);
+    // Clears the symbol's parent link, then releases the symbol.
+    ~VLSSymbolSprite() override;
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    // The graphic's replica, then symbol name, area and reset flag (the symbol is made anew).
+    VLSResource* replicate(VLSResource* target) override;
+
+    // The symbol's root node in the container (see the .cpp).
+    engine::Node* createNode() override;
+    // False without a symbol; false, doing nothing, for a shared symbol without reset shared
+    // symbol; else the graphic's initNode (when not sharing the parent's node), then the
+    // symbol's.
+    bool initNode() override;
+    // The graphic's, then the symbol's, so the symbol's opacity follows this sprite.
+    void updateAccOpacity() override;
+
+    // The symbol, made with this sprite's resource manager on first use; null when it cannot
+    // be made.
+    virtual VLSSymbol* getSymbol();
+    // Takes the shared symbol of that name from the manager, or a new one from the symbol's
+    // file, makes this sprite its parent and fits it into the sprite. Null when neither exists.
+    virtual VLSSymbol* createSymbolWithResourceManager(VLSResourceManager* manager);
+    // The symbol when it exists, without making it.
+    VLSSymbol* getSymbolIfAny() const { return m_symbol; }
+
+    // A touch inside the shown symbol; handled by the touch dispatch of symbols (false here).
+    virtual bool dispatchTouch(const VLSTouch& touch, const engine::Vec2& point);
+
+    const std::string& getSymbolName() const { return m_symbolName; }
+    void setSymbolName(std::string name) { m_symbolName = std::move(name); }
+    const engine::Rect& getSymbolArea() const { return m_symbolArea; }
+    void setSymbolArea(const engine::Rect& area) { m_symbolArea = area; }
+    bool getResetSharedSymbol() const { return m_resetSharedSymbol; }
+    void setResetSharedSymbol(bool on) { m_resetSharedSymbol = on; }
+
+protected:
+    bool sharesParentNode();
+    // Step 4 of making the symbol: anchor, transparent layer, stored position and scale.
+    void fitSymbol(VLSSymbol* symbol);
+
+    std::string m_symbolName;
+    engine::Rect m_symbolArea;
+    bool m_resetSharedSymbol = false;
+    VLSSymbol* m_symbol = nullptr;
+};
+
+} // namespace vorlen
