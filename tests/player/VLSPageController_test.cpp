@@ -117,9 +117,16 @@ TEST_F(PageControllerTest, EveryTransitionTypeEndsWithTheNewPageOnStage) {
     for (std::uint32_t type : types) {
         SCOPED_TRACE("transition type " + std::to_string(type));
         VLSPageController* controller = startAtP1();
+        const bool animated = type >= 2 && type <= 30;
         controller->gotoPage("p2", 0.25f, 0.0f, type);
         EXPECT_TRUE(controller->isChanging());
         EXPECT_TRUE(controller->isTouchesDisabled());
+        if (animated) {
+            // Halfway through the transition touches are still blocked.
+            seconds(0.125);
+            EXPECT_TRUE(controller->isTouchesDisabled());
+            EXPECT_TRUE(controller->isChanging());
+        }
         untilChanged(controller);
         EXPECT_FALSE(controller->isChanging());
         EXPECT_FALSE(controller->isTouchesDisabled());
@@ -127,7 +134,6 @@ TEST_F(PageControllerTest, EveryTransitionTypeEndsWithTheNewPageOnStage) {
         EXPECT_TRUE(pageOnStage(controller));
         EXPECT_EQ(screenColour(), kGreen);
         EXPECT_EQ(pages.names(), (std::vector<std::string>{"willEnter p2", "didExit p1"}));
-        const bool animated = type >= 2 && type <= 30;
         // An animated change ends when its transition does: a quarter second after the commit.
         const double length = pages.timeOf("didExit p1") - pages.timeOf("willEnter p2");
         if (animated)
