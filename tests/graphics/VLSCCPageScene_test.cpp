@@ -72,9 +72,11 @@ TEST_F(PageSceneTest, PageTurnSpriteIsSizedByTheWindowAndGoesAtTheEndForwardButS
             EXPECT_NEAR(sprite->getRotation(), 0.0f, 0.05f);
         }
         // Leaving the stage takes the sprite away in any case.
+        scene->retain();
         engine::Director::shared().replaceScene(VLSCCPageScene::create());
         frame(0.1f);
         EXPECT_EQ(scene->getPageTurnSprite(), nullptr);
+        scene->release();
         engine::Director::purgeShared();
     }
 }
