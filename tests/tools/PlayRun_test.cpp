@@ -205,6 +205,12 @@ TEST(PlayTool, BadInputIsOneLineOnStandardErrorAndNoTrace) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
+    // A project that fails to load leaves its trace file empty, not a start without a stop.
+    writeFile(scratch.file("t.jsonl"), "an old trace\n");
+    const ToolResult failed = runTool(scratch, {data, "--trace", "t.jsonl", "garbage"});
+    EXPECT_EQ(failed.status, 3);
+    EXPECT_EQ(readBytes(scratch.file("t.jsonl")), "");
+
     // With the several projects told apart by --id, the same folder plays.
     const ToolResult chosen = runTool(scratch, {data, "--id", "play", "--until", "0.1", "two"});
     EXPECT_EQ(chosen.status, 0) << chosen.err;
