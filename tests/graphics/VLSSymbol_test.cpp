@@ -232,6 +232,23 @@ TEST_F(SymbolTest, InterruptAllActionsKeepsTheExceptedGroupAndStopsEveryOther) {
     EXPECT_FALSE(groups[1]->isRunning());
 }
 
+TEST_F(SymbolTest, PausedGroupsOutlastTheirDurationUntilResumed) {
+    VLSSymbol* symbol = make(symbolDict(1001, {{407, num(6)}, {402, str("")}},
+                                        {actionGroupDict(4, "g", 1.0), memberDict(5, 4)}));
+    ASSERT_NE(symbol, nullptr);
+    putOnStage(symbol);
+    auto* group = dynamic_cast<VLSActionGroup*>(symbol->getResourceForTag("g"));
+    symbol->triggerAction(group);
+    frames(2, 0.25f);
+    symbol->pauseAllActions();
+    frames(8, 0.25f);
+    EXPECT_TRUE(group->isRunning());
+    symbol->resumeAllActions();
+    frames(4, 0.25f);
+    EXPECT_FALSE(group->isRunning());
+    EXPECT_TRUE(symbol->getRunningActionGroups().empty());
+}
+
 TEST_F(SymbolTest, AMoveOfTheSameGroupFirstPutsTheRunningMoveAtItsEnd) {
     struct Case {
         const char* what;
