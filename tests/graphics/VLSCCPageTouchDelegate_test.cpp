@@ -135,6 +135,26 @@ TEST_F(PageTouchTest, TouchesWithoutAPageAreDropped) {
     EXPECT_EQ(controller->getTouchDelegate()->getFirstTouch(), nullptr);
 }
 
+TEST_F(PageTouchTest, TheDelegateSitsAtPriorityZeroAmongStandardDelegates) {
+    VLSCCPageTouchDelegate* delegate = startAt("p2");
+    // Each looks at the page delegate's stack when its own turn comes.
+    struct Peek : engine::StandardTouchDelegate {
+        VLSCCPageTouchDelegate* page = nullptr;
+        std::size_t seen = 99;
+        void touchesBegan(const engine::TouchSet&) override { seen = page->getTouchStack().size(); }
+    };
+    Peek before, after;
+    before.page = after.page = delegate;
+    engine::TouchDispatcher& dispatcher = engine::Director::shared().getTouchDispatcher();
+    dispatcher.addStandardDelegate(&after, 1);
+    dispatcher.addStandardDelegate(&before, -1);
+    touch(TouchPhase::Began, 1, {10, 10});
+    EXPECT_EQ(before.seen, 0u);
+    EXPECT_EQ(after.seen, 1u);
+    dispatcher.removeDelegate(&before);
+    dispatcher.removeDelegate(&after);
+}
+
 TEST_F(PageTouchTest, RegisteringTwiceKeepsOneDelegate) {
     VLSCCPageTouchDelegate* delegate = startAt("p1");
     engine::TouchDispatcher& dispatcher = engine::Director::shared().getTouchDispatcher();
