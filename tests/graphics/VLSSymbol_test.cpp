@@ -1,4 +1,6 @@
+#include "engine/GlShim.h"
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "tests/graphics/SymbolTestSupport.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/vltf/VltfBuild.h"
@@ -172,6 +174,50 @@ TEST_F(SymbolTest, NodeTreeStacksChildrenByIndexAndResolvesTheClipChild) {
     symbol->initNode();
     EXPECT_FALSE(layer->isIgnoreAnchorPointForPosition());
     EXPECT_TRUE(symbol->getLayer()->isTouchEnabled());
+}
+
+// Records the scissor state it is drawn under.
+class ScissorProbe : public engine::Node {
+public:
+    void draw(engine::Renderer*, const engine::Affine&) override {
+        enabled.push_back(
+            engine::GlShim::shared().isEnabled(engine::GlShim::Capability::ScissorTest));
+        boxes.push_back(engine::GlShim::shared().getScissorBox());
+    }
+    std::vector<bool> enabled;
+    std::vector<engine::ScissorBox> boxes;
+};
+
+TEST_F(SymbolTest, LayerDrawsInsideItsClipGraphicGrownByOnePointAndPlainWithoutOne) {
+    for (const bool clipped : {true, false}) {
+        SCOPED_TRACE(clipped ? "with a clip child" : "without");
+        VLSCodeDictionary* clip = groupDict(4, "clip");
+        clip->setObjectForKey(str("50,60"), 205);
+        clip->setObjectForKey(str("100,40"), 206);
+        VLSCodeDictionary* d =
+            symbolDict(1001, {{407, num(5)}, {402, str("")}, {301, str("5")}}, {clip});
+        if (clipped)
+            d->setObjectForKey(num(0), 413);
+        VLSSymbol* symbol = make(d);
+        ASSERT_NE(symbol, nullptr);
+        engine::Node* layer = symbol->getNode();
+        auto* probe = new ScissorProbe();
+        probe->init();
+        layer->addChild(probe);
+        layer->visit(&engine::Renderer::shared(), engine::Affine::identity());
+        ASSERT_EQ(probe->enabled.size(), 1u);
+        EXPECT_EQ(probe->enabled[0], clipped);
+        if (clipped) {
+            const engine::ScissorBox& box = probe->boxes[0];
+            EXPECT_EQ(box.x, -1);
+            EXPECT_EQ(box.y, 39);
+            EXPECT_EQ(box.width, 102);
+            EXPECT_EQ(box.height, 42);
+        }
+        EXPECT_TRUE(VLSGraphic::getClippingStack().empty());
+        EXPECT_FALSE(engine::GlShim::shared().isEnabled(engine::GlShim::Capability::ScissorTest));
+        probe->release();
+    }
 }
 
 TEST_F(SymbolTest, TwoObserversOfOneTagHearTheStartAtOnceAndTheFinishOnTheNextFrameInOrder) {
