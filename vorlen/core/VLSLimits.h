@@ -47,6 +47,8 @@ inline constexpr float kVLSActionTimeTolerance = 1.1920929e-7f;
 inline constexpr float kVLSActionGroupTailTolerance = 0.001f;
 // An instant call with a shorter delay (seconds) calls at once, without an engine action.
 inline constexpr float kVLSInstantCallMinimalDelay = 0.001f;
+// Period in seconds of the ticking action a tile move repeats for ever.
+inline constexpr float kVLSTileMoveTickDuration = 512.0f;
 
 // Drag speed: only touch records of this many last seconds count, the time they span must lie
 // strictly between the two bounds (seconds), and a component that moved less than the dead zone

@@ -1,0 +1,38 @@
+#pragma once
+
+// Fades the target group's running opacity over the duration to the opacity (kept to its low 8
+// bits) and passes it down to the children (VLSCCFadeChildrenTo); relative is ignored. Without a
+// target group there is nothing to fade. Kind fade.
+//
+// Properties (after those of VLSIntervalGraphicAction): 501 opacity (unsigned 0..255, default 255).
+
+#include "vorlen/actions/VLSIntervalGraphicAction.h"
+
+#include <cstdint>
+
+namespace vorlen {
+
+class VLSFadeAction : public VLSIntervalGraphicAction {
+public:
+    static constexpr std::uint32_t kPropertyValue = 501;
+
+    explicit VLSFadeAction(VLSCodeDictionary* properties = nullptr);
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    unsigned getActionType() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;
+    void saveNodeState() override;
+    void restoreNodeState() override;
+
+    std::uint32_t getValue() const { return m_value; }
+    void setValue(std::uint32_t value) { m_value = value; }
+    std::uint32_t getSavedValue() const { return m_savedValue; }
+
+protected:
+    std::uint32_t m_value = 255;
+    std::uint32_t m_savedValue = 255;
+};
+
+} // namespace vorlen

@@ -1,0 +1,35 @@
+#pragma once
+
+// Sets the target node's scale at once: absolute, scale x := x and scale y := y; relative, the
+// values are added to the current scale (not multiplied): 0.5 on a node at 1 gives 1.5. Kind
+// scale; its zero-length action is a scale by (1, 1).
+//
+// Properties (after those of VLSGraphicAction): 501 scale x and y (point string).
+
+#include "engine/Geometry.h"
+#include "vorlen/actions/VLSInstantGraphicAction.h"
+
+namespace vorlen {
+
+class VLSInstantScaleAction : public VLSInstantGraphicAction {
+public:
+    static constexpr std::uint32_t kPropertyValue = 501;
+
+    explicit VLSInstantScaleAction(VLSCodeDictionary* properties = nullptr);
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    unsigned getActionType() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    void instantAction() override;
+
+    const engine::Vec2& getValue() const { return m_value; }
+    void setValue(const engine::Vec2& value) { m_value = value; }
+
+protected:
+    engine::FiniteTimeAction* makeZeroLengthCCAction() override;
+
+    engine::Vec2 m_value;
+};
+
+} // namespace vorlen

@@ -1,0 +1,37 @@
+#pragma once
+
+// Moves the target node over the duration: relative, by the value (VLSCCMoveBy); absolute, to
+// the value (VLSCCMoveTo). Points are node coordinates of the target's parent, multiplied by the
+// build's factor. Kind move.
+//
+// Properties (after those of VLSIntervalGraphicAction): 501 position or delta (point string).
+
+#include "engine/Geometry.h"
+#include "vorlen/actions/VLSIntervalGraphicAction.h"
+
+namespace vorlen {
+
+class VLSMoveAction : public VLSIntervalGraphicAction {
+public:
+    static constexpr std::uint32_t kPropertyValue = 501;
+
+    explicit VLSMoveAction(VLSCodeDictionary* properties = nullptr);
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    unsigned getActionType() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;
+    void saveNodeState() override;
+    void restoreNodeState() override;
+
+    const engine::Vec2& getValue() const { return m_value; }
+    void setValue(const engine::Vec2& value) { m_value = value; }
+    const engine::Vec2& getSavedValue() const { return m_savedValue; }
+
+protected:
+    engine::Vec2 m_value;
+    engine::Vec2 m_savedValue;
+};
+
+} // namespace vorlen

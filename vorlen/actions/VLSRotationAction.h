@@ -1,0 +1,36 @@
+#pragma once
+
+// Turns the target node over the duration: relative, by the angle (VLSCCRotateBy); absolute, to
+// the angle by the plain difference from the node's angle at the start (VLSCCRotateTo). Kind
+// rotation.
+//
+// Properties (after those of VLSIntervalGraphicAction): 501 angle in degrees (float).
+
+#include "vorlen/actions/VLSIntervalGraphicAction.h"
+
+namespace vorlen {
+
+class VLSRotationAction : public VLSIntervalGraphicAction {
+public:
+    static constexpr std::uint32_t kPropertyValue = 501;
+
+    explicit VLSRotationAction(VLSCodeDictionary* properties = nullptr);
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    unsigned getActionType() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;
+    void saveNodeState() override;
+    void restoreNodeState() override;
+
+    float getValue() const { return m_value; }
+    void setValue(float value) { m_value = value; }
+    float getSavedValue() const { return m_savedValue; }
+
+protected:
+    float m_value = 0.0f;
+    float m_savedValue = 0.0f;
+};
+
+} // namespace vorlen

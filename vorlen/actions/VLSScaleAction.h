@@ -1,0 +1,36 @@
+#pragma once
+
+// Scales the target node over the duration: relative, by the factors of its scale at the start
+// (VLSCCScaleBy); absolute, to the factors (VLSCCScaleTo). Kind scale.
+//
+// Properties (after those of VLSIntervalGraphicAction): 501 scale x and y (point string).
+
+#include "engine/Geometry.h"
+#include "vorlen/actions/VLSIntervalGraphicAction.h"
+
+namespace vorlen {
+
+class VLSScaleAction : public VLSIntervalGraphicAction {
+public:
+    static constexpr std::uint32_t kPropertyValue = 501;
+
+    explicit VLSScaleAction(VLSCodeDictionary* properties = nullptr);
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    unsigned getActionType() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;
+    void saveNodeState() override;
+    void restoreNodeState() override;
+
+    const engine::Vec2& getValue() const { return m_value; }
+    void setValue(const engine::Vec2& value) { m_value = value; }
+    const engine::Vec2& getSavedValue() const { return m_savedValue; }
+
+protected:
+    engine::Vec2 m_value;
+    engine::Vec2 m_savedValue;
+};
+
+} // namespace vorlen

@@ -1,0 +1,44 @@
+#pragma once
+
+// A bezier move whose value comes from two script expressions at every start: (x, y), 0 for a
+// missing coordinate. The value becomes the end point of the path's last segment (its control
+// points stay as the file gives them), in place, then the action starts. The way back (goes back)
+// keeps the file's values.
+//
+// Properties (after those of VLSBezierMoveAction): 601 x expression id, 602 y expression id
+// (indexes).
+
+#include "engine/Geometry.h"
+#include "vorlen/actions/VLSBezierMoveAction.h"
+
+namespace vorlen {
+
+class VLSResource;
+
+class VLSVariableBezierMoveAction : public VLSBezierMoveAction {
+public:
+    static constexpr std::uint32_t kPropertyXExpressionId = 601;
+    static constexpr std::uint32_t kPropertyYExpressionId = 602;
+
+    explicit VLSVariableBezierMoveAction(VLSCodeDictionary* properties = nullptr);
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    // Sets the value of getCurrentTargetPosition() in the graphic engine action; then the action
+    // starts.
+    void startFunc() override;
+
+    VLSResource* getXExpressionNode() const;
+    VLSResource* getYExpressionNode() const;
+    engine::Vec2 getCurrentTargetPosition();
+
+    std::uint32_t getXExpressionId() const { return m_xExpressionId; }
+    std::uint32_t getYExpressionId() const { return m_yExpressionId; }
+
+protected:
+    std::uint32_t m_xExpressionId = kNoIndex;
+    std::uint32_t m_yExpressionId = kNoIndex;
+};
+
+} // namespace vorlen

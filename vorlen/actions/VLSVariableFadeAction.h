@@ -1,0 +1,39 @@
+#pragma once
+
+// A fade whose opacity comes from a script expression at every start: result × 255 ÷ 100 (a
+// percentage; 0 without the expression) becomes the fade's new target opacity in place, then the
+// action starts. Decision: results outside 0..100 % are held to 0..255 (a negative or non-number
+// result gives 0) rather than kept to their low 8 bits, which would turn 101 % into an almost
+// invisible graphic. The way back (goes back) keeps the file's value.
+//
+// Properties (after those of VLSFadeAction): 601 opacity expression id (index).
+
+#include "vorlen/actions/VLSFadeAction.h"
+
+namespace vorlen {
+
+class VLSResource;
+
+class VLSVariableFadeAction : public VLSFadeAction {
+public:
+    static constexpr std::uint32_t kPropertyExpressionId = 601;
+
+    explicit VLSVariableFadeAction(VLSCodeDictionary* properties = nullptr);
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    // The graphic engine action's target opacity := getCurrentTargetFade(); then the action
+    // starts.
+    void startFunc() override;
+
+    VLSResource* getExpressionNode() const;
+    std::uint32_t getCurrentTargetFade();
+
+    std::uint32_t getExpressionId() const { return m_expressionId; }
+
+protected:
+    std::uint32_t m_expressionId = kNoIndex;
+};
+
+} // namespace vorlen

@@ -1,0 +1,42 @@
+#pragma once
+
+// A skew whose value comes from two script expressions at every start: (x, y) in degrees, 1 for a
+// missing angle. The value becomes the skew's new angles, in place, then the action starts. The way
+// back (goes back) keeps the file's values.
+//
+// Properties (after those of VLSSkewAction): 601 x expression id, 602 y expression id (indexes).
+
+#include "engine/Geometry.h"
+#include "vorlen/actions/VLSSkewAction.h"
+
+namespace vorlen {
+
+class VLSResource;
+
+class VLSVariableSkewAction : public VLSSkewAction {
+public:
+    static constexpr std::uint32_t kPropertyXExpressionId = 601;
+    static constexpr std::uint32_t kPropertyYExpressionId = 602;
+
+    explicit VLSVariableSkewAction(VLSCodeDictionary* properties = nullptr);
+
+    static const std::string& className();
+    const std::string& getClassName() const override;
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    // Sets the value of getCurrentTargetSkew() in the graphic engine action; then the action
+    // starts.
+    void startFunc() override;
+
+    VLSResource* getXExpressionNode() const;
+    VLSResource* getYExpressionNode() const;
+    engine::Vec2 getCurrentTargetSkew();
+
+    std::uint32_t getXExpressionId() const { return m_xExpressionId; }
+    std::uint32_t getYExpressionId() const { return m_yExpressionId; }
+
+protected:
+    std::uint32_t m_xExpressionId = kNoIndex;
+    std::uint32_t m_yExpressionId = kNoIndex;
+};
+
+} // namespace vorlen
