@@ -78,6 +78,8 @@ protected:
     engine::Rect m_symbolArea;
     bool m_resetSharedSymbol = false;
     VLSSymbol* m_symbol = nullptr;
+    // Making the symbol failed once (logged); it is not tried again.
+    bool m_symbolFailed = false;
 };
 
 } // namespace vorlen

@@ -7,7 +7,12 @@
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSPage.h"
+#include "vorlen/graphics/VLSParticleSprite.h"
+#include "vorlen/graphics/VLSSprite.h"
+#include "vorlen/graphics/VLSSubProjectSprite.h"
 #include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/graphics/VLSSymbolSprite.h"
+#include "vorlen/graphics/VLSTextLabel.h"
 #include "vorlen/graphics/VLSTransitionSymbol.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSImageHolder.h"
@@ -33,20 +38,20 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {1001, "VLSSymbol", &VLSClassFactory::make<VLSSymbol>, nullptr},
     {1002, "VLSGraphic", &VLSClassFactory::make<VLSGraphic>, nullptr},
     {1003, "VLSGraphicGroup", &VLSClassFactory::make<VLSGraphicGroup>, nullptr},
-    {1004, "VLSSprite", nullptr, nullptr},
-    {1005, "VLSSymbolSprite", nullptr, nullptr},
+    {1004, "VLSSprite", &VLSClassFactory::make<VLSSprite>, nullptr},
+    {1005, "VLSSymbolSprite", &VLSClassFactory::make<VLSSymbolSprite>, nullptr},
     {1006, "VLSTransitionSymbol", &VLSClassFactory::make<VLSTransitionSymbol>, nullptr},
-    {1007, "VLSParticleSprite", nullptr, nullptr},
+    {1007, "VLSParticleSprite", &VLSClassFactory::make<VLSParticleSprite>, nullptr},
     {1008, "VLSPlainList", nullptr, nullptr},
     {1009, "VLSClipLayer", &VLSClassFactory::make<VLSClipLayer>, nullptr},
     {1010, "VLSPhysicsLayer", nullptr, nullptr},
     {1011, "VLSPage", &VLSClassFactory::make<VLSPage>, nullptr},
     {1012, "VLSDrawingLayer", nullptr, nullptr},
     {1013, "VLSVideoLayer", nullptr, nullptr},
-    {1014, "VLSTextLabel", nullptr, nullptr},
+    {1014, "VLSTextLabel", &VLSClassFactory::make<VLSTextLabel>, nullptr},
     {1015, "VLSWebViewLayer", nullptr, nullptr},
     {1016, "VLSTableItemSprite", nullptr, nullptr},
-    {1017, "VLSSubProjectSprite", nullptr, nullptr},
+    {1017, "VLSSubProjectSprite", &VLSClassFactory::make<VLSSubProjectSprite>, nullptr},
     {1018, "VLSGroupListSymbol", nullptr, nullptr},
     {1019, "VLSPlainScrollSymbol", nullptr, nullptr},
     {1020, "VLSTextEditLayer", nullptr, nullptr},

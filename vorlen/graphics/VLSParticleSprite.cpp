@@ -1,0 +1,169 @@
+#include "vorlen/graphics/VLSParticleSprite.h"
+
+#include "engine/Dictionary.h"
+#include "engine/Node.h"
+#include "engine/ParticleSystem.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/resources/VLSParticleHolder.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+namespace vorlen {
+
+namespace {
+
+// The directory part of a path ("" for a bare name): where the definition's picture is looked
+// for first.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+VLSParticleSprite::VLSParticleSprite(VLSCodeDictionary* properties) : VLSGraphic(nullptr) {
+    if (properties)
+        VLSParticleSprite::initWithProperties(properties);
+}
+
+VLSParticleSprite::~VLSParticleSprite() {
+    if (m_system)
+        m_system->release();
+    if (m_particleHolder)
+        m_particleHolder->decreaseReference();
+}
+
+const std::string& VLSParticleSprite::className() {
+    static const std::string* name = new std::string("VLSParticleSprite");
+    return *name;
+}
+
+const std::string& VLSParticleSprite::getClassName() const {
+    return className();
+}
+
+bool VLSParticleSprite::initWithProperties(VLSCodeDictionary* properties) {
+    if (!VLSGraphic::initWithProperties(properties))
+        return false;
+    if (!properties)
+        return true;
+    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyParticleId)))
+        m_particleId = VLSNumber::indexWithNumber(n);
+    return true;
+}
+
+VLSResource* VLSParticleSprite::replicate(VLSResource* target) {
+    VLSResource* copy = VLSGraphic::replicate(target ? target : newReplicaTarget());
+    if (auto* sprite = dynamic_cast<VLSParticleSprite*>(copy))
+        sprite->m_particleId = m_particleId;
+    return copy;
+}
+
+void VLSParticleSprite::prepareDestruct() {
+    if (m_system)
+        m_system->stopSystem();
+    VLSGraphic::prepareDestruct();
+}
+
+bool VLSParticleSprite::sharesParentNode() {
+    auto* group = dynamic_cast<VLSGraphicGroup*>(getParent());
+    return group && group->getChildrenShareNode();
+}
+
+// Decision: a group hidden with particle sprites keeps its node visible (so emitted particles
+// fade out) and only its running visible goes false; that counts as hidden here, so an opacity
+// change on a hidden group does not start the effect again.
+bool VLSParticleSprite::parentIsVisible() {
+    VLSGraphic* parent = getParent();
+    return parent && parent->isNodeVisible() && parent->isRunningVisible();
+}
+
+VLSParticleHolder* VLSParticleSprite::getParticleHolder() {
+    if (!m_particleHolderResolved && m_particleId != kNoIndex) {
+        m_particleHolderResolved = true;
+        if (VLSResourceManager* manager = getResourceManager()) {
+            m_particleHolder = dynamic_cast<VLSParticleHolder*>(manager->getResource(m_particleId));
+            if (m_particleHolder)
+                m_particleHolder->increaseReference();
+        }
+    }
+    return m_particleHolder;
+}
+
+// Particle node, built once: the container as for sprites; the system from the holder's
+// definition, its colours' alphas remembered, added to the container, stopped and placed in the
+// middle of the graphic's size. The node is the system when sharing the parent's node, else the
+// container. A missing holder or a definition that makes no system leaves no effect.
+engine::Node* VLSParticleSprite::createNode() {
+    if (m_node)
+        return m_node;
+    const bool sharing = sharesParentNode();
+    engine::Node* container =
+        sharing ? dynamic_cast<VLSGraphicGroup*>(getParent())->getNode() : engine::Node::create();
+    if (VLSParticleHolder* holder = getParticleHolder()) {
+        const std::string& path = holder->getRuntimeFullPath();
+        engine::ParticleSystem* system = nullptr;
+        if (engine::Dictionary* definition = holder->getParticleDict())
+            system = engine::ParticleSystem::create(definition, directoryOf(path), path);
+        if (system) {
+            system->retain();
+            m_system = system;
+            m_startAlpha = system->getStartColor().a;
+            m_endAlpha = system->getEndColor().a;
+            if (container)
+                container->addChild(system);
+            system->stopSystem();
+            system->setPosition(engine::Vec2(m_size.width / 2.0f, m_size.height / 2.0f));
+        }
+    }
+    engine::Node* node = sharing ? m_system : container;
+    if (node) {
+        node->retain();
+        setNode(node);
+    }
+    return m_node;
+}
+
+bool VLSParticleSprite::initNode() {
+    if (!sharesParentNode() && !VLSGraphic::initNode())
+        return false;
+    if (m_system) {
+        if (parentIsVisible() && m_system->isActive())
+            m_system->resetSystem();
+        else
+            m_system->stopSystem();
+    }
+    return true;
+}
+
+void VLSParticleSprite::updateAccOpacity() {
+    VLSGraphic::updateAccOpacity();
+    if (!m_system)
+        return;
+    const float accumulated = static_cast<float>(getAccOpacity());
+    engine::Color4F start = m_system->getStartColor();
+    start.a = accumulated * m_startAlpha / 255.0f;
+    m_system->setStartColor(start);
+    engine::Color4F end = m_system->getEndColor();
+    end.a = accumulated * m_endAlpha / 255.0f;
+    m_system->setEndColor(end);
+    if (parentIsVisible()) {
+        if (getAccOpacity() == 0)
+            m_system->stopSystem();
+        else if (!m_system->isActive())
+            m_system->resetSystem();
+    }
+}
+
+void VLSParticleSprite::startParticleSystem() {
+    if (m_system && !m_system->isActive())
+        m_system->resetSystem();
+}
+
+void VLSParticleSprite::stopParticleSystem() {
+    if (m_system)
+        m_system->stopSystem();
+}
+
+} // namespace vorlen

@@ -1,0 +1,184 @@
+#include "vorlen/graphics/VLSTextLabel.h"
+
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/TextLayout.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/resources/VLSResourceContainer.h"
+
+namespace vorlen {
+
+namespace {
+
+VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
+    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
+}
+
+VLSString* stringFor(VLSCodeDictionary* properties, std::uint32_t code) {
+    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
+}
+
+// Decision: an alignment outside 0 to 2 keeps the default (left, centre) rather than reaching
+// the engine as an undefined enumerator.
+engine::TextHAlignment horizontalFor(std::int32_t value) {
+    switch (value) {
+    case VLSTextLabel::kHorizontalAlignmentCenter:
+        return engine::TextHAlignment::Center;
+    case VLSTextLabel::kHorizontalAlignmentRight:
+        return engine::TextHAlignment::Right;
+    default:
+        return engine::TextHAlignment::Left;
+    }
+}
+
+engine::TextVAlignment verticalFor(std::int32_t value) {
+    switch (value) {
+    case VLSTextLabel::kVerticalAlignmentTop:
+        return engine::TextVAlignment::Top;
+    case VLSTextLabel::kVerticalAlignmentBottom:
+        return engine::TextVAlignment::Bottom;
+    default:
+        return engine::TextVAlignment::Center;
+    }
+}
+
+} // namespace
+
+VLSTextLabel::VLSTextLabel(VLSCodeDictionary* properties) : VLSGraphic(nullptr) {
+    if (properties)
+        VLSTextLabel::initWithProperties(properties);
+}
+
+VLSTextLabel::~VLSTextLabel() {
+    if (m_label)
+        m_label->release();
+}
+
+const std::string& VLSTextLabel::className() {
+    static const std::string* name = new std::string("VLSTextLabel");
+    return *name;
+}
+
+const std::string& VLSTextLabel::getClassName() const {
+    return className();
+}
+
+bool VLSTextLabel::initWithProperties(VLSCodeDictionary* properties) {
+    if (!VLSGraphic::initWithProperties(properties))
+        return false;
+    if (!properties)
+        return true;
+    if (VLSString* s = stringFor(properties, kPropertyText))
+        m_text = s->getString();
+    if (VLSString* s = stringFor(properties, kPropertyFontName))
+        m_fontName = s->getString();
+    if (VLSNumber* n = numberFor(properties, kPropertyFontSize))
+        m_fontSize = n->getFloat();
+    if (VLSNumber* n = numberFor(properties, kPropertyExpressionId))
+        m_expressionId = VLSNumber::indexWithNumber(n);
+    if (VLSNumber* n = numberFor(properties, kPropertyVerticalAlignment))
+        m_verticalAlignment = n->getInteger();
+    if (VLSNumber* n = numberFor(properties, kPropertyHorizontalAlignment))
+        m_horizontalAlignment = n->getInteger();
+    if (VLSString* s = stringFor(properties, kPropertyFontColor)) {
+        const VLSColor4B c = s->getColorValue();
+        m_fontColor = engine::Color4B(c.r, c.g, c.b, c.a);
+    }
+    return true;
+}
+
+// Decision: a replica shows the same text in the same style; without these fields it would be
+// an empty label in the default font.
+VLSResource* VLSTextLabel::replicate(VLSResource* target) {
+    VLSResource* copy = VLSGraphic::replicate(target ? target : newReplicaTarget());
+    if (auto* label = dynamic_cast<VLSTextLabel*>(copy)) {
+        label->m_fontName = m_fontName;
+        label->m_fontSize = m_fontSize;
+        label->m_expressionId = m_expressionId;
+        label->m_fontColor = m_fontColor;
+        label->m_verticalAlignment = m_verticalAlignment;
+        label->m_horizontalAlignment = m_horizontalAlignment;
+        label->m_text = m_text;
+    }
+    return copy;
+}
+
+// Label node, built once: the container as for sprites (the parent group's node when children
+// share it, else a plain node of its own); the engine label with the stored text, font, size,
+// the graphic's size as its box and both alignments, coloured with the font colour's r, g, b.
+// Sharing: the label carries the stored position, rotation and anchor and is the node.
+// Otherwise it sits at the origin with anchor (0, 0) and the container is the node.
+engine::Node* VLSTextLabel::createNode() {
+    if (m_node)
+        return m_node;
+    auto* group = dynamic_cast<VLSGraphicGroup*>(getParent());
+    const bool sharing = group && group->getChildrenShareNode();
+    engine::Node* container = sharing ? group->getNode() : engine::Node::create();
+
+    engine::Label* label = engine::Label::create(m_text, m_fontName, m_fontSize, m_size,
+                                                 horizontalFor(m_horizontalAlignment),
+                                                 verticalFor(m_verticalAlignment));
+    if (label) {
+        label->retain();
+        m_label = label;
+        // Decision: the running text is the text shown, so a new label starts with the stored
+        // text as its running text.
+        m_runningText = m_text;
+        if (container)
+            container->addChild(label);
+        label->setColor(engine::Color3B(m_fontColor.r, m_fontColor.g, m_fontColor.b));
+        if (sharing) {
+            label->setPosition(m_position);
+            label->setRotation(m_rotation);
+            label->setAnchorPoint(m_anchorPoint);
+            label->retain();
+            setNode(label);
+            return m_node;
+        }
+        label->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+        label->setPosition(engine::Vec2(0.0f, 0.0f));
+    }
+    if (!sharing && container) {
+        container->retain();
+        setNode(container);
+    }
+    return m_node;
+}
+
+bool VLSTextLabel::initNode() {
+    auto* group = dynamic_cast<VLSGraphicGroup*>(getParent());
+    if (group && group->getChildrenShareNode()) {
+        setRunningText(m_text);
+        return true;
+    }
+    return VLSGraphic::initNode();
+}
+
+void VLSTextLabel::updateAccOpacity() {
+    VLSGraphic::updateAccOpacity();
+    if (m_label)
+        m_label->setOpacity(static_cast<std::uint8_t>(getAccOpacity() & 0xFFu));
+}
+
+void VLSTextLabel::setRunningText(const std::string& text) {
+    if (m_label)
+        m_label->setString(text);
+    m_runningText = text;
+}
+
+// Decision: the expression is resolved and cached, but does not drive the text; nothing in the
+// player uses it yet.
+VLSResource* VLSTextLabel::getExprNode() {
+    if (!m_exprNodeResolved && m_expressionId != kNoIndex) {
+        if (VLSResourceContainer* container = getParentContainer()) {
+            m_exprNodeResolved = true;
+            m_exprNode = container->getResource(m_expressionId);
+        }
+    }
+    return m_exprNode;
+}
+
+} // namespace vorlen
