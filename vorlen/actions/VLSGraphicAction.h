@@ -42,6 +42,10 @@ public:
     virtual void saveNodeState();
     virtual void restoreNodeState();
 
+    // The opacity of a percentage that a script gives: × 255 ÷ 100 in float, truncated toward
+    // zero. Decision: held to 0..255 (a negative or non-number result gives 0), instead of an
+    // opacity beyond what a graphic can show or the wrapped low 8 bits of one.
+    static std::uint32_t opacityOfPercentage(float percentage);
     // True for the kinds move, scale, rotation, fade and visibility.
     static bool isGraphicAction(const VLSAction* action);
 

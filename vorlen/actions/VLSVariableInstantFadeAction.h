@@ -27,8 +27,6 @@ public:
 
     VLSResource* getExpressionNode() const;
     std::uint32_t getCurrentTargetFade();
-    // The opacity of a percentage: × 255 ÷ 100, truncated, held to 0..255 (NaN gives 0).
-    static std::uint32_t opacityOfPercentage(double percentage);
 
     std::uint32_t getExpressionId() const { return m_expressionId; }
 

@@ -2,7 +2,32 @@
 
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/actions/VLSActionGroup.h"
+#include "vorlen/actions/VLSAnimateAction.h"
+#include "vorlen/actions/VLSBezierMoveAction.h"
+#include "vorlen/actions/VLSFadeAction.h"
+#include "vorlen/actions/VLSInstantFadeAction.h"
+#include "vorlen/actions/VLSInstantMoveAction.h"
+#include "vorlen/actions/VLSInstantRotationAction.h"
+#include "vorlen/actions/VLSInstantScaleAction.h"
+#include "vorlen/actions/VLSInstantSkewAction.h"
+#include "vorlen/actions/VLSMoveAction.h"
 #include "vorlen/actions/VLSNotificationAction.h"
+#include "vorlen/actions/VLSRotationAction.h"
+#include "vorlen/actions/VLSScaleAction.h"
+#include "vorlen/actions/VLSSkewAction.h"
+#include "vorlen/actions/VLSTileMoveAction.h"
+#include "vorlen/actions/VLSVariableBezierMoveAction.h"
+#include "vorlen/actions/VLSVariableFadeAction.h"
+#include "vorlen/actions/VLSVariableInstantFadeAction.h"
+#include "vorlen/actions/VLSVariableInstantMoveAction.h"
+#include "vorlen/actions/VLSVariableInstantRotationAction.h"
+#include "vorlen/actions/VLSVariableInstantScaleAction.h"
+#include "vorlen/actions/VLSVariableInstantSkewAction.h"
+#include "vorlen/actions/VLSVariableMoveAction.h"
+#include "vorlen/actions/VLSVariableRotationAction.h"
+#include "vorlen/actions/VLSVariableScaleAction.h"
+#include "vorlen/actions/VLSVariableSkewAction.h"
+#include "vorlen/actions/VLSVisibilityAction.h"
 #include "vorlen/graphics/VLSClipLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
@@ -62,25 +87,25 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2003, "VLSAudioAction", nullptr, nullptr},
     {2004, "VLSLinkerAction", nullptr, nullptr},
     {2005, "VLSSymbolLinkerAction", nullptr, nullptr},
-    {2006, "VLSTileMoveAction", nullptr, nullptr},
+    {2006, "VLSTileMoveAction", &VLSClassFactory::make<VLSTileMoveAction>, nullptr},
     {2007, "VLSTouchFollowAction", nullptr, nullptr},
     {2008, "VLSHitTestAction", nullptr, nullptr},
     {2009, "VLSTouchEnableAction", nullptr, nullptr},
     {2010, "VLSPageMoveAction", nullptr, nullptr},
-    {2011, "VLSInstantFadeAction", nullptr, nullptr},
-    {2012, "VLSInstantMoveAction", nullptr, nullptr},
-    {2013, "VLSInstantRotationAction", nullptr, nullptr},
-    {2014, "VLSInstantScaleAction", nullptr, nullptr},
-    {2015, "VLSInstantSkewAction", nullptr, nullptr},
-    {2016, "VLSVisibilityAction", nullptr, nullptr},
-    {2017, "VLSFadeAction", nullptr, nullptr},
-    {2018, "VLSMoveAction", nullptr, nullptr},
-    {2019, "VLSRotationAction", nullptr, nullptr},
-    {2020, "VLSScaleAction", nullptr, nullptr},
-    {2021, "VLSSkewAction", nullptr, nullptr},
+    {2011, "VLSInstantFadeAction", &VLSClassFactory::make<VLSInstantFadeAction>, nullptr},
+    {2012, "VLSInstantMoveAction", &VLSClassFactory::make<VLSInstantMoveAction>, nullptr},
+    {2013, "VLSInstantRotationAction", &VLSClassFactory::make<VLSInstantRotationAction>, nullptr},
+    {2014, "VLSInstantScaleAction", &VLSClassFactory::make<VLSInstantScaleAction>, nullptr},
+    {2015, "VLSInstantSkewAction", &VLSClassFactory::make<VLSInstantSkewAction>, nullptr},
+    {2016, "VLSVisibilityAction", &VLSClassFactory::make<VLSVisibilityAction>, nullptr},
+    {2017, "VLSFadeAction", &VLSClassFactory::make<VLSFadeAction>, nullptr},
+    {2018, "VLSMoveAction", &VLSClassFactory::make<VLSMoveAction>, nullptr},
+    {2019, "VLSRotationAction", &VLSClassFactory::make<VLSRotationAction>, nullptr},
+    {2020, "VLSScaleAction", &VLSClassFactory::make<VLSScaleAction>, nullptr},
+    {2021, "VLSSkewAction", &VLSClassFactory::make<VLSSkewAction>, nullptr},
     {2022, "VLSAnchor", nullptr, nullptr},
-    {2023, "VLSBezierMoveAction", nullptr, nullptr},
-    {2024, "VLSAnimateAction", nullptr, nullptr},
+    {2023, "VLSBezierMoveAction", &VLSClassFactory::make<VLSBezierMoveAction>, nullptr},
+    {2024, "VLSAnimateAction", &VLSClassFactory::make<VLSAnimateAction>, nullptr},
     {2025, "VLSFuncCallAction", nullptr, nullptr},
     {2026, "VLSExclusiveLinkersGroup", nullptr, nullptr},
     {2027, "VLSGlobalLinkerAction", nullptr, nullptr},
@@ -96,17 +121,23 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2037, "VLSReplicateGraphicAction", nullptr, nullptr},
     {2038, "VLSNotificationAction", &VLSClassFactory::make<VLSNotificationAction>, nullptr},
     {2039, "VLSVariableBindingAction", nullptr, nullptr},
-    {2040, "VLSVariableMoveAction", nullptr, nullptr},
-    {2041, "VLSVariableFadeAction", nullptr, nullptr},
-    {2042, "VLSVariableRotationAction", nullptr, nullptr},
-    {2043, "VLSVariableScaleAction", nullptr, nullptr},
-    {2044, "VLSVariableSkewAction", nullptr, nullptr},
-    {2045, "VLSVariableBezierMoveAction", nullptr, nullptr},
-    {2046, "VLSVariableInstantFadeAction", nullptr, nullptr},
-    {2047, "VLSVariableInstantMoveAction", nullptr, nullptr},
-    {2048, "VLSVariableInstantRotationAction", nullptr, nullptr},
-    {2049, "VLSVariableInstantScaleAction", nullptr, nullptr},
-    {2050, "VLSVariableInstantSkewAction", nullptr, nullptr},
+    {2040, "VLSVariableMoveAction", &VLSClassFactory::make<VLSVariableMoveAction>, nullptr},
+    {2041, "VLSVariableFadeAction", &VLSClassFactory::make<VLSVariableFadeAction>, nullptr},
+    {2042, "VLSVariableRotationAction", &VLSClassFactory::make<VLSVariableRotationAction>, nullptr},
+    {2043, "VLSVariableScaleAction", &VLSClassFactory::make<VLSVariableScaleAction>, nullptr},
+    {2044, "VLSVariableSkewAction", &VLSClassFactory::make<VLSVariableSkewAction>, nullptr},
+    {2045, "VLSVariableBezierMoveAction", &VLSClassFactory::make<VLSVariableBezierMoveAction>,
+     nullptr},
+    {2046, "VLSVariableInstantFadeAction", &VLSClassFactory::make<VLSVariableInstantFadeAction>,
+     nullptr},
+    {2047, "VLSVariableInstantMoveAction", &VLSClassFactory::make<VLSVariableInstantMoveAction>,
+     nullptr},
+    {2048, "VLSVariableInstantRotationAction",
+     &VLSClassFactory::make<VLSVariableInstantRotationAction>, nullptr},
+    {2049, "VLSVariableInstantScaleAction", &VLSClassFactory::make<VLSVariableInstantScaleAction>,
+     nullptr},
+    {2050, "VLSVariableInstantSkewAction", &VLSClassFactory::make<VLSVariableInstantSkewAction>,
+     nullptr},
     {2051, "VLSScreenCaptureAction", nullptr, nullptr},
     {2052, "VLSChangeProjectAction", nullptr, nullptr},
     {2053, "VLSGroupHitTestAction", nullptr, nullptr},

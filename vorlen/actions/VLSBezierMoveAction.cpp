@@ -1,0 +1,106 @@
+#include "vorlen/actions/VLSBezierMoveAction.h"
+
+#include "engine/BezierActions.h"
+#include "engine/Node.h"
+#include "engine/Sequence.h"
+#include "vorlen/actions/VLSCCBezierBy.h"
+#include "vorlen/actions/VLSCCBezierTo.h"
+#include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+
+namespace vorlen {
+
+VLSBezierMoveAction::VLSBezierMoveAction(VLSCodeDictionary* properties)
+    : VLSIntervalGraphicAction(nullptr) {
+    if (properties)
+        VLSBezierMoveAction::initWithProperties(properties);
+}
+
+VLSBezierMoveAction::~VLSBezierMoveAction() {
+    releaseSegments();
+}
+
+const std::string& VLSBezierMoveAction::className() {
+    static const std::string* name = new std::string("VLSBezierMoveAction");
+    return *name;
+}
+
+const std::string& VLSBezierMoveAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSBezierMoveAction::getActionType() const {
+    return kActionTypeMove;
+}
+
+bool VLSBezierMoveAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSIntervalGraphicAction::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (auto* list = dynamic_cast<VLSArray*>(properties->getObjectForKey(kPropertyAnchors))) {
+        m_anchors.clear();
+        m_anchors.reserve(list->count());
+        for (std::size_t i = 0; i < list->count(); ++i) {
+            auto* anchorProperties = dynamic_cast<VLSCodeDictionary*>(list->getObjectAtIndex(i));
+            if (!anchorProperties)
+                continue;
+            VLSAnchor anchor;
+            anchor.initWithProperties(anchorProperties);
+            m_anchors.push_back(anchor);
+        }
+    }
+    return true;
+}
+
+engine::FiniteTimeAction* VLSBezierMoveAction::makeGraphicCCAction(bool /*universal*/,
+                                                                   float scale) {
+    releaseSegments();
+    for (std::size_t i = 0; i + 1 < m_anchors.size(); ++i) {
+        const VLSAnchor& a = m_anchors[i];
+        const VLSAnchor& b = m_anchors[i + 1];
+        engine::BezierConfig curve;
+        curve.controlPoint1 = a.getFrontHandle(scale);
+        curve.controlPoint2 = b.getBackHandle(scale);
+        curve.endPosition = b.getPosition(scale);
+        const float duration = a.getShare() * m_duration;
+        engine::FiniteTimeAction* segment = nullptr;
+        if (m_relative) {
+            const engine::Vec2 start = a.getPosition(scale);
+            curve.controlPoint1 = curve.controlPoint1 - start;
+            curve.controlPoint2 = curve.controlPoint2 - start;
+            curve.endPosition = curve.endPosition - start;
+            segment = VLSCCBezierBy::create(duration, curve);
+        } else {
+            segment = VLSCCBezierTo::create(duration, curve);
+        }
+        if (!segment)
+            continue;
+        segment->retain();
+        m_segments.push_back(segment);
+    }
+    if (m_segments.empty())
+        return nullptr;
+    // Chained from the last segment backwards: s0 then (s1 then (s2 ...)).
+    engine::FiniteTimeAction* chain = m_segments.back();
+    for (std::size_t i = m_segments.size() - 1; chain && i-- > 0;)
+        chain = engine::Sequence::createWithTwoActions(m_segments[i], chain);
+    return chain;
+}
+
+void VLSBezierMoveAction::saveNodeState() {
+    if (!m_anchors.empty())
+        m_savedPosition = m_anchors.front().getPosition(1.0f);
+}
+
+void VLSBezierMoveAction::restoreNodeState() {
+    if (engine::Node* node = getTargetNode())
+        node->setPosition(m_savedPosition);
+}
+
+void VLSBezierMoveAction::releaseSegments() {
+    for (engine::FiniteTimeAction* segment : m_segments)
+        segment->release();
+    m_segments.clear();
+}
+
+} // namespace vorlen

@@ -1,0 +1,51 @@
+#include "vorlen/actions/VLSFadeAction.h"
+
+#include "vorlen/actions/VLSCCFadeChildrenTo.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
+
+namespace vorlen {
+
+VLSFadeAction::VLSFadeAction(VLSCodeDictionary* properties) : VLSIntervalGraphicAction(nullptr) {
+    if (properties)
+        VLSFadeAction::initWithProperties(properties);
+}
+
+const std::string& VLSFadeAction::className() {
+    static const std::string* name = new std::string("VLSFadeAction");
+    return *name;
+}
+
+const std::string& VLSFadeAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSFadeAction::getActionType() const {
+    return kActionTypeFade;
+}
+
+bool VLSFadeAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSIntervalGraphicAction::initWithProperties(properties);
+    m_value = readUnsigned(properties, kPropertyValue, m_value);
+    return true;
+}
+
+engine::FiniteTimeAction* VLSFadeAction::makeGraphicCCAction(bool /*universal*/, float /*scale*/) {
+    VLSGraphicGroup* group = getTargetGroup();
+    if (!group)
+        return nullptr;
+    return VLSCCFadeChildrenTo::create(m_duration, static_cast<std::uint8_t>(m_value), group);
+}
+
+void VLSFadeAction::saveNodeState() {
+    if (VLSGraphic* target = getTargetGraphic())
+        m_savedValue = target->getRunningOpacity();
+}
+
+void VLSFadeAction::restoreNodeState() {
+    if (VLSGraphic* target = getTargetGraphic()) {
+        target->setRunningOpacity(m_savedValue);
+        target->updateAccOpacity();
+    }
+}
+
+} // namespace vorlen

@@ -1,0 +1,147 @@
+#include "vorlen/actions/VLSGraphicAction.h"
+
+#include "engine/Node.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSGeometry.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/resources/VLSResource.h"
+#include "vorlen/resources/VLSResourceContainer.h"
+
+namespace vorlen {
+
+namespace {
+
+VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
+    return properties ? dynamic_cast<VLSNumber*>(properties->getObjectForKey(code)) : nullptr;
+}
+
+VLSString* stringFor(VLSCodeDictionary* properties, std::uint32_t code) {
+    return properties ? dynamic_cast<VLSString*>(properties->getObjectForKey(code)) : nullptr;
+}
+
+} // namespace
+
+VLSGraphicAction::VLSGraphicAction(VLSCodeDictionary* properties) : VLSAction(nullptr) {
+    if (properties)
+        VLSGraphicAction::initWithProperties(properties);
+}
+
+bool VLSGraphicAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSAction::initWithProperties(properties);
+    m_relative = readBoolean(properties, kPropertyRelative, m_relative);
+    return true;
+}
+
+void VLSGraphicAction::notify(const char* /*message*/) {}
+
+engine::FiniteTimeAction* VLSGraphicAction::universalCCAction(float /*scale*/) {
+    return nullptr;
+}
+
+void VLSGraphicAction::saveNodeState() {}
+
+void VLSGraphicAction::restoreNodeState() {}
+
+bool VLSGraphicAction::isGraphicAction(const VLSAction* action) {
+    if (!action)
+        return false;
+    switch (action->getActionType()) {
+    case kActionTypeMove:
+    case kActionTypeScale:
+    case kActionTypeRotation:
+    case kActionTypeFade:
+    case kActionTypeVisibility:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::uint32_t VLSGraphicAction::opacityOfPercentage(float percentage) {
+    const float opacity = percentage * 255.0f / 100.0f;
+    if (!(opacity > 0.0f))
+        return 0;
+    if (opacity >= 255.0f)
+        return 255;
+    return static_cast<std::uint32_t>(opacity);
+}
+
+VLSGraphicGroup* VLSGraphicAction::getTargetGroup() {
+    return dynamic_cast<VLSGraphicGroup*>(getTargetGraphic());
+}
+
+engine::Node* VLSGraphicAction::getTargetNode() {
+    VLSGraphic* target = getTargetGraphic();
+    return target ? target->getNode() : nullptr;
+}
+
+VLSResource* VLSGraphicAction::getContainerResource(std::uint32_t id) const {
+    if (id == kNoIndex)
+        return nullptr;
+    VLSResourceContainer* container = getActionContainer();
+    return container ? container->getResource(id) : nullptr;
+}
+
+float VLSGraphicAction::valueOfExpression(VLSResource* expression, float whenMissing) {
+    double value = 0.0;
+    if (!expression || !evaluateExpression(expression, value))
+        return whenMissing;
+    return static_cast<float>(value);
+}
+
+bool VLSGraphicAction::evaluateExpression(VLSResource* /*expression*/, double& /*value*/) {
+    return false;
+}
+
+bool VLSGraphicAction::readBoolean(VLSCodeDictionary* properties, std::uint32_t code,
+                                   bool fallback) {
+    VLSNumber* n = numberFor(properties, code);
+    return n ? n->getBoolean() : fallback;
+}
+
+float VLSGraphicAction::readFloat(VLSCodeDictionary* properties, std::uint32_t code,
+                                  float fallback) {
+    VLSNumber* n = numberFor(properties, code);
+    return n ? n->getFloat() : fallback;
+}
+
+std::int32_t VLSGraphicAction::readInteger(VLSCodeDictionary* properties, std::uint32_t code,
+                                           std::int32_t fallback) {
+    VLSNumber* n = numberFor(properties, code);
+    return n ? n->getInteger() : fallback;
+}
+
+std::uint32_t VLSGraphicAction::readUnsigned(VLSCodeDictionary* properties, std::uint32_t code,
+                                             std::uint32_t fallback) {
+    VLSNumber* n = numberFor(properties, code);
+    return n ? n->getUnsignedInteger() : fallback;
+}
+
+std::uint32_t VLSGraphicAction::readIndex(VLSCodeDictionary* properties, std::uint32_t code,
+                                          std::uint32_t fallback) {
+    VLSNumber* n = numberFor(properties, code);
+    return n ? VLSNumber::indexWithNumber(n) : fallback;
+}
+
+engine::Vec2 VLSGraphicAction::readPoint(VLSCodeDictionary* properties, std::uint32_t code,
+                                         const engine::Vec2& fallback) {
+    VLSString* s = stringFor(properties, code);
+    if (!s)
+        return fallback;
+    const VLSPoint p = s->getPointValue();
+    return {p.x, p.y};
+}
+
+engine::Rect VLSGraphicAction::readRect(VLSCodeDictionary* properties, std::uint32_t code,
+                                        const engine::Rect& fallback) {
+    VLSString* s = stringFor(properties, code);
+    if (!s)
+        return fallback;
+    const VLSRect r = s->getRectValue();
+    return {r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
+
+} // namespace vorlen

@@ -1,0 +1,45 @@
+#include "vorlen/actions/VLSInstantMoveAction.h"
+
+#include "engine/MoveActions.h"
+#include "engine/Node.h"
+
+namespace vorlen {
+
+VLSInstantMoveAction::VLSInstantMoveAction(VLSCodeDictionary* properties)
+    : VLSInstantGraphicAction(nullptr) {
+    if (properties)
+        VLSInstantMoveAction::initWithProperties(properties);
+}
+
+const std::string& VLSInstantMoveAction::className() {
+    static const std::string* name = new std::string("VLSInstantMoveAction");
+    return *name;
+}
+
+const std::string& VLSInstantMoveAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSInstantMoveAction::getActionType() const {
+    return kActionTypeMove;
+}
+
+bool VLSInstantMoveAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantGraphicAction::initWithProperties(properties);
+    m_value = readPoint(properties, kPropertyValue, m_value);
+    return true;
+}
+
+void VLSInstantMoveAction::instantAction() {
+    engine::Node* node = getTargetNode();
+    if (!node)
+        return;
+    const engine::Vec2 point = m_value * m_positionScale;
+    node->setPosition(m_relative ? node->getPosition() + point : point);
+}
+
+engine::FiniteTimeAction* VLSInstantMoveAction::makeZeroLengthCCAction() {
+    return engine::MoveBy::create(0.0f, engine::Vec2(0.0f, 0.0f));
+}
+
+} // namespace vorlen

@@ -1,0 +1,44 @@
+#include "vorlen/actions/VLSInstantRotationAction.h"
+
+#include "engine/Node.h"
+#include "engine/RotateActions.h"
+
+namespace vorlen {
+
+VLSInstantRotationAction::VLSInstantRotationAction(VLSCodeDictionary* properties)
+    : VLSInstantGraphicAction(nullptr) {
+    if (properties)
+        VLSInstantRotationAction::initWithProperties(properties);
+}
+
+const std::string& VLSInstantRotationAction::className() {
+    static const std::string* name = new std::string("VLSInstantRotationAction");
+    return *name;
+}
+
+const std::string& VLSInstantRotationAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSInstantRotationAction::getActionType() const {
+    return kActionTypeRotation;
+}
+
+bool VLSInstantRotationAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantGraphicAction::initWithProperties(properties);
+    m_value = readFloat(properties, kPropertyValue, m_value);
+    return true;
+}
+
+void VLSInstantRotationAction::instantAction() {
+    engine::Node* node = getTargetNode();
+    if (!node)
+        return;
+    node->setRotation(m_relative ? node->getRotation() + m_value : m_value);
+}
+
+engine::FiniteTimeAction* VLSInstantRotationAction::makeZeroLengthCCAction() {
+    return engine::RotateBy::create(0.0f, 0.0f);
+}
+
+} // namespace vorlen

@@ -1,0 +1,46 @@
+#include "vorlen/actions/VLSInstantScaleAction.h"
+
+#include "engine/Node.h"
+#include "engine/ScaleActions.h"
+
+namespace vorlen {
+
+VLSInstantScaleAction::VLSInstantScaleAction(VLSCodeDictionary* properties)
+    : VLSInstantGraphicAction(nullptr) {
+    if (properties)
+        VLSInstantScaleAction::initWithProperties(properties);
+}
+
+const std::string& VLSInstantScaleAction::className() {
+    static const std::string* name = new std::string("VLSInstantScaleAction");
+    return *name;
+}
+
+const std::string& VLSInstantScaleAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSInstantScaleAction::getActionType() const {
+    return kActionTypeScale;
+}
+
+bool VLSInstantScaleAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantGraphicAction::initWithProperties(properties);
+    m_value = readPoint(properties, kPropertyValue, m_value);
+    return true;
+}
+
+void VLSInstantScaleAction::instantAction() {
+    engine::Node* node = getTargetNode();
+    if (!node)
+        return;
+    // Relative scales add to the current factors.
+    node->setScaleX(m_relative ? node->getScaleX() + m_value.x : m_value.x);
+    node->setScaleY(m_relative ? node->getScaleY() + m_value.y : m_value.y);
+}
+
+engine::FiniteTimeAction* VLSInstantScaleAction::makeZeroLengthCCAction() {
+    return engine::ScaleBy::create(0.0f, 1.0f, 1.0f);
+}
+
+} // namespace vorlen

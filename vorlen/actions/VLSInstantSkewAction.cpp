@@ -1,0 +1,45 @@
+#include "vorlen/actions/VLSInstantSkewAction.h"
+
+#include "engine/Node.h"
+#include "engine/SkewActions.h"
+
+namespace vorlen {
+
+VLSInstantSkewAction::VLSInstantSkewAction(VLSCodeDictionary* properties)
+    : VLSInstantGraphicAction(nullptr) {
+    if (properties)
+        VLSInstantSkewAction::initWithProperties(properties);
+}
+
+const std::string& VLSInstantSkewAction::className() {
+    static const std::string* name = new std::string("VLSInstantSkewAction");
+    return *name;
+}
+
+const std::string& VLSInstantSkewAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSInstantSkewAction::getActionType() const {
+    return kActionTypeSkew;
+}
+
+bool VLSInstantSkewAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantGraphicAction::initWithProperties(properties);
+    m_value = readPoint(properties, kPropertyValue, m_value);
+    return true;
+}
+
+void VLSInstantSkewAction::instantAction() {
+    engine::Node* node = getTargetNode();
+    if (!node)
+        return;
+    node->setSkewX(m_relative ? node->getSkewX() + m_value.x : m_value.x);
+    node->setSkewY(m_relative ? node->getSkewY() + m_value.y : m_value.y);
+}
+
+engine::FiniteTimeAction* VLSInstantSkewAction::makeZeroLengthCCAction() {
+    return engine::SkewBy::create(0.0f, 0.0f, 0.0f);
+}
+
+} // namespace vorlen

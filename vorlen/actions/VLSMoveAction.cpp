@@ -1,0 +1,50 @@
+#include "vorlen/actions/VLSMoveAction.h"
+
+#include "engine/Node.h"
+#include "vorlen/actions/VLSCCMoveBy.h"
+#include "vorlen/actions/VLSCCMoveTo.h"
+
+namespace vorlen {
+
+VLSMoveAction::VLSMoveAction(VLSCodeDictionary* properties) : VLSIntervalGraphicAction(nullptr) {
+    if (properties)
+        VLSMoveAction::initWithProperties(properties);
+}
+
+const std::string& VLSMoveAction::className() {
+    static const std::string* name = new std::string("VLSMoveAction");
+    return *name;
+}
+
+const std::string& VLSMoveAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSMoveAction::getActionType() const {
+    return kActionTypeMove;
+}
+
+bool VLSMoveAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSIntervalGraphicAction::initWithProperties(properties);
+    m_value = readPoint(properties, kPropertyValue, m_value);
+    return true;
+}
+
+engine::FiniteTimeAction* VLSMoveAction::makeGraphicCCAction(bool /*universal*/, float scale) {
+    const engine::Vec2 point = m_value * scale;
+    if (m_relative)
+        return VLSCCMoveBy::create(m_duration, point);
+    return VLSCCMoveTo::create(m_duration, point);
+}
+
+void VLSMoveAction::saveNodeState() {
+    if (engine::Node* node = getTargetNode())
+        m_savedValue = node->getPosition();
+}
+
+void VLSMoveAction::restoreNodeState() {
+    if (engine::Node* node = getTargetNode())
+        node->setPosition(m_savedValue);
+}
+
+} // namespace vorlen

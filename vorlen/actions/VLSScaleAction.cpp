@@ -1,0 +1,51 @@
+#include "vorlen/actions/VLSScaleAction.h"
+
+#include "engine/Node.h"
+#include "vorlen/actions/VLSCCScaleBy.h"
+#include "vorlen/actions/VLSCCScaleTo.h"
+
+namespace vorlen {
+
+VLSScaleAction::VLSScaleAction(VLSCodeDictionary* properties) : VLSIntervalGraphicAction(nullptr) {
+    if (properties)
+        VLSScaleAction::initWithProperties(properties);
+}
+
+const std::string& VLSScaleAction::className() {
+    static const std::string* name = new std::string("VLSScaleAction");
+    return *name;
+}
+
+const std::string& VLSScaleAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSScaleAction::getActionType() const {
+    return kActionTypeScale;
+}
+
+bool VLSScaleAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSIntervalGraphicAction::initWithProperties(properties);
+    m_value = readPoint(properties, kPropertyValue, m_value);
+    return true;
+}
+
+engine::FiniteTimeAction* VLSScaleAction::makeGraphicCCAction(bool /*universal*/, float /*scale*/) {
+    if (m_relative)
+        return VLSCCScaleBy::create(m_duration, m_value.x, m_value.y);
+    return VLSCCScaleTo::create(m_duration, m_value.x, m_value.y);
+}
+
+void VLSScaleAction::saveNodeState() {
+    if (engine::Node* node = getTargetNode())
+        m_savedValue = {node->getScaleX(), node->getScaleY()};
+}
+
+void VLSScaleAction::restoreNodeState() {
+    if (engine::Node* node = getTargetNode()) {
+        node->setScaleX(m_savedValue.x);
+        node->setScaleY(m_savedValue.y);
+    }
+}
+
+} // namespace vorlen

@@ -1,0 +1,51 @@
+#include "vorlen/actions/VLSSkewAction.h"
+
+#include "engine/Node.h"
+#include "vorlen/actions/VLSCCSkewBy.h"
+#include "vorlen/actions/VLSCCSkewTo.h"
+
+namespace vorlen {
+
+VLSSkewAction::VLSSkewAction(VLSCodeDictionary* properties) : VLSIntervalGraphicAction(nullptr) {
+    if (properties)
+        VLSSkewAction::initWithProperties(properties);
+}
+
+const std::string& VLSSkewAction::className() {
+    static const std::string* name = new std::string("VLSSkewAction");
+    return *name;
+}
+
+const std::string& VLSSkewAction::getClassName() const {
+    return className();
+}
+
+unsigned VLSSkewAction::getActionType() const {
+    return kActionTypeSkew;
+}
+
+bool VLSSkewAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSIntervalGraphicAction::initWithProperties(properties);
+    m_value = readPoint(properties, kPropertyValue, m_value);
+    return true;
+}
+
+engine::FiniteTimeAction* VLSSkewAction::makeGraphicCCAction(bool /*universal*/, float /*scale*/) {
+    if (m_relative)
+        return VLSCCSkewBy::create(m_duration, m_value.x, m_value.y);
+    return VLSCCSkewTo::create(m_duration, m_value.x, m_value.y);
+}
+
+void VLSSkewAction::saveNodeState() {
+    if (engine::Node* node = getTargetNode())
+        m_savedValue = {node->getSkewX(), node->getSkewY()};
+}
+
+void VLSSkewAction::restoreNodeState() {
+    if (engine::Node* node = getTargetNode()) {
+        node->setSkewX(m_savedValue.x);
+        node->setSkewY(m_savedValue.y);
+    }
+}
+
+} // namespace vorlen

@@ -1,0 +1,42 @@
+#include "vorlen/actions/VLSVariableFadeAction.h"
+
+#include "vorlen/actions/VLSCCFadeChildrenTo.h"
+
+namespace vorlen {
+
+VLSVariableFadeAction::VLSVariableFadeAction(VLSCodeDictionary* properties)
+    : VLSFadeAction(nullptr) {
+    if (properties)
+        VLSVariableFadeAction::initWithProperties(properties);
+}
+
+const std::string& VLSVariableFadeAction::className() {
+    static const std::string* name = new std::string("VLSVariableFadeAction");
+    return *name;
+}
+
+const std::string& VLSVariableFadeAction::getClassName() const {
+    return className();
+}
+
+bool VLSVariableFadeAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSFadeAction::initWithProperties(properties);
+    m_expressionId = readIndex(properties, kPropertyExpressionId, m_expressionId);
+    return true;
+}
+
+void VLSVariableFadeAction::startFunc() {
+    if (auto* fade = dynamic_cast<VLSCCFadeChildrenTo*>(getGraphicCCAction()))
+        fade->setTargetOpacity(static_cast<std::uint8_t>(getCurrentTargetFade()));
+    VLSFadeAction::startFunc();
+}
+
+VLSResource* VLSVariableFadeAction::getExpressionNode() const {
+    return getContainerResource(m_expressionId);
+}
+
+std::uint32_t VLSVariableFadeAction::getCurrentTargetFade() {
+    return opacityOfPercentage(valueOfExpression(getExpressionNode(), 0.0f));
+}
+
+} // namespace vorlen

@@ -1,0 +1,47 @@
+#include "vorlen/actions/VLSVariableRotationAction.h"
+
+#include "vorlen/actions/VLSCCRotateBy.h"
+#include "vorlen/actions/VLSCCRotateTo.h"
+
+namespace vorlen {
+
+VLSVariableRotationAction::VLSVariableRotationAction(VLSCodeDictionary* properties)
+    : VLSRotationAction(nullptr) {
+    if (properties)
+        VLSVariableRotationAction::initWithProperties(properties);
+}
+
+const std::string& VLSVariableRotationAction::className() {
+    static const std::string* name = new std::string("VLSVariableRotationAction");
+    return *name;
+}
+
+const std::string& VLSVariableRotationAction::getClassName() const {
+    return className();
+}
+
+bool VLSVariableRotationAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSRotationAction::initWithProperties(properties);
+    m_expressionId = readIndex(properties, kPropertyExpressionId, m_expressionId);
+    return true;
+}
+
+void VLSVariableRotationAction::startFunc() {
+    engine::FiniteTimeAction* action = getGraphicCCAction();
+    const float angle = getCurrentTargetRotation();
+    if (auto* by = dynamic_cast<VLSCCRotateBy*>(action))
+        by->setTargetRotation(angle);
+    else if (auto* to = dynamic_cast<VLSCCRotateTo*>(action))
+        to->setTargetRotation(angle);
+    VLSRotationAction::startFunc();
+}
+
+VLSResource* VLSVariableRotationAction::getExpressionNode() const {
+    return getContainerResource(m_expressionId);
+}
+
+float VLSVariableRotationAction::getCurrentTargetRotation() {
+    return valueOfExpression(getExpressionNode(), 0.0f);
+}
+
+} // namespace vorlen

@@ -1,0 +1,54 @@
+#include "vorlen/actions/VLSVariableScaleAction.h"
+
+#include "vorlen/actions/VLSCCScaleBy.h"
+#include "vorlen/actions/VLSCCScaleTo.h"
+
+namespace vorlen {
+
+VLSVariableScaleAction::VLSVariableScaleAction(VLSCodeDictionary* properties)
+    : VLSScaleAction(nullptr) {
+    if (properties)
+        VLSVariableScaleAction::initWithProperties(properties);
+}
+
+const std::string& VLSVariableScaleAction::className() {
+    static const std::string* name = new std::string("VLSVariableScaleAction");
+    return *name;
+}
+
+const std::string& VLSVariableScaleAction::getClassName() const {
+    return className();
+}
+
+bool VLSVariableScaleAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSScaleAction::initWithProperties(properties);
+    m_xExpressionId = readIndex(properties, kPropertyXExpressionId, m_xExpressionId);
+    m_yExpressionId = readIndex(properties, kPropertyYExpressionId, m_yExpressionId);
+    return true;
+}
+
+void VLSVariableScaleAction::startFunc() {
+    engine::FiniteTimeAction* action = getGraphicCCAction();
+    const engine::Vec2 value = getCurrentTargetScale();
+    if (auto* by = dynamic_cast<VLSCCScaleBy*>(action))
+        by->setTargetScale(value.x, value.y);
+    else if (auto* to = dynamic_cast<VLSCCScaleTo*>(action))
+        to->setTargetScale(value.x, value.y);
+    VLSScaleAction::startFunc();
+}
+
+VLSResource* VLSVariableScaleAction::getXExpressionNode() const {
+    return getContainerResource(m_xExpressionId);
+}
+
+VLSResource* VLSVariableScaleAction::getYExpressionNode() const {
+    return getContainerResource(m_yExpressionId);
+}
+
+engine::Vec2 VLSVariableScaleAction::getCurrentTargetScale() {
+    // The results are percentages; a missing factor is the factor 1 itself.
+    return {valueOfExpression(getXExpressionNode(), 100.0f) / 100.0f,
+            valueOfExpression(getYExpressionNode(), 100.0f) / 100.0f};
+}
+
+} // namespace vorlen
