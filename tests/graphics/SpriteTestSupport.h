@@ -1,0 +1,128 @@
+#pragma once
+
+// Shared by the sprite, label, particle and symbol sprite tests: a project folder in a scratch
+// folder with pictures written by the test, a resource manager whose main device is "ipad",
+// symbols made from dictionaries through that manager, fresh texture and frame caches, the log
+// lines of the test and a renderer that draws a node tree into pixels.
+
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/RenderTexture.h"
+#include "engine/Renderer.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "tests/graphics/SymbolTestSupport.h"
+#include "tests/support/ScratchFolder.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlen::test {
+
+class SpriteTest : public SymbolTest {
+protected:
+    void SetUp() override {
+        SymbolTest::SetUp();
+        engine::Log::clear();
+        engine::Log::setSink(nullptr);
+        engine::TextureCache::purgeShared();
+        engine::SpriteFrameCache::purgeShared();
+        m_project = m_scratch.file("project");
+        std::filesystem::create_directories(m_project);
+    }
+    void TearDown() override {
+        SymbolTest::TearDown();
+        for (VLSResourceManager* owned : m_owned)
+            owned->release();
+        engine::TextureCache::purgeShared();
+        engine::SpriteFrameCache::purgeShared();
+        VLSResourceManager::setProjectDirectoryLookup(nullptr);
+        engine::Log::setSink(stderr);
+    }
+
+    // Replaces the test's manager by one of the project folder whose resource table holds the
+    // given dictionaries (1-based indexes in 101).
+    VLSResourceManager* project(std::initializer_list<VLSCodeDictionary*> resources) {
+        VLSArray* list = VLSArray::array();
+        for (VLSCodeDictionary* resource : resources)
+            list->addObject(resource);
+        VLSCodeDictionary* root =
+            dict({{102, str("p")},
+                  {104, dict({{101, num(0)}, {102, arr({device("ipad", "1024,768")})}})},
+                  {106, num(static_cast<int>(resources.size()))},
+                  {107, list}});
+        auto* loaded = new VLSResourceManager("p", m_project.c_str(), nullptr);
+        EXPECT_TRUE(loaded->initWithProperties(root)) << loaded->getLoadError();
+        m_owned.push_back(manager);
+        manager = loaded;
+        return loaded;
+    }
+    // A holder dictionary: class code, 1-based index, file name and further codes.
+    static VLSCodeDictionary*
+    holder(int code, int index, const std::string& file,
+           std::initializer_list<std::pair<std::uint32_t, VLSObject*>> extra = {}) {
+        VLSCodeDictionary* d = dict({{1, num(code)}, {101, num(index)}, {201, str(file)}});
+        for (const auto& [key, value] : extra)
+            d->setObjectForKey(value, key);
+        return d;
+    }
+
+    // A width x height PNG of one opaque colour, or of two halves (left, right).
+    void writePicture(const std::string& name, int width, int height, engine::Color4B left,
+                      engine::Color4B right) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const engine::Color4B& c = x < width / 2 ? left : right;
+                pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+            }
+        const std::string path = m_project + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::string error;
+        ASSERT_TRUE(engine::Image::writePngFile(path, pixels.data(), width, height, 0, {}, &error))
+            << error;
+    }
+    void writePicture(const std::string& name, int width, int height, engine::Color4B color) {
+        writePicture(name, width, height, color, color);
+    }
+
+    // Draws the node tree into a width x height target; the pixels, bottom row first.
+    static engine::Image* render(engine::Node* node, float width, float height) {
+        engine::RenderTexture* target = engine::RenderTexture::create(width, height);
+        if (!target)
+            return nullptr;
+        target->clear(engine::Color4F(0, 0, 0, 0));
+        target->drawNode(node);
+        return target->newImage();
+    }
+    // The pixel at (x, y) counted from the bottom left.
+    static engine::Image::Pixel at(const engine::Image* image, int x, int y) {
+        return image->pixelAt(x, image->getHeight() - 1 - y);
+    }
+
+    static std::vector<std::string> logLines() {
+        return {engine::Log::lines().begin(), engine::Log::lines().end()};
+    }
+    // The log lines that mention the text.
+    static std::vector<std::string> logLinesWith(const std::string& text) {
+        std::vector<std::string> found;
+        for (const std::string& line : logLines())
+            if (line.find(text) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+    ScratchFolder m_scratch;
+    std::string m_project;
+
+private:
+    std::vector<VLSResourceManager*> m_owned;
+};
+
+} // namespace vorlen::test
