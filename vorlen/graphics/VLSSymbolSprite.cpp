@@ -179,9 +179,4 @@ void VLSSymbolSprite::updateAccOpacity() {
         m_symbol->updateAccOpacity();
 }
 
-bool VLSSymbolSprite::dispatchTouch(const VLSTouch& /*touch*/, const engine::Vec2& /*point*/) {
-    // Touches inside nested symbols are the touch dispatch's work; nothing takes them here yet.
-    return false;
-}
-
 } // namespace vorlen
