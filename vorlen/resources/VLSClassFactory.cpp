@@ -12,10 +12,13 @@
 #include "vorlen/actions/VLSInstantSkewAction.h"
 #include "vorlen/actions/VLSMoveAction.h"
 #include "vorlen/actions/VLSNotificationAction.h"
+#include "vorlen/actions/VLSOpenURLAction.h"
 #include "vorlen/actions/VLSRotationAction.h"
 #include "vorlen/actions/VLSScaleAction.h"
 #include "vorlen/actions/VLSSkewAction.h"
+#include "vorlen/actions/VLSSymbolControlAction.h"
 #include "vorlen/actions/VLSTileMoveAction.h"
+#include "vorlen/actions/VLSTouchEnableAction.h"
 #include "vorlen/actions/VLSVariableBezierMoveAction.h"
 #include "vorlen/actions/VLSVariableFadeAction.h"
 #include "vorlen/actions/VLSVariableInstantFadeAction.h"
@@ -90,7 +93,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2006, "VLSTileMoveAction", &VLSClassFactory::make<VLSTileMoveAction>, nullptr},
     {2007, "VLSTouchFollowAction", nullptr, nullptr},
     {2008, "VLSHitTestAction", nullptr, nullptr},
-    {2009, "VLSTouchEnableAction", nullptr, nullptr},
+    {2009, "VLSTouchEnableAction", &VLSClassFactory::make<VLSTouchEnableAction>, nullptr},
     {2010, "VLSPageMoveAction", nullptr, nullptr},
     {2011, "VLSInstantFadeAction", &VLSClassFactory::make<VLSInstantFadeAction>, nullptr},
     {2012, "VLSInstantMoveAction", &VLSClassFactory::make<VLSInstantMoveAction>, nullptr},
@@ -112,10 +115,10 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2028, "VLSListItemScrollAction", nullptr, nullptr},
     {2029, "VLSSoundEffectAction", nullptr, nullptr},
     {2030, "VLSBGMAction", nullptr, nullptr},
-    {2031, "VLSOpenURLAction", nullptr, nullptr},
+    {2031, "VLSOpenURLAction", &VLSClassFactory::make<VLSOpenURLAction>, nullptr},
     {2032, "VLSBookControlAction", nullptr, nullptr},
     {2033, "VLSDrawingAction", nullptr, nullptr},
-    {2034, "VLSSymbolControlAction", nullptr, nullptr},
+    {2034, "VLSSymbolControlAction", &VLSClassFactory::make<VLSSymbolControlAction>, nullptr},
     {2035, "VLSPenChangeAction", nullptr, nullptr},
     {2036, "VLSVideoAction", nullptr, nullptr},
     {2037, "VLSReplicateGraphicAction", nullptr, nullptr},

@@ -1,0 +1,46 @@
+#include "vorlen/actions/VLSOpenURLAction.h"
+
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/player/VLSUtil.h"
+
+namespace vorlen {
+
+VLSOpenURLAction::VLSOpenURLAction(VLSCodeDictionary* properties) : VLSInstantCallAction(nullptr) {
+    if (properties)
+        VLSOpenURLAction::initWithProperties(properties);
+}
+
+VLSOpenURLAction::~VLSOpenURLAction() = default;
+
+const std::string& VLSOpenURLAction::className() {
+    static const std::string* name = new std::string("VLSOpenURLAction");
+    return *name;
+}
+
+const std::string& VLSOpenURLAction::getClassName() const {
+    return className();
+}
+
+bool VLSOpenURLAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantCallAction::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (auto* text = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyAddress)))
+        m_address = text->getString();
+    return true;
+}
+
+unsigned VLSOpenURLAction::getActionType() const {
+    return kActionTypeGeneral;
+}
+
+void VLSOpenURLAction::actionCall() {
+    // Decision: an empty address (the default) names nothing to open, so the host is not
+    // asked to show an empty web view.
+    if (m_address.empty())
+        return;
+    VLSUtil::sharedUtil()->openURL(m_address);
+}
+
+} // namespace vorlen

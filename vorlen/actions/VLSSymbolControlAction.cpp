@@ -1,0 +1,105 @@
+#include "vorlen/actions/VLSSymbolControlAction.h"
+
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/graphics/VLSSymbol.h"
+
+namespace vorlen {
+
+VLSSymbolControlAction::VLSSymbolControlAction(VLSCodeDictionary* properties)
+    : VLSInstantCallAction(nullptr) {
+    if (properties)
+        VLSSymbolControlAction::initWithProperties(properties);
+}
+
+VLSSymbolControlAction::~VLSSymbolControlAction() = default;
+
+VLSSymbolControlAction* VLSSymbolControlAction::createForSymbol(VLSSymbol* symbol,
+                                                                std::uint32_t id) {
+    auto* action = new VLSSymbolControlAction(nullptr);
+    action->setParentSymbol(symbol);
+    if (symbol)
+        action->setResourceManager(symbol->getResourceManager());
+    action->setIndex(id);
+    return action;
+}
+
+const std::string& VLSSymbolControlAction::className() {
+    static const std::string* name = new std::string("VLSSymbolControlAction");
+    return *name;
+}
+
+const std::string& VLSSymbolControlAction::getClassName() const {
+    return className();
+}
+
+bool VLSSymbolControlAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantCallAction::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyOperation)))
+        m_operation = n->getInteger();
+    return true;
+}
+
+void VLSSymbolControlAction::actionCall() {
+    switch (m_operation) {
+    case kOperationById:
+        if (getIndex() == kResetId)
+            resetTarget();
+        else if (getIndex() == kStartId)
+            triggerPrologues();
+        break;
+    case kOperationPause:
+        pauseAllActions();
+        break;
+    case kOperationResume:
+        resumeAllActions();
+        break;
+    case kOperationInterrupt:
+        interruptAllActions();
+        break;
+    case kOperationStart:
+        triggerPrologues();
+        break;
+    case kOperationReset:
+        resetTarget();
+        break;
+    default:
+        break;
+    }
+}
+
+void VLSSymbolControlAction::resetTarget() {
+    VLSSymbol* symbol = getParentSymbol();
+    if (!symbol)
+        return;
+    symbol->interruptAllActions(getSendingLinkerGroup());
+    symbol->initNode();
+}
+
+void VLSSymbolControlAction::triggerPrologues() {
+    if (VLSSymbol* symbol = getParentSymbol())
+        symbol->triggerPrologueActionGroups(0.0f);
+}
+
+void VLSSymbolControlAction::interruptAllActions() {
+    if (VLSSymbol* symbol = getParentSymbol())
+        symbol->interruptAllActions(nullptr);
+}
+
+void VLSSymbolControlAction::pauseAllActions() {
+    if (VLSSymbol* symbol = getParentSymbol())
+        symbol->pauseAllActions();
+}
+
+void VLSSymbolControlAction::resumeAllActions() {
+    if (VLSSymbol* symbol = getParentSymbol())
+        symbol->resumeAllActions();
+}
+
+VLSActionGroup* VLSSymbolControlAction::getSendingLinkerGroup() {
+    return nullptr;
+}
+
+} // namespace vorlen

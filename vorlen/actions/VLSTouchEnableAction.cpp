@@ -1,0 +1,52 @@
+#include "vorlen/actions/VLSTouchEnableAction.h"
+
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/player/VLSPageController.h"
+
+namespace vorlen {
+
+VLSTouchEnableAction::VLSTouchEnableAction(VLSCodeDictionary* properties)
+    : VLSInstantCallAction(nullptr) {
+    if (properties)
+        VLSTouchEnableAction::initWithProperties(properties);
+}
+
+VLSTouchEnableAction::~VLSTouchEnableAction() = default;
+
+const std::string& VLSTouchEnableAction::className() {
+    static const std::string* name = new std::string("VLSTouchEnableAction");
+    return *name;
+}
+
+const std::string& VLSTouchEnableAction::getClassName() const {
+    return className();
+}
+
+bool VLSTouchEnableAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantCallAction::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyEnable)))
+        m_enable = n->getBoolean();
+    return true;
+}
+
+unsigned VLSTouchEnableAction::getActionType() const {
+    return kActionTypeGeneral;
+}
+
+void VLSTouchEnableAction::actionCall() {
+    if (isGlobal()) {
+        // Decision: no page controller means no player is showing pages, so there are no
+        // touches to switch; the action does not create one.
+        if (VLSPageController* controller = VLSPageController::existingPageController())
+            controller->setTouchesDisabled(!m_enable);
+        return;
+    }
+    if (VLSGraphic* target = getTargetGraphic())
+        target->setRunningTouchEnabled(m_enable);
+}
+
+} // namespace vorlen
