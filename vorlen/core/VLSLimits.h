@@ -60,6 +60,15 @@ inline constexpr float kVLSDragSpeedDeadZone = 3.0f;
 // A finger landing within this many seconds of the first one, with no two-finger gesture under
 // way, is ignored to its end.
 inline constexpr float kVLSFirstTouchInterval = 2.0f;
+// Page gestures: a swipe is measured from the last touch sample at least this many seconds
+// before its end; it needs more than this speed (points per second) and distance (points). A tap
+// ending less than this distance (points) from where it began is an empty tap.
+inline constexpr float kVLSSwipeWindow = 0.05f;
+inline constexpr float kVLSSwipeMinSpeed = 150.0f;
+inline constexpr float kVLSSwipeMinDistance = 30.0f;
+inline constexpr float kVLSEmptyTapMaxDistance = 13.0f;
+// The physics world's scale: points per metre.
+inline constexpr float kVLSPhysicsPointsPerMetre = 32.0f;
 
 // vorlen-play: highest --fps, and the longest line of an events file (bytes).
 inline constexpr int kPlayFpsMax = 1000;

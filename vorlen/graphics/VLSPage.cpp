@@ -254,12 +254,6 @@ VLSGraphic* VLSPage::getSceneGraphic() {
     return m_sceneGraphic;
 }
 
-bool VLSPage::dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) {
-    // The page's part of touch dispatch (touch variables, empty taps, gestures) belongs to the
-    // touch-dispatch layer, which the player does not have yet.
-    return VLSSymbol::dispatchTouch(touch, point);
-}
-
 void VLSPage::startTouchFollowing(VLSGraphic* graphic) {
     // A graphic with a physics body would get a mouse joint here (physics layer).
     VLSSymbol::startTouchFollowing(graphic);

@@ -61,6 +61,8 @@ public:
     // graphic's stored values, and the world node keeps its anchor for positioning.
     bool initNode() override;
     void _triggerPrologueActionGroups() override;
+    // Page gestures around the symbol's dispatch: the mouse joint of a dragged physics layer,
+    // the touch variables, swipes and empty taps on an ended touch no graphic holds.
     bool dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) override;
     // Frequent calls, then the physics step while physics runs.
     void updateTick(float dt, engine::Action* tickingAction) override;
@@ -103,6 +105,14 @@ public:
     b2Body* getGroundBody() const { return m_groundBody; }
     b2Joint* getMouseJoint() const { return m_mouseJoint; }
     void setMouseJoint(b2Joint* joint) { m_mouseJoint = joint; }
+
+protected:
+    // Swipe directions found at the end of a touch.
+    enum class Swipe { None, Left, Right };
+    // The swipe an ended touch makes, measured against the touch delegate's touch stack.
+    Swipe detectSwipe(const VLSTouch& ended);
+    // Writes the point into the project's touch x and y variables, when it has both.
+    void writeTouchVariables(const engine::Vec2& point);
 
 private:
     void createWorld();

@@ -14,6 +14,7 @@
 #include "vorlen/actions/VLSCCTickingAction.h"
 #include "vorlen/actions/VLSInstantCallAction.h"
 #include "vorlen/actions/VLSPausableAction.h"
+#include "vorlen/actions/VLSSymbolControlAction.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
@@ -37,12 +38,10 @@ VLSString* stringAt(VLSCodeDictionary* properties, std::uint32_t code) {
     return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
 }
 
-// The built-in symbol control action of a reserved id. The control action class belongs to the
-// control actions, which the player does not have yet: until then the reserved ids stay empty.
+// The built-in symbol control action of a reserved id: operation 0, this symbol as container,
+// id = index, no target; the slot takes the reference.
 VLSResource* makeSymbolControlAction(VLSSymbol* symbol, std::uint32_t id) {
-    (void)symbol;
-    (void)id;
-    return nullptr;
+    return VLSSymbolControlAction::createForSymbol(symbol, id);
 }
 
 } // namespace
@@ -745,26 +744,7 @@ void VLSSymbol::endTick(engine::Action* tickingAction) {
     (void)tickingAction;
 }
 
-// Touches: dispatch to graphics and touch following belong to the touch-dispatch layer, which
-// the player does not have yet. These hooks take no touch.
-
-bool VLSSymbol::dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) {
-    (void)touch;
-    (void)point;
-    return false;
-}
-
-bool VLSSymbol::dispatchMultiTouch(const std::vector<std::pair<VLSTouch, engine::Vec2>>& pairs,
-                                   engine::Node* node) {
-    (void)pairs;
-    (void)node;
-    return false;
-}
-
-void VLSSymbol::followTouchEvent(VLSGraphicGroup* group, const engine::Vec2& delta) {
-    (void)group;
-    (void)delta;
-}
+// Touches: dispatch, searching and following are in VLSSymbolTouch.cpp.
 
 void VLSSymbol::startTouchFollowing(VLSGraphic* graphic) {
     m_followedGraphic = graphic;

@@ -202,12 +202,30 @@ public:
     void updateTick(float dt, engine::Action* tickingAction) override;
     void endTick(engine::Action* tickingAction) override;
 
-    // Touches. Dispatch to the graphics is the touch-dispatch layer's work; these are its hooks.
+    // Touches.
+    // One touch sample: point is in this symbol's own space, the sample's point is the raw point
+    // in the symbol's parent space. Finds the touched graphic (or keeps the one holding the
+    // touch), triggers its linkers for the phase and moves a followed graphic. True while a
+    // graphic holds the touch, or when a symbol sprite took it.
     virtual bool dispatchTouch(const VLSTouch& touch, const engine::Vec2& point);
+    // A two-finger gesture on the page controller's multi-touch owner: one pair per finger (its
+    // start sample, its latest point), points in GL coordinates; node holds the owner's state at
+    // the start of the gesture. Applies pinch scale, two-finger drag and rotation by the owner's
+    // gesture bits. False without owner, node or two pairs.
     virtual bool dispatchMultiTouch(const std::vector<std::pair<VLSTouch, engine::Vec2>>& pairs,
                                     engine::Node* node);
+    // Moves the group's node by delta (in the node's own space), clamped to its drag area when
+    // drag restricted.
     virtual void followTouchEvent(VLSGraphicGroup* group, const engine::Vec2& delta);
     virtual void startTouchFollowing(VLSGraphic* graphic);
+    // The first listener of the event, front to back, that takes a touch at point (symbol
+    // space); outLocalPoint receives the point in its node space. A symbol sprite without
+    // linkers for event 0 is offered the current touch when allowSymbolSprites; when it takes
+    // it, outSpriteHit is set and the sprite returned. With nothing found on event 0, the first
+    // multi-touch owner candidate containing the point becomes the page controller's owner.
+    virtual VLSGraphic* searchTouchedGraphic(bool& outSpriteHit, const engine::Vec2& point,
+                                             unsigned event, bool checkMoveEnter,
+                                             engine::Vec2& outLocalPoint, bool allowSymbolSprites);
     VLSGraphic* getFollowedGraphic() const { return m_followedGraphic; }
     // The listener array of a touch event (0 to 4), created on demand; null otherwise.
     VLSResourceArray* getTouchListeners(unsigned event, bool create);
@@ -268,6 +286,9 @@ protected:
     // Removes every tag that names the resource.
     void dropTagsOf(VLSResource* resource);
     bool isObserving(VLSActionObserver* observer) const;
+    // Every listener array sorted by the z-order of its listeners' layer nodes, highest first,
+    // equal z-orders keeping their order.
+    void sortTouchListeners();
     // Video layers among the external views stop their videos.
     void stopExternalVideos();
     // The instance definition decoded into the instance, and the init script committed with
