@@ -73,6 +73,35 @@ protected:
         return d;
     }
 
+    // Ids of leafSymbol: ids 1 to 3 are the symbol's reserved control actions.
+    static constexpr std::uint32_t kGroupId = 4;
+    static constexpr std::uint32_t kLeafId = 5;
+    // A symbol holding one group (kGroupId, the symbol's child) with the leaf (kLeafId, the
+    // group's child) and further resources (with ids of their own after kLeafId); its tree is
+    // not built yet.
+    VLSSymbol* leafSymbol(std::initializer_list<std::pair<std::uint32_t, VLSObject*>> groupCodes,
+                          VLSCodeDictionary* leaf, std::initializer_list<VLSObject*> more = {}) {
+        VLSCodeDictionary* group = groupDict(kGroupId, "group");
+        group->setObjectForKey(str(std::to_string(kLeafId + 1)), 301);
+        for (const auto& [key, value] : groupCodes)
+            group->setObjectForKey(value, key);
+        leaf->setObjectForKey(id(kLeafId), 101);
+        leaf->setObjectForKey(id(kGroupId), 201);
+        VLSArray* list = arr({dict({{1, num(1001)}}), group, leaf});
+        for (VLSObject* extra : more)
+            list->addObject(extra);
+        VLSCodeDictionary* symbol = dict({{1, num(1001)},
+                                          {206, str("400,300")},
+                                          {301, str(std::to_string(kGroupId + 1))},
+                                          {407, num(static_cast<int>(kLeafId + list->count()))},
+                                          {406, list}});
+        return make(symbol);
+    }
+    template <typename T>
+    static T* at(VLSSymbol* symbol, std::uint32_t id) {
+        return dynamic_cast<T*>(symbol->getResourceAtIndex(id));
+    }
+
     // A width x height PNG of one opaque colour, or of two halves (left, right).
     void writePicture(const std::string& name, int width, int height, engine::Color4B left,
                       engine::Color4B right) {
