@@ -7,6 +7,7 @@
 #include "vorlen/actions/VLSActionGroup.h"
 #include "vorlen/actions/VLSCCMoveTo.h"
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/actions/VLSSymbolControlAction.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/graphics/VLSTransitionSymbol.h"
@@ -124,12 +125,17 @@ TEST_F(SymbolTest, RemovedRuntimeSlotIsReusedAndNeitherRemovalNorReplacementTouc
     EXPECT_EQ(symbol->addRuntimeResource(nullptr), VLSResource::kNoIndex);
 }
 
-TEST_F(SymbolTest, ReservedIdsResolveToNothingAndStayEmptyUntilControlActionsExist) {
+TEST_F(SymbolTest, ReservedIdsGiveOneControlActionEachOnTheSymbolWithTheIdAsIndex) {
     VLSSymbol* symbol = make(symbolDict(1001, {{407, num(5)}, {402, str("")}}, {}));
     ASSERT_NE(symbol, nullptr);
     for (std::uint32_t reserved : {1u, 2u, 3u}) {
-        EXPECT_EQ(symbol->getResource(reserved), nullptr) << reserved;
-        EXPECT_EQ(symbol->getResource(reserved), nullptr) << reserved;
+        auto* control = dynamic_cast<VLSSymbolControlAction*>(symbol->getResource(reserved));
+        ASSERT_NE(control, nullptr) << reserved;
+        EXPECT_EQ(symbol->getResource(reserved), control) << "made once: " << reserved;
+        EXPECT_EQ(control->getIndex(), reserved);
+        EXPECT_EQ(control->getParentSymbol(), symbol);
+        EXPECT_EQ(control->getOperation(), VLSSymbolControlAction::kOperationById);
+        EXPECT_EQ(control->getTargetGraphic(), symbol);
     }
     // A runtime resource never takes a reserved slot.
     EXPECT_EQ(symbol->addRuntimeResource(new VLSResource(nullptr)), 5u);
