@@ -744,26 +744,7 @@ void VLSSymbol::endTick(engine::Action* tickingAction) {
     (void)tickingAction;
 }
 
-// Touches: dispatch to graphics and touch following belong to the touch-dispatch layer, which
-// the player does not have yet. These hooks take no touch.
-
-bool VLSSymbol::dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) {
-    (void)touch;
-    (void)point;
-    return false;
-}
-
-bool VLSSymbol::dispatchMultiTouch(const std::vector<std::pair<VLSTouch, engine::Vec2>>& pairs,
-                                   engine::Node* node) {
-    (void)pairs;
-    (void)node;
-    return false;
-}
-
-void VLSSymbol::followTouchEvent(VLSGraphicGroup* group, const engine::Vec2& delta) {
-    (void)group;
-    (void)delta;
-}
+// Touches: dispatch, searching and following are in VLSSymbolTouch.cpp.
 
 void VLSSymbol::startTouchFollowing(VLSGraphic* graphic) {
     m_followedGraphic = graphic;
