@@ -28,6 +28,9 @@ bool VLSVariableBezierMoveAction::initWithProperties(VLSCodeDictionary* properti
 }
 
 void VLSVariableBezierMoveAction::startFunc() {
+    // The whole engine action is built first, so that its backward half keeps the file's
+    // values.
+    getCCAction();
     // The segments exist once the graphic engine action is made; only the last one changes.
     getGraphicCCAction();
     if (!m_segments.empty()) {

@@ -26,6 +26,9 @@ bool VLSVariableFadeAction::initWithProperties(VLSCodeDictionary* properties) {
 }
 
 void VLSVariableFadeAction::startFunc() {
+    // The whole engine action is built first, so that its backward half keeps the file's
+    // values.
+    getCCAction();
     if (auto* fade = dynamic_cast<VLSCCFadeChildrenTo*>(getGraphicCCAction()))
         fade->setTargetOpacity(static_cast<std::uint8_t>(getCurrentTargetFade()));
     VLSFadeAction::startFunc();

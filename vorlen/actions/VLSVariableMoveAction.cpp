@@ -28,6 +28,9 @@ bool VLSVariableMoveAction::initWithProperties(VLSCodeDictionary* properties) {
 }
 
 void VLSVariableMoveAction::startFunc() {
+    // The whole engine action is built first, so that its backward half keeps the file's
+    // values.
+    getCCAction();
     engine::FiniteTimeAction* action = getGraphicCCAction();
     const engine::Vec2 value = getCurrentTargetMove();
     if (auto* by = dynamic_cast<VLSCCMoveBy*>(action))

@@ -27,6 +27,9 @@ bool VLSVariableRotationAction::initWithProperties(VLSCodeDictionary* properties
 }
 
 void VLSVariableRotationAction::startFunc() {
+    // The whole engine action is built first, so that its backward half keeps the file's
+    // values.
+    getCCAction();
     engine::FiniteTimeAction* action = getGraphicCCAction();
     const float angle = getCurrentTargetRotation();
     if (auto* by = dynamic_cast<VLSCCRotateBy*>(action))

@@ -28,6 +28,9 @@ bool VLSVariableScaleAction::initWithProperties(VLSCodeDictionary* properties) {
 }
 
 void VLSVariableScaleAction::startFunc() {
+    // The whole engine action is built first, so that its backward half keeps the file's
+    // values.
+    getCCAction();
     engine::FiniteTimeAction* action = getGraphicCCAction();
     const engine::Vec2 value = getCurrentTargetScale();
     if (auto* by = dynamic_cast<VLSCCScaleBy*>(action))

@@ -28,6 +28,9 @@ bool VLSVariableSkewAction::initWithProperties(VLSCodeDictionary* properties) {
 }
 
 void VLSVariableSkewAction::startFunc() {
+    // The whole engine action is built first, so that its backward half keeps the file's
+    // values.
+    getCCAction();
     engine::FiniteTimeAction* action = getGraphicCCAction();
     const engine::Vec2 value = getCurrentTargetSkew();
     if (auto* by = dynamic_cast<VLSCCSkewBy*>(action))
