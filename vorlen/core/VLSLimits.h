@@ -70,6 +70,9 @@ inline constexpr float kVLSEmptyTapMaxDistance = 13.0f;
 // The physics world's scale: points per metre.
 inline constexpr float kVLSPhysicsPointsPerMetre = 32.0f;
 
+// Linkers: probabilities are percentages; a random draw is taken modulo this range.
+inline constexpr long kVLSLinkerPercentRange = 100;
+
 // vorlen-play: highest --fps, and the longest line of an events file (bytes).
 inline constexpr int kPlayFpsMax = 1000;
 inline constexpr std::size_t kPlayEventLineMax = 65536;
