@@ -14,6 +14,7 @@
 #include "engine/TextureCache.h"
 #include "tests/graphics/SymbolTestSupport.h"
 #include "tests/support/ScratchFolder.h"
+#include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
 #include <cstdint>
@@ -35,6 +36,10 @@ protected:
         engine::SpriteFrameCache::purgeShared();
         m_project = m_scratch.file("project");
         std::filesystem::create_directories(m_project);
+        // Projects open their databases under the writable path: a folder of the test.
+        m_previousWritablePath = VLSPlatform::sharedPlatform()->getWritablePath();
+        VLSPlatform::sharedPlatform()->setWritablePath(m_scratch.file("data"));
+        std::filesystem::create_directories(m_scratch.file("data/p"));
     }
     void TearDown() override {
         SymbolTest::TearDown();
@@ -43,6 +48,7 @@ protected:
         engine::TextureCache::purgeShared();
         engine::SpriteFrameCache::purgeShared();
         VLSResourceManager::setProjectDirectoryLookup(nullptr);
+        VLSPlatform::sharedPlatform()->setWritablePath(m_previousWritablePath);
         engine::Log::setSink(stderr);
     }
 
@@ -149,6 +155,7 @@ protected:
 
     ScratchFolder m_scratch;
     std::string m_project;
+    std::string m_previousWritablePath;
 
 private:
     std::vector<VLSResourceManager*> m_owned;

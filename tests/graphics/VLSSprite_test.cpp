@@ -40,6 +40,8 @@ TEST_F(SpriteFixtureTest, AFixturePageShowsEachKindOfSpriteAtItsPlaceAndSize) {
     const std::string dir = m_scratch.file("built");
     ASSERT_TRUE(test::buildFixture("sprites", dir));
     m_project = dir;
+    for (const char* id : {"sprites", "other"})
+        std::filesystem::create_directories(m_scratch.file(std::string("data/") + id));
     writePicture("photo_ipad.png", 20, 20, kRed);
     writePicture("sheet_ipad.png", 64, 32, kGreen, kBlue);
     writePicture("dot_ipad.png", 25, 25, kGreen);
