@@ -1,5 +1,6 @@
 #include "engine/DelayTime.h"
 #include "engine/Node.h"
+#include "engine/ParticleSystem.h"
 #include "tests/graphics/GraphicTestSupport.h"
 #include "tests/resources/ValueBuilders.h"
 #include "vorlen/actions/VLSAction.h"
@@ -7,6 +8,7 @@
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSParticleSprite.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
@@ -377,6 +379,46 @@ TEST_F(GraphicGroupTest, ExternalBoundsOutsideASymbolAreTheScaledRectFromTheOrig
     VLSGraphicGroup group(dict({{205, str("100,50")}, {206, str("40,20")}, {208, str("-1,2")}}));
     // Origin (100 + 20, 50 - 20); the far corner lies 40 to the left, 40 up.
     EXPECT_EQ(group.getExternalBounds(), engine::Rect(80.0f, 30.0f, 40.0f, 40.0f));
+}
+
+// A particle sprite with a system of its own, made without a particle holder.
+class ParticlesWithSystem : public VLSParticleSprite {
+public:
+    ParticlesWithSystem() : VLSParticleSprite(nullptr) {
+        m_system = engine::ParticleSystem::create(engine::ParticleSystem::Definition{});
+        if (m_system) {
+            m_system->retain();
+            m_system->stopSystem();
+        }
+    }
+};
+
+TEST_F(GraphicGroupTest, GroupWithParticlesKeepsItsNodeVisibleWhenHiddenOrFadedOut) {
+    VLSGraphicGroup group(nullptr);
+    ParticlesWithSystem particles;
+    ASSERT_NE(particles.getParticleSystem(), nullptr);
+    VLSGraphic plain(nullptr);
+    group.getChildren()->pushBack(&plain);
+    group.getChildren()->pushBack(&particles);
+    group.createNode();
+    group.initNode();
+    EXPECT_EQ(group.getParticleSprites(), std::vector<VLSParticleSprite*>{&particles});
+
+    group.setRunningOpacity(0);
+    group.updateAccOpacity();
+    EXPECT_TRUE(group.getNode()->isVisible());
+    group.show();
+    EXPECT_TRUE(group.isRunningVisible());
+    EXPECT_TRUE(particles.getParticleSystem()->isActive());
+    // Hiding stops the emission but leaves the node visible for the particles to fade out.
+    group.hide();
+    EXPECT_FALSE(group.isRunningVisible());
+    EXPECT_FALSE(particles.getParticleSystem()->isActive());
+    EXPECT_TRUE(group.getNode()->isVisible());
+
+    // The list is rebuilt by every walk over the tree, without duplicates.
+    group.createNode();
+    EXPECT_EQ(group.getParticleSprites().size(), 1u);
 }
 
 // A symbol's table: its graphics find their parent and their symbol through it.

@@ -7,6 +7,8 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/graphics/VLSCCNode.h"
+#include "vorlen/graphics/VLSParticleSprite.h"
+#include "vorlen/graphics/VLSSprite.h"
 #include "vorlen/player/VLSMathUtil.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceContainer.h"
@@ -179,8 +181,8 @@ void VLSGraphicGroup::updateAccOpacity() {
 
 void VLSGraphicGroup::show() {
     VLSGraphic::show();
-    // Each particle sprite's system starts here; the particle-sprite class is not part of the
-    // player yet, so the list is always empty.
+    for (VLSParticleSprite* particles : m_particleSprites)
+        particles->startParticleSystem();
 }
 
 void VLSGraphicGroup::hide() {
@@ -188,8 +190,9 @@ void VLSGraphicGroup::hide() {
         VLSGraphic::hide();
         return;
     }
-    // The particle systems stop emitting (with the particle-sprite class); the node stays
-    // visible so that emitted particles fade out.
+    // The systems stop emitting; the node stays visible so that emitted particles fade out.
+    for (VLSParticleSprite* particles : m_particleSprites)
+        particles->stopParticleSystem();
     m_runningVisible = false;
 }
 
@@ -206,7 +209,8 @@ engine::Node* VLSGraphicGroup::createNode() {
         // A node already placed (a second walk over the tree) keeps its place.
         if (!m_childrenShareNode && m_node && childNode && !childNode->getParent())
             m_node->addChild(childNode);
-        // Particle-sprite children are listed here once their class exists.
+        if (auto* particles = dynamic_cast<VLSParticleSprite*>(child))
+            m_particleSprites.push_back(particles);
     }
     return m_node;
 }
@@ -226,8 +230,13 @@ void VLSGraphicGroup::updateAccOpacity(bool notify) {
 }
 
 void VLSGraphicGroup::updateChildSpriteFrames() {
-    // The first child, a sprite, shows the current frame; the sprite class is not part of the
-    // player yet, so there is no sprite to ask.
+    if (!m_usesSpriteFrames)
+        return;
+    std::vector<VLSGraphic*> children = loadedChildren();
+    if (children.empty())
+        return;
+    if (auto* sprite = dynamic_cast<VLSSprite*>(children.front()))
+        sprite->updateSpriteFrame();
 }
 
 engine::Rect VLSGraphicGroup::getBodyBoundingBox() {
@@ -344,8 +353,13 @@ void VLSGraphicGroup::setRunningAction(VLSAction* action, unsigned kind) {
 }
 
 VLSSpriteSheetHolder* VLSGraphicGroup::getFirstSpriteSheetHolder() {
-    // Only sprites have sprite-sheet holders, and the sprite class is not part of the player
-    // yet: no child has one.
+    if (!m_usesSpriteFrames)
+        return nullptr;
+    for (VLSGraphic* child : loadedChildren()) {
+        auto* sprite = dynamic_cast<VLSSprite*>(child);
+        if (VLSSpriteSheetHolder* holder = sprite ? sprite->getSpriteSheetHolder() : nullptr)
+            return holder;
+    }
     return nullptr;
 }
 
