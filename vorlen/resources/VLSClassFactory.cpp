@@ -4,12 +4,17 @@
 #include "vorlen/actions/VLSActionGroup.h"
 #include "vorlen/actions/VLSAnimateAction.h"
 #include "vorlen/actions/VLSBezierMoveAction.h"
+#include "vorlen/actions/VLSExclusiveLinkersGroup.h"
 #include "vorlen/actions/VLSFadeAction.h"
+#include "vorlen/actions/VLSGlobalLinkerAction.h"
+#include "vorlen/actions/VLSGroupHitTestAction.h"
+#include "vorlen/actions/VLSHitTestAction.h"
 #include "vorlen/actions/VLSInstantFadeAction.h"
 #include "vorlen/actions/VLSInstantMoveAction.h"
 #include "vorlen/actions/VLSInstantRotationAction.h"
 #include "vorlen/actions/VLSInstantScaleAction.h"
 #include "vorlen/actions/VLSInstantSkewAction.h"
+#include "vorlen/actions/VLSLinkerAction.h"
 #include "vorlen/actions/VLSMoveAction.h"
 #include "vorlen/actions/VLSNotificationAction.h"
 #include "vorlen/actions/VLSOpenURLAction.h"
@@ -17,6 +22,7 @@
 #include "vorlen/actions/VLSScaleAction.h"
 #include "vorlen/actions/VLSSkewAction.h"
 #include "vorlen/actions/VLSSymbolControlAction.h"
+#include "vorlen/actions/VLSSymbolLinkerAction.h"
 #include "vorlen/actions/VLSTileMoveAction.h"
 #include "vorlen/actions/VLSTouchEnableAction.h"
 #include "vorlen/actions/VLSVariableBezierMoveAction.h"
@@ -42,6 +48,9 @@
 #include "vorlen/graphics/VLSSymbolSprite.h"
 #include "vorlen/graphics/VLSTextLabel.h"
 #include "vorlen/graphics/VLSTransitionSymbol.h"
+#include "vorlen/player/VLSBookControlAction.h"
+#include "vorlen/player/VLSChangeProjectAction.h"
+#include "vorlen/player/VLSPageMoveAction.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSImageHolder.h"
 #include "vorlen/resources/VLSParticleHolder.h"
@@ -88,13 +97,13 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2001, "VLSAction", &VLSClassFactory::make<VLSAction>, nullptr},
     {2002, "VLSActionGroup", &VLSClassFactory::make<VLSActionGroup>, nullptr},
     {2003, "VLSAudioAction", nullptr, nullptr},
-    {2004, "VLSLinkerAction", nullptr, nullptr},
-    {2005, "VLSSymbolLinkerAction", nullptr, nullptr},
+    {2004, "VLSLinkerAction", &VLSClassFactory::make<VLSLinkerAction>, nullptr},
+    {2005, "VLSSymbolLinkerAction", &VLSClassFactory::make<VLSSymbolLinkerAction>, nullptr},
     {2006, "VLSTileMoveAction", &VLSClassFactory::make<VLSTileMoveAction>, nullptr},
     {2007, "VLSTouchFollowAction", nullptr, nullptr},
-    {2008, "VLSHitTestAction", nullptr, nullptr},
+    {2008, "VLSHitTestAction", &VLSClassFactory::make<VLSHitTestAction>, nullptr},
     {2009, "VLSTouchEnableAction", &VLSClassFactory::make<VLSTouchEnableAction>, nullptr},
-    {2010, "VLSPageMoveAction", nullptr, nullptr},
+    {2010, "VLSPageMoveAction", &VLSClassFactory::make<VLSPageMoveAction>, nullptr},
     {2011, "VLSInstantFadeAction", &VLSClassFactory::make<VLSInstantFadeAction>, nullptr},
     {2012, "VLSInstantMoveAction", &VLSClassFactory::make<VLSInstantMoveAction>, nullptr},
     {2013, "VLSInstantRotationAction", &VLSClassFactory::make<VLSInstantRotationAction>, nullptr},
@@ -110,13 +119,13 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2023, "VLSBezierMoveAction", &VLSClassFactory::make<VLSBezierMoveAction>, nullptr},
     {2024, "VLSAnimateAction", &VLSClassFactory::make<VLSAnimateAction>, nullptr},
     {2025, "VLSFuncCallAction", nullptr, nullptr},
-    {2026, "VLSExclusiveLinkersGroup", nullptr, nullptr},
-    {2027, "VLSGlobalLinkerAction", nullptr, nullptr},
+    {2026, "VLSExclusiveLinkersGroup", &VLSClassFactory::make<VLSExclusiveLinkersGroup>, nullptr},
+    {2027, "VLSGlobalLinkerAction", &VLSClassFactory::make<VLSGlobalLinkerAction>, nullptr},
     {2028, "VLSListItemScrollAction", nullptr, nullptr},
     {2029, "VLSSoundEffectAction", nullptr, nullptr},
     {2030, "VLSBGMAction", nullptr, nullptr},
     {2031, "VLSOpenURLAction", &VLSClassFactory::make<VLSOpenURLAction>, nullptr},
-    {2032, "VLSBookControlAction", nullptr, nullptr},
+    {2032, "VLSBookControlAction", &VLSClassFactory::make<VLSBookControlAction>, nullptr},
     {2033, "VLSDrawingAction", nullptr, nullptr},
     {2034, "VLSSymbolControlAction", &VLSClassFactory::make<VLSSymbolControlAction>, nullptr},
     {2035, "VLSPenChangeAction", nullptr, nullptr},
@@ -142,8 +151,8 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2050, "VLSVariableInstantSkewAction", &VLSClassFactory::make<VLSVariableInstantSkewAction>,
      nullptr},
     {2051, "VLSScreenCaptureAction", nullptr, nullptr},
-    {2052, "VLSChangeProjectAction", nullptr, nullptr},
-    {2053, "VLSGroupHitTestAction", nullptr, nullptr},
+    {2052, "VLSChangeProjectAction", &VLSClassFactory::make<VLSChangeProjectAction>, nullptr},
+    {2053, "VLSGroupHitTestAction", &VLSClassFactory::make<VLSGroupHitTestAction>, nullptr},
     {2054, "VLSVariableRangeAction", nullptr, nullptr},
     {2055, "VLSVariableDependencyObserver", nullptr, nullptr},
     {2056, "VLSVariableConvertObserver", nullptr, nullptr},

@@ -1,0 +1,58 @@
+#include "vorlen/actions/VLSGroupHitTestAction.h"
+
+#include "vorlen/actions/VLSHitTestAction.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/resources/VLSResourceArray.h"
+
+namespace vorlen {
+
+VLSGroupHitTestAction::VLSGroupHitTestAction(VLSCodeDictionary* properties)
+    : VLSLinkerAction(nullptr) {
+    if (properties)
+        VLSGroupHitTestAction::initWithProperties(properties);
+}
+
+VLSGroupHitTestAction::~VLSGroupHitTestAction() = default;
+
+const std::string& VLSGroupHitTestAction::className() {
+    static const std::string* name = new std::string("VLSGroupHitTestAction");
+    return *name;
+}
+
+const std::string& VLSGroupHitTestAction::getClassName() const {
+    return className();
+}
+
+bool VLSGroupHitTestAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSLinkerAction::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyHitTestLinkers)))
+        ids->getResourceArray(getHitTestLinkers());
+    return true;
+}
+
+VLSResourceArray* VLSGroupHitTestAction::getHitTestLinkers() {
+    if (!m_hitTestLinkers)
+        m_hitTestLinkers = std::make_unique<VLSResourceArray>(getActionContainer(), this, 0);
+    return m_hitTestLinkers.get();
+}
+
+void VLSGroupHitTestAction::actionCall() {
+    VLSResourceArray* linkers = getHitTestLinkers();
+    linkers->preloadAll();
+    for (unsigned i = 0; i < linkers->count(); ++i) {
+        auto* linker = dynamic_cast<VLSLinkerAction*>(linkers->getResourceAtIndex(i));
+        if (!linker)
+            continue;
+        auto* hitTest = dynamic_cast<VLSHitTestAction*>(linker->getTargetAction());
+        if (hitTest)
+            hitTest->setHit(false);
+        linker->trigger();
+        if (hitTest && hitTest->isHit())
+            break;
+    }
+}
+
+} // namespace vorlen

@@ -1,0 +1,126 @@
+#include "vorlen/actions/VLSHitTestAction.h"
+
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSPage.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/resources/VLSResourceArray.h"
+#include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+namespace vorlen {
+
+VLSHitTestAction::VLSHitTestAction(VLSCodeDictionary* properties) : VLSInstantCallAction(nullptr) {
+    if (properties)
+        VLSHitTestAction::initWithProperties(properties);
+}
+
+VLSHitTestAction::~VLSHitTestAction() = default;
+
+const std::string& VLSHitTestAction::className() {
+    static const std::string* name = new std::string("VLSHitTestAction");
+    return *name;
+}
+
+const std::string& VLSHitTestAction::getClassName() const {
+    return className();
+}
+
+bool VLSHitTestAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantCallAction::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyHitLinkers)))
+        ids->getResourceArray(getHitLinkers());
+    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyMissLinkers)))
+        ids->getResourceArray(getMissLinkers());
+    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyHitSourceId)))
+        setHitSourceId(VLSNumber::indexWithNumber(n));
+    if (isFrequent()) {
+        if (VLSSymbol* symbol = getParentSymbol())
+            symbol->addLoadingPhaseListener(this);
+        else if (isGlobal() && getResourceManager())
+            getResourceManager()->addLoadingPhaseListener(this);
+    }
+    return true;
+}
+
+void VLSHitTestAction::didFinishLoadingPhase() {
+    if (!isFrequent())
+        return;
+    auto* page = dynamic_cast<VLSPage*>(getParentSymbol());
+    if (!page)
+        return;
+    VLSGraphicGroup* source = getHitSource();
+    auto* target = dynamic_cast<VLSGraphicGroup*>(getTargetGraphic());
+    if (!isPhysicsLayer(source) || !isPhysicsLayer(target))
+        return;
+    // Reached only once physics layers exist: the page's contact listener (addHitTest) then
+    // answers the test and the page stops polling it (removeFrequentCallAction).
+}
+
+bool VLSHitTestAction::isPhysicsLayer(VLSGraphicGroup* /*graphic*/) const {
+    return false;
+}
+
+unsigned VLSHitTestAction::getActionType() const {
+    return kActionTypeGeneral;
+}
+
+VLSResourceArray* VLSHitTestAction::linkerArray(std::unique_ptr<VLSResourceArray>& array) {
+    if (!array)
+        array = std::make_unique<VLSResourceArray>(getActionContainer(), this, 0);
+    return array.get();
+}
+
+VLSResourceArray* VLSHitTestAction::getHitLinkers() {
+    return linkerArray(m_hitLinkers);
+}
+
+VLSResourceArray* VLSHitTestAction::getMissLinkers() {
+    return linkerArray(m_missLinkers);
+}
+
+VLSGraphicGroup* VLSHitTestAction::getHitSource() {
+    if (!m_hitSourceCache && m_hitSourceId != kNoIndex) {
+        if (VLSResourceContainer* container = getActionContainer())
+            m_hitSourceCache =
+                dynamic_cast<VLSGraphicGroup*>(container->getResource(m_hitSourceId));
+    }
+    return m_hitSourceCache;
+}
+
+VLSGraphicGroup* VLSHitTestAction::getTestSource() {
+    if (m_hitSourceId != kNoIndex)
+        return getHitSource();
+    VLSSymbol* symbol = getParentSymbol();
+    return symbol ? dynamic_cast<VLSGraphicGroup*>(symbol->getFollowedGraphic()) : nullptr;
+}
+
+void VLSHitTestAction::actionCall() {
+    m_hit = false;
+    VLSGraphicGroup* source = getTestSource();
+    if (source && source->getAcceptsTouchOnlyVisible() && source->getRunningOpacity() == 0)
+        return;
+    auto* target = dynamic_cast<VLSGraphicGroup*>(getTargetGraphic());
+    if (source && target && source->intersects(target)) {
+        m_hit = true;
+        triggerLinkers(m_hitLinkers.get());
+    } else {
+        triggerLinkers(m_missLinkers.get());
+    }
+}
+
+void VLSHitTestAction::triggerLinkers(VLSResourceArray* linkers) {
+    if (!linkers)
+        return;
+    for (unsigned i = 0; i < linkers->count(); ++i) {
+        auto* linker = dynamic_cast<VLSAction*>(linkers->getResourceAtIndex(i));
+        if (linker && !linker->isRunning())
+            linker->trigger();
+    }
+}
+
+} // namespace vorlen

@@ -1,0 +1,55 @@
+#include "vorlen/player/VLSBookControlAction.h"
+
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/player/VLSPageController.h"
+
+namespace vorlen {
+
+VLSBookControlAction::VLSBookControlAction(VLSCodeDictionary* properties)
+    : VLSInstantCallAction(nullptr) {
+    if (properties)
+        VLSBookControlAction::initWithProperties(properties);
+}
+
+VLSBookControlAction::~VLSBookControlAction() = default;
+
+const std::string& VLSBookControlAction::className() {
+    static const std::string* name = new std::string("VLSBookControlAction");
+    return *name;
+}
+
+const std::string& VLSBookControlAction::getClassName() const {
+    return className();
+}
+
+bool VLSBookControlAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSInstantCallAction::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyCommand)))
+        m_command = n->getInteger();
+    return true;
+}
+
+unsigned VLSBookControlAction::getActionType() const {
+    return kActionTypePlain;
+}
+
+void VLSBookControlAction::actionCall() {
+    switch (m_command) {
+    case kCommandExit:
+        VLSPageController::sharedPageController()->exitBook();
+        break;
+    case kCommandPause:
+        VLSPageController::sharedPageController()->pauseBook();
+        break;
+    case kCommandResume:
+        VLSPageController::sharedPageController()->resumeBook();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace vorlen
