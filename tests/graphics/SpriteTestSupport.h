@@ -14,6 +14,7 @@
 #include "engine/TextureCache.h"
 #include "tests/graphics/SymbolTestSupport.h"
 #include "tests/support/ScratchFolder.h"
+#include "vorlen/core/VLFWriter.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
@@ -106,6 +107,22 @@ protected:
     template <typename T>
     static T* at(VLSSymbol* symbol, std::uint32_t id) {
         return dynamic_cast<T*>(symbol->getResourceAtIndex(id));
+    }
+
+    // Writes a project file (a symbol file "<project>_SYM_<name>.vltf", a project file
+    // "<project>_RM.vltf") into a folder.
+    static void writeProjectFile(const std::string& path, VLSCodeDictionary* root) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(VLFWriter(root, 1.0f).writeFile(path)) << path;
+    }
+    // A symbol file of project "p" in the project folder: a symbol of that size (pixels) and
+    // layer colour with the given codes and resources after its own entry.
+    void writeSymbol(const std::string& name,
+                     std::initializer_list<std::pair<std::uint32_t, VLSObject*>> codes,
+                     std::initializer_list<VLSObject*> resources = {}) {
+        VLSCodeDictionary* root = symbolDict(1001, codes, resources);
+        root->setObjectForKey(str(name), 100);
+        writeProjectFile(m_project + "/p_SYM_" + name + ".vltf", root);
     }
 
     // A width x height PNG of one opaque colour, or of two halves (left, right).
