@@ -33,6 +33,16 @@ Random48::Words Random48::toWords(std::uint64_t value) {
                  static_cast<std::uint16_t>(value >> 32)};
 }
 
+void Random48::seedFromClock(long seconds) {
+    if (!m_fixedSeed)
+        srand48(seconds);
+}
+
+void Random48::setFixedSeed(long seed) {
+    srand48(seed);
+    m_fixedSeed = true;
+}
+
 void Random48::srand48(long seed) {
     const auto low32 = static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed));
     m_state = (low32 << 16) | kSeedLowWord;

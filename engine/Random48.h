@@ -38,6 +38,13 @@ public:
     static Random48& shared();
 
     void srand48(long seed);
+    // Seeding from the clock: srand48(seconds), unless a fixed seed was given. A fixed seed
+    // (a host's or a test run's --seed) seeds at once and makes later clock seedings do nothing,
+    // so a run stays reproducible across project loads; clearFixedSeed ends that.
+    void seedFromClock(long seconds);
+    void setFixedSeed(long seed);
+    void clearFixedSeed() { m_fixedSeed = false; }
+    bool hasFixedSeed() const { return m_fixedSeed; }
     Words seed48(const Words& state);
     void lcong48(const std::array<std::uint16_t, 7>& parameters);
 
@@ -63,6 +70,7 @@ private:
     std::uint64_t m_state = 0;
     std::uint64_t m_multiplier = kDefaultMultiplier;
     std::uint64_t m_addend = kDefaultAddend;
+    bool m_fixedSeed = false;
 };
 
 } // namespace vorlen::engine

@@ -161,3 +161,17 @@ TEST(Random48, RangesOfTheResults) {
 }
 
 } // namespace
+
+TEST(Random48, ClockSeedingIsIgnoredWhileAFixedSeedHolds) {
+    Random48 fixed;
+    fixed.setFixedSeed(42);
+    fixed.seedFromClock(1000);
+    Random48 expected;
+    expected.srand48(42);
+    EXPECT_EQ(fixed.getState(), expected.getState());
+
+    fixed.clearFixedSeed();
+    fixed.seedFromClock(1000);
+    expected.srand48(1000);
+    EXPECT_EQ(fixed.getState(), expected.getState());
+}

@@ -361,9 +361,12 @@ int Session::run() {
         [](const PlayRun::Scheduled& a, const PlayRun::Scheduled& b) { return a.frame < b.frame; });
     const long long lastFrame = PlayRun::frameFor(end, fps);
 
-    // The launch, as the Java host does it.
+    // The launch, as the Java host does it. A given seed stays fixed for the whole run: loading
+    // a project seeds from the clock only without one.
     if (o.seed)
-        engine::Random48::shared().srand48(*o.seed);
+        engine::Random48::shared().setFixedSeed(*o.seed);
+    else
+        engine::Random48::shared().clearFixedSeed();
     // The launch's log lines wait: a project that fails to load is reported in one line of its
     // own, and the lines before it would only repeat it.
     if (!m_logFile)
@@ -405,8 +408,6 @@ int Session::run() {
         for (const std::string& line : m_launchLog)
             std::fprintf(stderr, "%s\n", line.c_str());
     }
-    if (o.seed)
-        engine::Random48::shared().srand48(*o.seed);
     m_trace.begin(m_traceFile.is_open() ? static_cast<std::ostream*>(&m_traceFile) : &m_out, now(),
                   m_projectId, startPage);
 

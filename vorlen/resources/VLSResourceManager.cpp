@@ -161,7 +161,7 @@ VLSResourceManager::VLSResourceManager(const char* projectId, const char* direct
       m_projectDirectory(directory ? directory : "") {
     // The script stack and the instance with the global variables come with the script
     // classes; the project has none until then (getInstance() is null).
-    engine::Random48::shared().srand48(static_cast<long>(engine::Clock::shared().time()));
+    engine::Random48::shared().seedFromClock(static_cast<long>(engine::Clock::shared().time()));
 }
 
 const std::string& VLSResourceManager::className() {
