@@ -294,8 +294,9 @@ TEST_F(SpriteTest, SheetFramesFollowTheFrameIndexOrTheParentGroup) {
     engine::Sprite* cc = sprite->getCCSprite();
     ASSERT_NE(cc, nullptr);
     EXPECT_TRUE(cc->isFrameDisplayed(sheet->getCCSpriteFrameAtIndex(1)));
+    EXPECT_EQ(group->getFirstSpriteSheetHolder(), sheet);
     group->setCurrentFrameIndex(0);
-    sprite->updateSpriteFrame();
+    group->updateChildSpriteFrames();
     EXPECT_TRUE(cc->isFrameDisplayed(sheet->getCCSpriteFrameAtIndex(0)));
     // A frame the sheet does not hold, or an index beyond the list, keeps the frame shown.
     for (std::uint32_t index : {2u, 9u}) {
