@@ -10,7 +10,8 @@
 // listener), b (140,100 80x80, overlapping a's right half: began linker, listed after a),
 // owner (240,60 220x200, the multi-touch owner candidate, gestures pinch, drag and rotation),
 // d (20,200 40x40, a moved listener only) and s (100,230 50x50) holding a symbol sprite that
-// shows the symbol "inner" (100x100 at half size) whose dot (50,50 50x50) posts "inner began".
+// shows the symbol "inner" (100x100 at half size) whose dot (50,50 50x50) posts "inner began";
+// its clip graphic (50,0 50x100) leaves out its graphic "left" (0,50 50x50, "left began").
 // The page has swipe left, swipe right and empty tap actions.
 
 #include "engine/Director.h"

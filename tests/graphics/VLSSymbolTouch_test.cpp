@@ -221,10 +221,12 @@ TEST_F(TouchTest, ASymbolSpritePassesTouchesIntoItsSymbolWhileItsGroupIsVisible)
         Heard expected;
     };
     // The sprite's group covers (100..150, 230..280); the inner dot, at half size, the upper
-    // right quarter of it. A tap nothing takes is an empty tap of the page.
+    // right quarter of it, inside the inner symbol's clip (its right half); the inner graphic
+    // "left", the upper left quarter, outside the clip. A tap nothing takes is an empty tap.
     const Case cases[] = {
         {"on the inner dot", {137, 267}, true, {"inner began"}},
         {"on the sprite beside the dot", {110, 240}, true, {"empty tap"}},
+        {"on a graphic outside the inner symbol's clip", {112, 267}, true, {"empty tap"}},
         {"on the dot of a hidden sprite", {137, 267}, false, {"empty tap"}},
     };
     VLSGraphicGroup* s = graphic("s");
