@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSSymbolControlAction.h"
 
+#include "vorlen/actions/VLSLinkerAction.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSSymbol.h"
@@ -98,8 +99,9 @@ void VLSSymbolControlAction::resumeAllActions() {
         symbol->resumeAllActions();
 }
 
-VLSActionGroup* VLSSymbolControlAction::getSendingLinkerGroup() {
-    return nullptr;
+VLSActionGroup* VLSSymbolControlAction::getSendingLinkerGroup() const {
+    VLSLinkerAction* linker = getSendingLinker();
+    return linker ? linker->getActionGroup() : nullptr;
 }
 
 } // namespace vorlen

@@ -60,13 +60,11 @@ public:
     std::int32_t getOperation() const { return m_operation; }
     void setOperation(std::int32_t operation) { m_operation = operation; }
 
-protected:
-    // The action group of the linker that sent the link message which triggered this action;
-    // reset leaves that group running. Linkers are not part of the player yet, so there is no
-    // group to keep: null.
-    virtual VLSActionGroup* getSendingLinkerGroup();
-
 private:
+    // The action group of the linker whose link message triggered this action (its sending
+    // linker); null without one.
+    VLSActionGroup* getSendingLinkerGroup() const;
+
     std::int32_t m_operation = kOperationById;
 };
 
