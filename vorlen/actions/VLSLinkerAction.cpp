@@ -8,6 +8,8 @@
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 
+#include <cmath>
+
 namespace vorlen {
 
 namespace {
@@ -111,7 +113,10 @@ bool VLSLinkerAction::testRunCondition() {
         if (VLSExclusiveLinkersGroup* group = getExclusiveGroup())
             return group->testToRunLinker(this);
         const long r = engine::Random48::shared().lrand48() % kVLSLinkerPercentRange;
-        return static_cast<float>(r) < m_probability * static_cast<float>(kVLSLinkerPercentRange);
+        // Decision: the draw is compared with the probability as a whole percentage, rounded to
+        // the nearest, so that 0.3 runs on 0..29 exactly; in float, 0.3 x 100 is slightly above
+        // 30 and would let 30 run too.
+        return r < std::lround(m_probability * static_cast<float>(kVLSLinkerPercentRange));
     }
     case kConditionCounterMultiple:
     case kConditionCounterNotMultiple: {
