@@ -1,8 +1,10 @@
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrame.h"
 #include "tests/graphics/SpriteTestSupport.h"
 #include "tests/resources/ResourcesTestSupport.h"
+#include "vorlen/graphics/VLSCCPageScene.h"
 #include "vorlen/graphics/VLSSprite.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSImageHolder.h"
@@ -58,7 +60,10 @@ TEST_F(SpriteFixtureTest, AFixturePageShowsEachKindOfSpriteAtItsPlaceAndSize) {
     project->retain();
     VLSSymbol* page = project->newSymbol("page", false);
     ASSERT_NE(page, nullptr);
-    engine::Image* image = render(page->getNode(), 200, 150);
+    // The page's scene, drawn by the engine's renderer into a target of the page's size.
+    engine::Scene* scene = VLSCCPageScene::pageWithSymbol(page);
+    ASSERT_NE(scene, nullptr);
+    engine::Image* image = render(scene, 200, 150);
     ASSERT_NE(image, nullptr);
 
     struct Region {
