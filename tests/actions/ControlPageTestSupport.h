@@ -1,10 +1,17 @@
 #pragma once
 
 // The player with the control fixture project on stage, for the tests of control actions that
-// reach the page controller or the host. Pages of tests/fixtures/control (project "control"):
-// c1 (start page) whose prologue opens an address at 0 s and has an action with an empty address
-// at 0.25 s, and c2 (empty). The project itself holds two touch-enable actions: "silence"
-// (enable false) answers the message "silence", "speak" (enable true) answers "speak".
+// reach the page controller, the host or an embedded symbol. Project "control"
+// (tests/fixtures/control):
+// - page c1 (start page): its prologue opens an address at 0 s and has an action with an empty
+//   address at 0.25 s; a symbol sprite "sprite" shows the symbol "inner", and the symbol linkers
+//   "startInner" and "resetInner" trigger inner's built-in control actions 2 (start) and 1
+//   (reset);
+// - symbol inner: a graphic "dot" and a prologue group "timeline" of 10 s that posts
+//   "inner started" at 0 s;
+// - page c2: empty;
+// - the project itself: the touch-enable actions "silence" (enable false, answers the message
+//   "silence") and "speak" (enable true, answers "speak").
 
 #include "tests/player/PageTestSupport.h"
 

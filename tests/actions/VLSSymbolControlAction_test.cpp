@@ -3,9 +3,12 @@
 // which is how a symbol's own reserved resources 1 to 3 reset, start or do nothing.
 
 #include "engine/Node.h"
+#include "tests/actions/ControlPageTestSupport.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/actions/VLSLinkerAction.h"
 #include "vorlen/actions/VLSSymbolControlAction.h"
+#include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSSymbolSprite.h"
 #include "vorlen/resources/VLSResourceArray.h"
 
 #include <algorithm>
@@ -196,5 +199,46 @@ TEST_F(SymbolControlTest, WithoutAContainerSymbolNoOperationDoesAnything) {
         orphan->release();
     }
 }
+
+namespace in_a_symbol_sprite {
+
+using namespace control_test;
+
+class EmbeddedSymbolControlTest : public ControlPageTest {};
+
+TEST_F(EmbeddedSymbolControlTest, ThePagesSymbolLinkersStartAndResetTheShownSymbolItself) {
+    VLSPageController* controller = startControl();
+    VLSSymbol* page = controller->getCurrentPage();
+    ASSERT_NE(page, nullptr);
+    auto* sprite = dynamic_cast<VLSSymbolSprite*>(page->getResourceForTag("sprite"));
+    ASSERT_NE(sprite, nullptr);
+    VLSSymbol* inner = sprite->getSymbol();
+    ASSERT_NE(inner, nullptr);
+    auto* dot = dynamic_cast<VLSGraphic*>(inner->getResourceForTag("dot"));
+    ASSERT_NE(dot, nullptr);
+    const engine::Vec2 stored = dot->getNode()->getPosition();
+    auto* startInner = dynamic_cast<VLSAction*>(page->getResourceForTag("startInner"));
+    auto* resetInner = dynamic_cast<VLSAction*>(page->getResourceForTag("resetInner"));
+    ASSERT_NE(startInner, nullptr);
+    ASSERT_NE(resetInner, nullptr);
+    seconds(1.0);
+    const std::size_t pageGroups = page->getRunningActionGroups().size();
+
+    page->triggerAction(startInner);
+    ASSERT_EQ(inner->getRunningActionGroups().size(), 1u);
+    EXPECT_EQ(inner->getRunningActionGroups().front()->getName(), "timeline");
+    auto* control = dynamic_cast<VLSSymbolControlAction*>(inner->getResource(2));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->getParentSymbol(), inner);
+
+    seconds(0.5);
+    dot->getNode()->setPosition(stored + engine::Vec2(25.0f, 0.0f));
+    page->triggerAction(resetInner);
+    EXPECT_TRUE(inner->getRunningActionGroups().empty());
+    EXPECT_EQ(dot->getNode()->getPosition(), stored);
+    EXPECT_EQ(page->getRunningActionGroups().size(), pageGroups);
+}
+
+} // namespace in_a_symbol_sprite
 
 } // namespace
