@@ -2,6 +2,7 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "tests/graphics/SymbolTestSupport.h"
+#include "tests/graphics/TouchTestSupport.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/vltf/VltfBuild.h"
 #include "vorlen/actions/VLSActionGroup.h"
@@ -10,6 +11,7 @@
 #include "vorlen/actions/VLSSymbolControlAction.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/graphics/VLSSymbolSprite.h"
 #include "vorlen/graphics/VLSTransitionSymbol.h"
 #include "vorlen/resources/VLSResourceArray.h"
 
@@ -508,6 +510,22 @@ TEST_F(SymbolTest, TransitionSymbolContainersAreTheFirstChildrenOfTheChildrenAtI
     EXPECT_EQ(symbol->getNewPageContainer(), symbol->getResourceForTag("newPage"));
     symbol->setNewPageContainerIndex(2);
     EXPECT_EQ(symbol->getNewPageContainer(), nullptr);
+}
+
+// Page t of the touch fixture: of its five child groups only s holds a symbol sprite (its only
+// child), which shows the symbol "inner".
+using test::TouchTest;
+
+TEST_F(TouchTest, TheSymbolsOfSymbolSpriteChildrenAreTheNestedSymbols) {
+    auto* sprite = graphic<VLSSymbolSprite>("sprite");
+    ASSERT_NE(sprite, nullptr);
+    VLSSymbol* inner = sprite->getSymbolIfAny();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(page->getSymbolSprites(), std::vector<VLSSymbolSprite*>{sprite});
+    EXPECT_EQ(page->getNestedSymbols(), std::vector<VLSSymbol*>{inner});
+    EXPECT_EQ(page->getChildSymbolForTag("inner"), inner);
+    EXPECT_EQ(page->getChildSymbolForTag("a"), nullptr);
+    EXPECT_TRUE(inner->getNestedSymbols().empty());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
+#include "vorlen/graphics/VLSSymbolSprite.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
@@ -767,17 +768,28 @@ VLSResourceArray* VLSSymbol::getTouchListeners(unsigned event, bool create) {
 
 const std::vector<VLSSymbolSprite*>& VLSSymbol::getSymbolSprites() {
     if (!m_symbolSprites) {
-        // Children that show a symbol (a group whose only child is a symbol sprite) are symbol
-        // sprites, a class the player does not have yet: the list stays empty until it exists.
+        // Children that show a symbol: a group whose only child is a symbol sprite.
         m_symbolSprites = std::make_unique<std::vector<VLSSymbolSprite*>>();
+        for (VLSGraphic* child : loadedChildren()) {
+            auto* group = dynamic_cast<VLSGraphicGroup*>(child);
+            VLSResourceArray* inner = group ? group->getChildren() : nullptr;
+            if (!inner || inner->count() != 1)
+                continue;
+            if (auto* sprite = dynamic_cast<VLSSymbolSprite*>(inner->getResourceAtIndex(0)))
+                m_symbolSprites->push_back(sprite);
+        }
     }
     return *m_symbolSprites;
 }
 
 std::vector<VLSSymbol*> VLSSymbol::getNestedSymbols() {
-    // The symbols shown by the symbol sprites; none while symbol sprites do not exist.
-    (void)getSymbolSprites();
-    return {};
+    // The symbols the sprites show now; a sprite whose symbol is not made yet shows none.
+    std::vector<VLSSymbol*> nested;
+    for (VLSSymbolSprite* sprite : getSymbolSprites()) {
+        if (VLSSymbol* symbol = sprite->getSymbolIfAny())
+            nested.push_back(symbol);
+    }
+    return nested;
 }
 
 VLSSymbol* VLSSymbol::getChildSymbolForTag(const std::string& tag) {
