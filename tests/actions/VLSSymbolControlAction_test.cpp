@@ -239,6 +239,35 @@ TEST_F(EmbeddedSymbolControlTest, ThePagesSymbolLinkersStartAndResetTheShownSymb
     EXPECT_EQ(page->getRunningActionGroups().size(), pageGroups);
 }
 
+TEST_F(EmbeddedSymbolControlTest, PausingThePageHoldsTheShownSymbolsGroupsUntilResumed) {
+    VLSPageController* controller = startControl();
+    VLSSymbol* page = controller->getCurrentPage();
+    ASSERT_NE(page, nullptr);
+    auto* sprite = dynamic_cast<VLSSymbolSprite*>(page->getResourceForTag("sprite"));
+    ASSERT_NE(sprite, nullptr);
+    VLSSymbol* inner = sprite->getSymbol();
+    page->triggerAction(dynamic_cast<VLSAction*>(page->getResourceForTag("startInner")));
+    ASSERT_EQ(inner->getRunningActionGroups().size(), 1u);
+    seconds(1.0);
+
+    // inner's timeline lasts 10 s; 9 s are left when the page pauses for 20 s.
+    auto operate = [page](std::int32_t operation) {
+        VLSSymbolControlAction* control =
+            VLSSymbolControlAction::createForSymbol(page, VLSResource::kNoIndex);
+        control->setOperation(operation);
+        control->trigger();
+        control->release();
+    };
+    operate(VLSSymbolControlAction::kOperationPause);
+    seconds(20.0);
+    EXPECT_EQ(inner->getRunningActionGroups().size(), 1u);
+    operate(VLSSymbolControlAction::kOperationResume);
+    seconds(8.5);
+    EXPECT_EQ(inner->getRunningActionGroups().size(), 1u);
+    seconds(1.0);
+    EXPECT_TRUE(inner->getRunningActionGroups().empty());
+}
+
 } // namespace in_a_symbol_sprite
 
 } // namespace
