@@ -12,6 +12,7 @@
 // d (20,200 40x40, a moved listener only) and s (100,230 50x50) holding a symbol sprite that
 // shows the symbol "inner" (100x100 at half size) whose dot (50,50 50x50) posts "inner began";
 // its clip graphic (50,0 50x100) leaves out its graphic "left" (0,50 50x50, "left began").
+// s2 (160,230 50x50) shares its node with a symbol sprite showing another "inner".
 // The page has swipe left, swipe right and empty tap actions.
 
 #include "engine/Director.h"

@@ -216,28 +216,33 @@ TEST_F(TouchTest, LiftingAFingerMakesTheOwnersStateTheBaselineOfTheNextGesture) 
 TEST_F(TouchTest, ASymbolSpritePassesTouchesIntoItsSymbolWhileItsGroupIsVisible) {
     struct Case {
         const char* what;
+        const char* group;
         Vec2 at;
         bool visible;
         Heard expected;
     };
-    // The sprite's group covers (100..150, 230..280); the inner dot, at half size, the upper
-    // right quarter of it, inside the inner symbol's clip (its right half); the inner graphic
-    // "left", the upper left quarter, outside the clip. A tap nothing takes is an empty tap.
+    // Group s covers (100..150, 230..280), s2 (sharing its node with its sprite) 60 points to
+    // the right. In each, the inner dot at half size is the upper right quarter, inside the
+    // inner symbol's clip (its right half); the inner graphic "left", the upper left quarter,
+    // is outside the clip. A tap nothing takes is an empty tap.
     const Case cases[] = {
-        {"on the inner dot", {137, 267}, true, {"inner began"}},
-        {"on the sprite beside the dot", {110, 240}, true, {"empty tap"}},
-        {"on a graphic outside the inner symbol's clip", {112, 267}, true, {"empty tap"}},
-        {"on the dot of a hidden sprite", {137, 267}, false, {"empty tap"}},
+        {"on the inner dot", "s", {137, 267}, true, {"inner began"}},
+        {"on the sprite beside the dot", "s", {110, 240}, true, {"empty tap"}},
+        {"on a graphic outside the inner symbol's clip", "s", {112, 267}, true, {"empty tap"}},
+        {"on the dot of a hidden sprite", "s", {137, 267}, false, {"empty tap"}},
+        {"on the inner dot, node shared", "s2", {197, 267}, true, {"inner began"}},
+        {"beside the inner dot, node shared", "s2", {197, 240}, true, {"empty tap"}},
     };
-    VLSGraphicGroup* s = graphic("s");
-    ASSERT_NE(graphic<VLSSymbolSprite>("sprite"), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.visible ? s->show() : s->hide();
+        VLSGraphicGroup* group = graphic(c.group);
+        ASSERT_NE(group, nullptr);
+        c.visible ? group->show() : group->hide();
         forget();
         stroke(1, c.at, {});
         EXPECT_EQ(heard(), c.expected);
         EXPECT_EQ(page->getHeldGraphic(), nullptr);
+        group->show();
     }
 }
 

@@ -512,17 +512,21 @@ TEST_F(SymbolTest, TransitionSymbolContainersAreTheFirstChildrenOfTheChildrenAtI
     EXPECT_EQ(symbol->getNewPageContainer(), nullptr);
 }
 
-// Page t of the touch fixture: of its five child groups only s holds a symbol sprite (its only
-// child), which shows the symbol "inner".
+// Page t of the touch fixture: of its six child groups, s and s2 hold a symbol sprite (their
+// only child), each showing an instance of the symbol "inner".
 using test::TouchTest;
 
 TEST_F(TouchTest, TheSymbolsOfSymbolSpriteChildrenAreTheNestedSymbols) {
     auto* sprite = graphic<VLSSymbolSprite>("sprite");
+    auto* sprite2 = graphic<VLSSymbolSprite>("sprite2");
     ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite2, nullptr);
     VLSSymbol* inner = sprite->getSymbolIfAny();
+    VLSSymbol* inner2 = sprite2->getSymbolIfAny();
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(page->getSymbolSprites(), std::vector<VLSSymbolSprite*>{sprite});
-    EXPECT_EQ(page->getNestedSymbols(), std::vector<VLSSymbol*>{inner});
+    EXPECT_NE(inner, inner2);
+    EXPECT_EQ(page->getSymbolSprites(), (std::vector<VLSSymbolSprite*>{sprite, sprite2}));
+    EXPECT_EQ(page->getNestedSymbols(), (std::vector<VLSSymbol*>{inner, inner2}));
     EXPECT_EQ(page->getChildSymbolForTag("inner"), inner);
     EXPECT_EQ(page->getChildSymbolForTag("a"), nullptr);
     EXPECT_TRUE(inner->getNestedSymbols().empty());
