@@ -112,8 +112,9 @@ TEST_F(ParticleSpriteTest, SystemSitsInTheMiddleUnderEitherNodeRule) {
         EXPECT_EQ(system->getPosition(), engine::Vec2(20, 10)) << share;
         EXPECT_EQ(b.sprite->getNodeIfAny() == system, share);
         EXPECT_EQ(system->getParent(), share ? b.group->getNodeIfAny() : b.sprite->getNodeIfAny());
-        if (!share)
+        if (!share) {
             EXPECT_EQ(b.sprite->getNodeIfAny()->getPosition(), engine::Vec2(5, 6));
+        }
     }
 }
 
