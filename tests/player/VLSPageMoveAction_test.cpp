@@ -1,12 +1,14 @@
 // Page navigation actions on the page controller with the fixture project tests/fixtures/nav
 // (pages p1, p2, p3 in the page order and q outside it; an effect "ding.wav" at index 0 of the
-// project): targets of every kind with the order wrapping around, what reaches the controller
-// (transition, duration, delay, snapshot and progress flags), the sound effect, project changes,
-// pausing, resuming and leaving the book.
+// project; on p1 a button whose ended linker triggers a group holding a move to the next page):
+// targets of every kind with the order wrapping around, what reaches the controller (transition,
+// duration, delay, snapshot and progress flags), the sound effect, project changes, pausing,
+// resuming and leaving the book.
 
 #include "engine/EngineEntry.h"
 #include "tests/player/PageTestSupport.h"
 #include "tests/resources/ValueBuilders.h"
+#include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/player/JniExports.h"
 #include "vorlen/player/VLSBookControlAction.h"
 #include "vorlen/player/VLSChangeProjectAction.h"
@@ -14,6 +16,7 @@
 #include "vorlen/player/VorlenPlayer.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
+#include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
 #include <initializer_list>
@@ -257,6 +260,25 @@ TEST_F(NavigationTest, CommandSevenNeitherPausesNorLeaves) {
     seconds(1.5);
     EXPECT_EQ(heard->count("p1 later"), 1);
     EXPECT_TRUE(pages.notices.empty());
+}
+
+TEST_F(NavigationTest, AButtonsEndedLinkerTurnsToTheNextPageThroughItsGroup) {
+    VLSPageController* controller = startNav("p1");
+    VLSSymbol* page = controller->getCurrentPage();
+    auto* button = dynamic_cast<VLSGraphic*>(page->getResource(8));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->getName(), "button");
+    VLSResourceArray* ended = button->getLinkersForEvent(VLSGraphic::kTouchEventEnded);
+    ASSERT_NE(ended, nullptr);
+    page->triggerLinkers(ended);
+    EXPECT_TRUE(controller->isChanging());
+    EXPECT_EQ(controller->getTargetPageName(), "p2");
+    EXPECT_EQ(controller->getTransitionType(), 3u);
+    EXPECT_FLOAT_EQ(controller->getTransitionDuration(), 0.5f);
+    untilChanged(controller);
+    EXPECT_EQ(currentPageName(), "p2");
+    EXPECT_EQ(screenColour(), kGreen);
+    EXPECT_EQ(pages.names(), (std::vector<std::string>{"willEnter p2", "didExit p1"}));
 }
 
 // Leaving goes through the player: its page observer stops it on the next frame.
