@@ -1,0 +1,350 @@
+// The player's action layer against the engine's own actions, one frame step each.
+//
+//   Player/stepFrame  a page of 1,000 graphic groups, each the target of a looping action group
+//                     (2 s) of a relative move, a fade and a relative rotation over 2 s; one
+//                     iteration is one stepFrame(1/64 s) and the drain of the player's value
+//                     pool: the groups' timelines and tails, the pausable member actions on the
+//                     groups' nodes, the fades passing opacity down, and every 2 s the stops,
+//                     the finished groups and their restarts.
+//   Engine/stepFrame  the floor: 1,000 engine nodes on a scene, each running the engine's own
+//                     move-by, fade-to and rotate-by of 2 s, each repeated for ever.
+// The ratio is the CPU time of the player's frame over the engine's (lower is better; the target
+// is at most 3).
+//
+// Allocations: operator new is replaced by a counting one. After a warm-up that passes the end of
+// a loop period, each stage steps kSteadySteps frames (several loop periods) and the program
+// prints how many allocations they made, and how many of them fell in frames in which no engine
+// action started or ended. Those frames must allocate nothing: the program exits with status 1
+// when they do, or when the engine's stage allocates at all. (When a node's actions have all
+// ended and new ones start on it, the engine's action runner allocates its bookkeeping for the
+// node again; that is the count in the other frames.)
+
+#include "bench/BenchSupport.h"
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/FadeActions.h"
+#include "engine/MoveActions.h"
+#include "engine/Node.h"
+#include "engine/ReleasePool.h"
+#include "engine/RepeatForever.h"
+#include "engine/RotateActions.h"
+#include "engine/Scene.h"
+#include "vorlen/actions/VLSActionGroup.h"
+#include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSAutoreleasePool.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSCCPageScene.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* countedAlloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0)
+        size = 1;
+    return std::malloc(size);
+}
+
+void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    std::size_t rounded = (size + a - 1) / a * a;
+    if (rounded == 0)
+        rounded = a;
+    return std::aligned_alloc(a, rounded);
+}
+
+} // namespace
+
+// The replacements below form one matched family: every operator new of this program takes its
+// block from malloc or aligned_alloc, both of which free releases, so every operator delete
+// passes the block to free. GCC sees free called on the result of operator new once a delete is
+// inlined into a caller and warns of a mismatch that does not exist here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    if (void* p = countedAlloc(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = countedAlloc(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (void* p = countedAlignedAlloc(size, align))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    if (void* p = countedAlignedAlloc(size, align))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+using namespace vorlen;
+
+constexpr int kGroups = 1000;
+constexpr float kDt = 1.0f / 64.0f;
+constexpr double kLoopSeconds = 2.0;
+// Resources per graphic: the group, its action group, the move, the fade, the rotation.
+constexpr int kPerGraphic = 5;
+constexpr int kWarmUpSteps = 192;
+constexpr int kSteadySteps = 1000;
+
+VLSNumber* num(int value) {
+    return VLSNumber::numberWithLong(value);
+}
+VLSNumber* real(double value) {
+    return VLSNumber::numberWithDouble(value);
+}
+VLSString* str(const std::string& text) {
+    return VLSString::stringWithString(text);
+}
+// A resource dictionary: class code and 1-based index, then the given codes.
+VLSCodeDictionary* resource(int classCode, int fileIndex,
+                            std::initializer_list<std::pair<std::uint32_t, VLSObject*>> codes) {
+    VLSCodeDictionary* d = VLSCodeDictionary::dictionary();
+    d->setObjectForKey(num(classCode), 1);
+    d->setObjectForKey(num(fileIndex), 101);
+    for (const auto& [key, value] : codes)
+        d->setObjectForKey(value, key);
+    return d;
+}
+
+// The page's file form: resource 1 the page, then kPerGraphic resources per graphic.
+VLSCodeDictionary* pageProperties() {
+    VLSArray* resources = VLSArray::array();
+    resources->addObject(resource(1011, 1, {}));
+    std::string children;
+    for (int i = 0; i < kGroups; ++i) {
+        const int group = 2 + kPerGraphic * i; // 1-based file indexes
+        const int timeline = group + 1;
+        const int move = group + 2;
+        const int fade = group + 3;
+        const int turn = group + 4;
+        if (i)
+            children += ',';
+        children += std::to_string(group);
+        const std::string position =
+            std::to_string(i % 40 * 25) + "," + std::to_string(i / 40 * 30);
+        resources->addObject(resource(1003, group, {{205, str(position)}, {206, str("20,20")}}));
+        resources->addObject(resource(2002, timeline,
+                                      {{206, real(kLoopSeconds)},
+                                       {301, str(std::to_string(move) + "," + std::to_string(fade) +
+                                                 "," + std::to_string(turn))},
+                                       {305, VLSNumber::numberWithBoolean(true)}}));
+        const std::pair<std::uint32_t, VLSObject*> member[] = {
+            {201, num(group)}, {202, num(timeline)}, {206, real(kLoopSeconds)}};
+        resources->addObject(
+            resource(2018, move, {member[0], member[1], member[2], {501, str("10,0")}}));
+        resources->addObject(
+            resource(2017, fade, {member[0], member[1], member[2], {501, num(128)}}));
+        resources->addObject(
+            resource(2019, turn, {member[0], member[1], member[2], {501, real(90.0)}}));
+    }
+    VLSCodeDictionary* page = resource(1011, 1, {});
+    page->setObjectForKey(str("1000,800"), 206);
+    page->setObjectForKey(str(children), 301);
+    page->setObjectForKey(num(1 + kPerGraphic * kGroups), 407);
+    page->setObjectForKey(resources, 406);
+    return page;
+}
+
+struct PlayerStage {
+    VLSResourceManager* manager = nullptr;
+    VLSSymbol* page = nullptr;
+};
+
+PlayerStage buildPlayerStage() {
+    PlayerStage stage;
+    stage.manager = new VLSResourceManager("bench", nullptr, nullptr);
+    VLSResource* made = stage.manager->newResourceWithProperties(pageProperties(), nullptr, false);
+    stage.page = dynamic_cast<VLSSymbol*>(made);
+    if (!stage.page)
+        return stage;
+    engine::Director::shared().runWithScene(VLSCCPageScene::pageWithSymbol(stage.page));
+    engine::Director::shared().stepFrame(0.0f);
+    for (int i = 0; i < kGroups; ++i) {
+        const auto id = static_cast<std::uint32_t>(1 + kPerGraphic * i + 1);
+        stage.page->triggerAction(dynamic_cast<VLSAction*>(stage.page->getResource(id)));
+    }
+    return stage;
+}
+
+void playerFrame() {
+    engine::Director::shared().stepFrame(kDt);
+    VLSAutoreleasePool::drainBottomPool();
+}
+
+void buildEngineStage() {
+    engine::Scene* scene = engine::Scene::create();
+    for (int i = 0; i < kGroups; ++i) {
+        engine::Node* node = engine::Node::create();
+        node->setPosition({static_cast<float>(i % 40 * 25), static_cast<float>(i / 40 * 30)});
+        node->setContentSize({20.0f, 20.0f});
+        scene->addChild(node);
+        const auto seconds = static_cast<float>(kLoopSeconds);
+        node->runAction(
+            engine::RepeatForever::create(engine::MoveBy::create(seconds, {10.0f, 0.0f})));
+        node->runAction(engine::RepeatForever::create(engine::FadeTo::create(seconds, 128)));
+        node->runAction(engine::RepeatForever::create(engine::RotateBy::create(seconds, 90.0f)));
+    }
+    engine::Director::shared().runWithScene(scene);
+}
+
+void engineFrame() {
+    engine::Director::shared().stepFrame(kDt);
+}
+
+struct AllocationCount {
+    std::uint64_t allocations = 0;
+    int framesThatAllocated = 0;
+    // Allocations in frames in which no engine action started or ended (the number of running
+    // actions stayed the same).
+    std::uint64_t inQuietFrames = 0;
+};
+
+AllocationCount countAllocations(void (*frame)(), int steps) {
+    const engine::ActionManager& runner = engine::Director::shared().getActionManager();
+    AllocationCount count;
+    for (int i = 0; i < steps; ++i) {
+        const std::size_t runningBefore = runner.getNumberOfRunningActions();
+        const std::uint64_t before = g_allocations.load();
+        frame();
+        const std::uint64_t made = g_allocations.load() - before;
+        count.allocations += made;
+        count.framesThatAllocated += made ? 1 : 0;
+        if (runner.getNumberOfRunningActions() == runningBefore)
+            count.inQuietFrames += made;
+    }
+    return count;
+}
+
+void runFrames(benchmark::State& state, void (*frame)()) {
+    for (auto _ : state) {
+        frame();
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    engine::Director::shared().setContentScaleFactor(1.0f);
+    vorlen::bench::RatioReporter reporter;
+
+    // The floor first, alone on the director.
+    buildEngineStage();
+    countAllocations(engineFrame, kWarmUpSteps);
+    const std::size_t engineActions =
+        engine::Director::shared().getActionManager().getNumberOfRunningActions();
+    const AllocationCount engineAllocations = countAllocations(engineFrame, kSteadySteps);
+    benchmark::RegisterBenchmark("Engine/stepFrame", [](benchmark::State& state) {
+        runFrames(state, engineFrame);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+    engine::Director::purgeShared();
+    engine::ReleasePool::current().drain();
+
+    // Then the player's page on a fresh director.
+    engine::Director::shared().setContentScaleFactor(1.0f);
+    PlayerStage stage = buildPlayerStage();
+    if (!stage.page) {
+        std::fprintf(stderr, "actions: the bench page could not be made\n");
+        return 1;
+    }
+    countAllocations(playerFrame, kWarmUpSteps);
+    const std::size_t playerActions =
+        engine::Director::shared().getActionManager().getNumberOfRunningActions();
+    const AllocationCount playerAllocations = countAllocations(playerFrame, kSteadySteps);
+    benchmark::RegisterBenchmark("Player/stepFrame", [](benchmark::State& state) {
+        runFrames(state, playerFrame);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("engine actions running: %zu; player engine actions running: %zu\n", engineActions,
+                playerActions);
+    std::printf("allocations in %d steady frames: engine %llu (in %d frames), player %llu (in %d "
+                "frames, %llu of them in frames where no action started or ended)\n",
+                kSteadySteps, static_cast<unsigned long long>(engineAllocations.allocations),
+                engineAllocations.framesThatAllocated,
+                static_cast<unsigned long long>(playerAllocations.allocations),
+                playerAllocations.framesThatAllocated,
+                static_cast<unsigned long long>(playerAllocations.inQuietFrames));
+    const double player = reporter.seconds("Player/stepFrame");
+    const double floor = reporter.seconds("Engine/stepFrame");
+    if (player > 0 && floor > 0) {
+        std::printf("player frame (1,000 groups, looping move + fade + rotation): %9.1f us\n",
+                    player * 1e6);
+        std::printf("engine frame (1,000 nodes, the same engine actions):         %9.1f us\n",
+                    floor * 1e6);
+        std::printf("ratio (player frame / engine frame, target <= 3): %.2f\n", player / floor);
+    }
+    stage.page->interruptAllActions(nullptr);
+    engine::Director::purgeShared();
+    stage.page->release();
+    stage.manager->release();
+    VLSAutoreleasePool::drainBottomPool();
+    engine::ReleasePool::current().drain();
+    benchmark::Shutdown();
+    return playerAllocations.inQuietFrames == 0 && engineAllocations.allocations == 0 ? 0 : 1;
+}
