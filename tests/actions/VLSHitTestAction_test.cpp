@@ -65,6 +65,7 @@ TEST_F(HitTestTest, OverlappingBodiesTriggerTheHitLinkersAndApartOnesTheMissLink
         const char* what;
         std::uint32_t source, target;
         const char* calls;
+        std::uint32_t followed = kEmpty; // the graphic following the finger
     };
     const Case cases[] = {
         {"overlapping", kA, kB, "hit"},
@@ -73,11 +74,16 @@ TEST_F(HitTestTest, OverlappingBodiesTriggerTheHitLinkersAndApartOnesTheMissLink
         {"source missing", kEmpty, kB, "miss"},
         // No source id: the graphic that follows the finger, here none.
         {"no finger-following graphic", kNone, kB, "miss"},
+        {"finger-following graphic overlapping", kNone, kB, "hit", kA},
+        {"finger-following graphic apart", kNone, kB, "miss", kC},
+        // A source id wins over the followed graphic.
+        {"source id apart, followed overlapping", kC, kB, "miss", kA},
     };
     const std::uint32_t id = 14;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_log.clear();
+        m_symbol->startTouchFollowing(c.followed == kEmpty ? nullptr : group(c.followed));
         // Each case replaces the previous one's actions.
         VLSHitTestAction* h = hitTest(id, c.what, c.source, c.target);
         EXPECT_EQ(h->getActionType(), VLSAction::kActionTypeGeneral);
