@@ -10,6 +10,8 @@
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/resources/VLSResourceArray.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace timeline_test;
@@ -158,6 +160,25 @@ TEST_F(HitTestTest, LinkersStillRunningAreNotTriggeredAgain) {
     h->trigger();
     EXPECT_TRUE(h->isHit());
     EXPECT_EQ(countOf("call hit x"), 0);
+}
+
+TEST_F(HitTestTest, AFrequentHitTestIsPolledOnEveryTickOfItsSymbol) {
+    call(15, "hit", kNone, 0.0f);
+    linkerTo(16, 15);
+    auto* h =
+        place(new VLSHitTestAction(nullptr), 14,
+              dict({{201, fileId(kB)}, {403, fileId(kA)}, {401, str("17")}, {302, boolean(true)}}));
+    // Without physics layers the page's contact listener never takes it over.
+    h->didFinishLoadingPhase();
+    const auto* frequent = m_symbol->getFrequentCallActions();
+    ASSERT_NE(frequent, nullptr);
+    EXPECT_EQ(std::count(frequent->begin(), frequent->end(), h), 1);
+    m_symbol->updateTick(kDt, nullptr);
+    m_symbol->updateTick(kDt, nullptr);
+    EXPECT_EQ(countOf("call hit"), 2);
+    group(kB)->getNode()->setPosition({80.0f, 80.0f});
+    m_symbol->updateTick(kDt, nullptr);
+    EXPECT_EQ(countOf("call hit"), 2);
 }
 
 TEST_F(HitTestTest, PropertiesOfTheFileFormAreRead) {
