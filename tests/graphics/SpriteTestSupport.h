@@ -86,8 +86,9 @@ protected:
     // A symbol holding one group (kGroupId, the symbol's child) with the leaf (kLeafId, the
     // group's child) and further resources (with ids of their own after kLeafId); its tree is
     // not built yet.
-    VLSSymbol* leafSymbol(std::initializer_list<std::pair<std::uint32_t, VLSObject*>> groupCodes,
-                          VLSCodeDictionary* leaf, std::initializer_list<VLSObject*> more = {}) {
+    static VLSCodeDictionary*
+    leafSymbolDict(std::initializer_list<std::pair<std::uint32_t, VLSObject*>> groupCodes,
+                   VLSCodeDictionary* leaf, std::initializer_list<VLSObject*> more = {}) {
         VLSCodeDictionary* group = groupDict(kGroupId, "group");
         group->setObjectForKey(str(std::to_string(kLeafId + 1)), 301);
         for (const auto& [key, value] : groupCodes)
@@ -97,12 +98,16 @@ protected:
         VLSArray* list = arr({dict({{1, num(1001)}}), group, leaf});
         for (VLSObject* extra : more)
             list->addObject(extra);
-        VLSCodeDictionary* symbol = dict({{1, num(1001)},
-                                          {206, str("400,300")},
-                                          {301, str(std::to_string(kGroupId + 1))},
-                                          {407, num(static_cast<int>(kLeafId + list->count()))},
-                                          {406, list}});
-        return make(symbol);
+        return dict({{1, num(1001)},
+                     {206, str("400,300")},
+                     {301, str(std::to_string(kGroupId + 1))},
+                     {407, num(static_cast<int>(kLeafId + list->count()))},
+                     {406, list}});
+    }
+    // Released at the end of the test.
+    VLSSymbol* leafSymbol(std::initializer_list<std::pair<std::uint32_t, VLSObject*>> groupCodes,
+                          VLSCodeDictionary* leaf, std::initializer_list<VLSObject*> more = {}) {
+        return make(leafSymbolDict(groupCodes, leaf, more));
     }
     template <typename T>
     static T* at(VLSSymbol* symbol, std::uint32_t id) {

@@ -1,3 +1,4 @@
+#include "engine/ReleasePool.h"
 #include "tests/graphics/SpriteTestSupport.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSSymbol.h"
@@ -121,6 +122,32 @@ TEST_F(SymbolSpriteTest, SharedSymbolMovesToTheSpriteThatBuiltItsNodeLast) {
         star->setParent(second);
     }
     EXPECT_EQ(star->getParent(), second);
+}
+
+// A shared symbol outlives the page that showed it: the page goes, the symbol stays with the
+// manager, without a parent, and the next page's sprite shows it.
+TEST_F(SymbolSpriteTest, SharedSymbolOutlivesItsPage) {
+    VLSSymbol* star = nullptr;
+    {
+        auto* page = dynamic_cast<VLSSymbol*>(manager->newResourceWithProperties(
+            leafSymbolDict({}, spriteDict("star")), nullptr, false));
+        ASSERT_NE(page, nullptr);
+        page->getNode();
+        star = at<VLSSymbolSprite>(page, kLeafId)->getSymbolIfAny();
+        ASSERT_NE(star, nullptr);
+        star->getLayer()->setPositionX(33);
+        page->release();
+        // The frame ends: the page's nodes waiting in the engine's pool go too.
+        engine::ReleasePool::pop();
+        engine::ReleasePool::push();
+    }
+    EXPECT_EQ(manager->getSharedResource("star"), star);
+    EXPECT_EQ(star->getParent(), nullptr);
+    EXPECT_EQ(star->getLayer()->getParent(), nullptr);
+    VLSSymbolSprite* next = built({}, spriteDict("star"));
+    EXPECT_EQ(next->getSymbolIfAny(), star);
+    EXPECT_EQ(star->getLayer()->getParent(), next->getNodeIfAny());
+    EXPECT_FLOAT_EQ(star->getLayer()->getPositionX(), 33.0f);
 }
 
 // A shared symbol keeps its state through a sprite's showing unless the sprite resets it; a
