@@ -71,6 +71,9 @@ protected:
 
     // The nav project shown at that page, the change over.
     VLSPageController* startNav(const std::string& page = "p1") {
+        // Stopping the controller discards the platform with its writable path: set it again, or
+        // the project's databases would land in the working directory.
+        VLSPlatform::sharedPlatform()->setWritablePath(scratch.file("data"));
         VLSPageController* controller = VLSPageController::sharedPageController();
         controller->addPageObserver(&pages);
         controller->addNotificationObserver(heard, "");
