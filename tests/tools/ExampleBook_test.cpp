@@ -1,0 +1,190 @@
+// The bundled example book, played through vorlen-play with its own tour: the pages it turns to,
+// the notifications the host hears, the stop, and pixels of its snapshots. Keeps the example
+// from rotting as the player changes.
+
+#include "engine/Image.h"
+#include "tests/tools/ToolsTestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace vorlen::tools {
+namespace {
+
+using test::readBytes;
+using test::ScratchFolder;
+
+const std::string kBook = std::string(VORLEN_BINARY_DIR) + "/examples/book";
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Tour {
+    int status = -1;
+    std::string err;
+    std::vector<nlohmann::json> trace;
+};
+
+// Plays the converted book with its tour inside the scratch folder, where the snapshots land.
+Tour playTour(const ScratchFolder& scratch) {
+    std::string command = "cd " + quoted(scratch.path().string()) + " && " VORLEN_PLAY_TOOL;
+    for (const std::string& arg :
+         {kBook, std::string("--events"), kBook + "/tour.txt", std::string("--seed"),
+          std::string("7"), std::string("--data"), scratch.file("data"), std::string("--trace"),
+          scratch.file("trace.jsonl"), std::string("--log"), scratch.file("log.txt")})
+        command += " " + quoted(arg);
+    command += " 2>" + quoted(scratch.file("err.txt"));
+    const int raw = std::system(command.c_str());
+    Tour tour;
+    tour.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    tour.err = readBytes(scratch.file("err.txt"));
+    std::istringstream in(readBytes(scratch.file("trace.jsonl")));
+    std::string line;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << line;
+        tour.trace.push_back(std::move(j));
+    }
+    return tour;
+}
+
+class ExampleBook : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new ScratchFolder;
+        tour_ = new Tour(playTour(*scratch_));
+    }
+    static void TearDownTestSuite() {
+        delete tour_;
+        delete scratch_;
+    }
+    static ScratchFolder* scratch_;
+    static Tour* tour_;
+};
+
+ScratchFolder* ExampleBook::scratch_ = nullptr;
+Tour* ExampleBook::tour_ = nullptr;
+
+TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
+    ASSERT_EQ(tour_->status, 0) << tour_->err;
+    const auto& trace = tour_->trace;
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace.front(),
+              nlohmann::json::parse(R"({"t":0.0,"ev":"start","project":"book","page":"cover"})"));
+    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":18.5,"ev":"stop","reason":"quit"})"));
+
+    // Page changes before the quit: the green button, the swipe back, the green button again,
+    // the orange button, the violet button.
+    std::vector<std::string> pages;
+    for (const auto& line : trace) {
+        if (line["ev"] == "page" && line["t"].get<double>() < 18.5)
+            pages.push_back(line["phase"].get<std::string>() + " " +
+                            line["name"].get<std::string>());
+    }
+    const std::vector<std::string> expected = {
+        "willEnter cover", "willEnter meadow", "didExit cover",  "willEnter cover",
+        "didExit meadow",  "willEnter meadow", "didExit cover",  "willEnter sunset",
+        "didExit meadow",  "willEnter cover",  "didExit sunset",
+    };
+    EXPECT_EQ(pages, expected);
+}
+
+TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
+    ASSERT_EQ(tour_->status, 0) << tour_->err;
+    std::map<std::string, int> notified;
+    for (const auto& line : tour_->trace) {
+        if (line["ev"] == "host" && line["method"] == "notify") {
+            ASSERT_EQ(line["args"].size(), 1u) << line;
+            ++notified[line["args"][0].get<std::string>()];
+        }
+    }
+    // Every showing of a page runs its prologue again; every button press posts once.
+    const std::map<std::string, int> expected = {
+        {"cover shown", 3},  {"cover turned", 2},  {"meadow shown", 2}, {"meadow turned", 1},
+        {"sunset shown", 1}, {"sunset turned", 1}, {"tour-check", 1},
+    };
+    EXPECT_EQ(notified, expected);
+}
+
+engine::Image::Pixel pixel(const std::string& file, int x, int y) {
+    const std::string bytes = readBytes(file);
+    engine::Image image;
+    EXPECT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size(), engine::Image::Format::Png, file))
+        << file;
+    return image.pixelAt(x, y);
+}
+
+bool near(const engine::Image::Pixel& a, const engine::Image::Pixel& b) {
+    const auto close = [](int p, int q) { return std::abs(p - q) <= 3; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+}
+
+TEST_F(ExampleBook, SnapshotsShowPicturesAtTheirPlacesAndTheSheetFramesAsked) {
+    ASSERT_EQ(tour_->status, 0) << tour_->err;
+    struct Case {
+        const char* file;
+        int x, y; // surface pixels, origin top left
+        engine::Image::Pixel colour;
+        const char* what;
+    };
+    const Case cases[] = {
+        // The sun's disc stays on its centre while the prologue turns it.
+        {"cover.png", 820, 158, {255, 230, 80, 255}, "sun centre"},
+        {"cover.png", 820, 678, {60, 160, 90, 255}, "green button face"},
+        {"cover.png", 980, 20, {43, 92, 201, 255}, "sky, top right: no picture over it"},
+        // Frames 1 and 3 of the star sheet, not its first frame.
+        {"meadow.png", 200, 618, {255, 90, 90, 255}, "red flower, sheet frame 1"},
+        {"meadow.png", 420, 658, {190, 120, 255, 255}, "violet flower, sheet frame 3"},
+        {"meadow.png", 820, 678, {230, 120, 40, 255}, "orange button face"},
+    };
+    for (const Case& c : cases) {
+        const engine::Image::Pixel got = pixel(scratch_->file(c.file), c.x, c.y);
+        EXPECT_TRUE(near(got, c.colour))
+            << c.file << " " << c.what << " at " << c.x << "," << c.y << ": got " << int(got.r)
+            << "," << int(got.g) << "," << int(got.b) << "," << int(got.a);
+    }
+}
+
+TEST_F(ExampleBook, ThePrologueMovedAndThinnedTheCloudAndTheLabelIsDrawn) {
+    ASSERT_EQ(tour_->status, 0) << tour_->err;
+    const std::string start = scratch_->file("cover-start.png");
+    const std::string settled = scratch_->file("cover.png");
+    // The cloud starts around x = 180 and drifts 300 to the right, fading to 90 of 255: where
+    // it began only sky is left, and where it ends it is paler than the sky but less white than
+    // it was at the start.
+    const engine::Image::Pixel sky = pixel(settled, 40, 168);
+    const engine::Image::Pixel began = pixel(start, 196, 168);
+    const engine::Image::Pixel left = pixel(settled, 180, 168);
+    const engine::Image::Pixel arrived = pixel(settled, 480, 168);
+    EXPECT_TRUE(near(left, sky)) << int(left.r) << " vs sky " << int(sky.r);
+    EXPECT_GT(arrived.r, sky.r + 30);
+    EXPECT_LT(arrived.r, began.r - 30);
+
+    // The title label: white glyphs inside its box, none outside it.
+    const std::string bytes = readBytes(settled);
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size(), engine::Image::Format::Png, settled));
+    int white = 0;
+    for (int y = 298; y < 438; ++y) {
+        for (int x = 62; x < 962; ++x) {
+            const engine::Image::Pixel p = image.pixelAt(x, y);
+            white += p.r > 240 && p.g > 240 && p.b > 240;
+        }
+    }
+    EXPECT_GT(white, 2000);
+}
+
+} // namespace
+} // namespace vorlen::tools
