@@ -173,21 +173,41 @@ TEST_F(SymbolControlTest, AResetByALinkerOfAGroupLeavesThatGroupRunningAndStopsE
     EXPECT_EQ(running(), Names{});
 }
 
-TEST_F(SymbolControlTest, AResetInsideALoopingGroupStopsThatGroupOnceAndForGood) {
-    // alpha2 (id 14) loops: a 1 s member and, at 0.5 s, the reset of its own symbol.
-    timed(15, "c", 14, 0.0f, 1.0f, VLSAction::kActionTypeSkew);
-    place(new VLSSymbolControlAction(), 16,
-          withGroup(dict({{205, real(0.5f)}, {401, num(5)}}), 14));
-    VLSActionGroup* looping = group(14, "alpha2", "16,17", 1.0f, nullptr, true);
-    looping->trigger();
-    seconds(0.25f);
-    m_symbol->getNode()->setPosition(m_stored + engine::Vec2(5.0f, 5.0f));
-    seconds(3.0f);
-    EXPECT_FALSE(looping->isRunning());
-    EXPECT_EQ(running(), Names{});
-    EXPECT_EQ(countOf("start c"), 1);
-    EXPECT_EQ(countOf("stop c"), 1);
-    EXPECT_TRUE(atStoredPlace());
+TEST_F(SymbolControlTest, AControlInsideALoopingGroupThatStopsItStopsItOnceAndForGood) {
+    struct Case {
+        const char* name;
+        int operation;
+        float callDelay;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"reset, called at once", 5, 0.0f, true},
+        {"reset, called after a delay", 5, 0.25f, true},
+        {"interrupt, called after a delay", 3, 0.25f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        m_log.clear();
+        SetUp();
+        // alpha2 (id 14) loops: a 1 s member and, at 0.5 s (plus the call delay), the control.
+        timed(15, "c", 14, 0.0f, 1.0f, VLSAction::kActionTypeSkew);
+        auto* control = place(
+            new VLSSymbolControlAction(), 16,
+            withGroup(dict({{205, real(0.5f)}, {301, real(c.callDelay)}, {401, num(c.operation)}}),
+                      14));
+        VLSActionGroup* looping = group(14, "alpha2", "16,17", 1.0f, nullptr, true);
+        looping->trigger();
+        seconds(0.25f);
+        m_symbol->getNode()->setPosition(m_stored + engine::Vec2(5.0f, 5.0f));
+        seconds(3.0f);
+        EXPECT_FALSE(looping->isRunning());
+        EXPECT_FALSE(control->isRunning());
+        EXPECT_EQ(running(), Names{});
+        EXPECT_EQ(countOf("start c"), 1);
+        EXPECT_EQ(countOf("stop c"), 1);
+        EXPECT_EQ(atStoredPlace(), c.reset);
+    }
 }
 
 TEST_F(SymbolControlTest, WithoutAContainerSymbolNoOperationDoesAnything) {
