@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FakeJvm.h"
+#include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Image.h"
 #include "engine/JniLookup.h"
@@ -106,12 +107,16 @@ protected:
         resetEngine();
         engine::JniLookup::setJavaVM(jvm.getJavaVM());
         VLSPlatform::sharedPlatform()->setWritablePath(scratch.file("data"));
+        // A platform made again after a stop takes the engine's writable path: keep that in the
+        // scratch folder too, so no test writes beside the test program.
+        engine::FileUtils::shared().setWritablePath(scratch.file("data"));
     }
     void TearDown() override {
         if (VLSPageController* controller = VLSPageController::existingPageController())
             controller->stop();
         resetEngine();
         VLSPlatform::purgeSharedPlatform();
+        engine::FileUtils::shared().setWritablePath("");
         engine::JniLookup::setJavaVM(nullptr);
         engine::Log::setSink(stderr);
     }
