@@ -1,6 +1,7 @@
 // The "animate" fixture page, drawn at chosen times of its prologue: a red square moved by
 // (100, 0), a green square faded out and a blue bar turned to 90°, each over 2 s.
 
+#include "engine/GLView.h"
 #include "engine/Image.h"
 #include "tests/graphics/SpriteTestSupport.h"
 #include "tests/resources/ResourcesTestSupport.h"
@@ -42,11 +43,14 @@ TEST_F(AnimatedPageTest, ThePrologueMovesFadesAndTurnsTheGraphicsOverTime) {
     writePicture("red_ipad.png", 20, 20, kRed);
     writePicture("green_ipad.png", 20, 20, kGreen);
     writePicture("blue_ipad.png", 40, 20, kBlue);
+    // The page is shown as the player shows a page: a root symbol in the middle of a window of
+    // its own size.
+    engine::Director::shared().getOpenGLView()->setFrameSize(200, 150);
     std::string error;
     VLSResourceManager* project = VLSResourceManager::loadProject("animate", dir, &error);
     ASSERT_NE(project, nullptr) << error;
     project->retain();
-    auto* page = dynamic_cast<VLSPage*>(project->newSymbol("stage", false));
+    auto* page = dynamic_cast<VLSPage*>(project->newSymbol("stage", true));
     ASSERT_NE(page, nullptr);
     page->getNode();
     page->triggerPrologueActionGroups(0.0f, false);
