@@ -14,6 +14,7 @@
 
 namespace vorlen {
 
+class VLSActionGroup;
 class VLSSymbol;
 
 class VLSSymbolControlAction : public VLSInstantCallAction {
