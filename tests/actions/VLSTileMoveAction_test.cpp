@@ -100,4 +100,25 @@ TEST_F(TileMoveTest, RunsOnPastItsTickingPeriodUntilInterrupted) {
     EXPECT_FLOAT_EQ(child()->getPositionX(), x + 1.0f);
 }
 
+// The endless repeat is no pausable engine action: the tile move holds its children itself.
+TEST_F(TileMoveTest, APausedTileMoveHoldsItsChildrenUntilResumed) {
+    VLSTileMoveAction* move = tileMove(VLSTileMoveAction::kDirectionRight, "0,0,100000,50", 64.0f);
+    child()->setPosition({0.0f, 0.0f});
+    move->trigger();
+    frames(11);
+    EXPECT_FLOAT_EQ(child()->getPositionX(), 10.0f);
+    move->pause();
+    frames(20);
+    EXPECT_FLOAT_EQ(child()->getPositionX(), 10.0f);
+    move->resume();
+    frames(5);
+    EXPECT_FLOAT_EQ(child()->getPositionX(), 15.0f);
+    // A new start begins unpaused.
+    move->pause();
+    move->interrupt();
+    move->trigger();
+    frames(3);
+    EXPECT_FLOAT_EQ(child()->getPositionX(), 17.0f);
+}
+
 } // namespace

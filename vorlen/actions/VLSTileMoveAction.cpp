@@ -60,7 +60,22 @@ engine::FiniteTimeAction* VLSTileMoveAction::makeCCAction() {
     return m_midCCAction;
 }
 
+void VLSTileMoveAction::startFunc() {
+    m_paused = false;
+    VLSAction::startFunc();
+}
+
+void VLSTileMoveAction::pause() {
+    m_paused = true;
+}
+
+void VLSTileMoveAction::resume() {
+    m_paused = false;
+}
+
 void VLSTileMoveAction::updateTick(float dt, engine::Action* /*tickingAction*/) {
+    if (m_paused)
+        return;
     const float amount = dt * m_speed + m_carry;
     const float step = std::trunc(amount);
     m_carry = amount - step;

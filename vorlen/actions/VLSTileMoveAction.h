@@ -9,6 +9,9 @@
 //
 // Decision: its engine action is the endless repeat alone, without the stop call after it, so
 // that no sequence can end the repeat after its first period.
+// Decision: the endless repeat is not a pausable engine action, so pausing could not reach it;
+// pause and resume are kept by the action itself instead: ticks while paused move nothing and
+// carry nothing, and every start begins unpaused.
 //
 // Properties (after those of VLSAction; the target id is 0, the container symbol, unless 201
 // names another): 301 direction (integer: 0 up +y, 1 right +x, 2 down −y, 3 left −x; default 3),
@@ -43,6 +46,12 @@ public:
     engine::FiniteTimeAction* makeMidCCAction(bool universal, float scale) override;
     // The mid part alone (see the class comment). Autoreleased.
     engine::FiniteTimeAction* makeCCAction() override;
+    // Unpaused, then the action's start.
+    void startFunc() override;
+    // The children stand still until resume (see the class comment).
+    void pause() override;
+    void resume() override;
+    bool isPaused() const { return m_paused; }
 
     // Moves the children by the whole units of the elapsed seconds (see the class comment).
     void updateTick(float dt, engine::Action* tickingAction) override;
@@ -62,6 +71,7 @@ private:
     float m_speed = 20.0f;
     engine::Rect m_tileRect;
     float m_carry = 0.0f;
+    bool m_paused = false;
 };
 
 } // namespace vorlen
