@@ -198,19 +198,44 @@ TEST_F(TouchTest, TwoFingersOnTheOwnerScaleTurnAndDragItFromItsStateAtTheStart) 
 }
 
 TEST_F(TouchTest, LiftingAFingerMakesTheOwnersStateTheBaselineOfTheNextGesture) {
+    // Fingers 1 at (280, 160) and 2 at (380, 160); one of them moves 50 points outwards (scale
+    // 1.5), then either the finger that moved or the one that stayed lifts. A new finger 100
+    // points from the finger left, then 150: 1.5 times the new baseline. The finger left must
+    // measure from where it is now, not from where it began.
+    struct Case {
+        const char* what;
+        int moving;
+        Vec2 movedTo;
+        int lifting;
+        Vec2 newFinger;
+        Vec2 newFingerTo;
+    };
+    const Case cases[] = {
+        {"the finger that moved lifts", 1, {230, 160}, 1, {280, 160}, {230, 160}},
+        {"the finger that stayed lifts", 2, {430, 160}, 1, {330, 160}, {280, 160}},
+    };
     VLSGraphicGroup* owner = graphic("owner");
     owner->setGestures(VLSGraphicGroup::kGesturePinchScale);
     engine::Node* node = owner->getNode();
-    touch(TouchPhase::Began, 1, {280, 160});
-    touch(TouchPhase::Began, 2, {380, 160});
-    touch(TouchPhase::Moved, 1, {230, 160});
-    ASSERT_NEAR(node->getScaleX(), 1.5f, 1e-5);
-    touch(TouchPhase::Ended, 1, {230, 160});
-    // A new finger 100 points from the one left, then 150: 1.5 times the new baseline.
-    touch(TouchPhase::Began, 3, {280, 160});
-    touch(TouchPhase::Moved, 3, {230, 160});
-    EXPECT_NEAR(node->getScaleX(), 2.25f, 1e-5);
-    EXPECT_NEAR(node->getScaleY(), 2.25f, 1e-5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        node->setScale(1.0f);
+        node->setPosition(Vec2(240, 60));
+        touch(TouchPhase::Began, 1, {280, 160});
+        ASSERT_EQ(controller->getMultiTouchOwner(), owner);
+        touch(TouchPhase::Began, 2, {380, 160});
+        touch(TouchPhase::Moved, c.moving, c.movedTo);
+        ASSERT_NEAR(node->getScaleX(), 1.5f, 1e-5);
+        const Vec2 lifted = c.moving == c.lifting ? c.movedTo : Vec2(280, 160);
+        touch(TouchPhase::Ended, c.lifting, lifted);
+        touch(TouchPhase::Began, 3, c.newFinger);
+        touch(TouchPhase::Moved, 3, c.newFingerTo);
+        EXPECT_NEAR(node->getScaleX(), 2.25f, 1e-5);
+        EXPECT_NEAR(node->getScaleY(), 2.25f, 1e-5);
+        const int left = c.lifting == 1 ? 2 : 1;
+        touch(TouchPhase::Ended, 3, c.newFingerTo);
+        touch(TouchPhase::Ended, left, c.moving == left ? c.movedTo : Vec2(380, 160));
+    }
 }
 
 TEST_F(TouchTest, ASymbolSpritePassesTouchesIntoItsSymbolWhileItsGroupIsVisible) {

@@ -209,9 +209,17 @@ void VLSCCPageTouchDelegate::touchesFinished(const engine::TouchSet& touches) {
         } else {
             auto owned = m_ownerTouches.find(touch);
             if (owned != m_ownerTouches.end()) {
-                // The gesture's result becomes the baseline of the fingers left.
+                // The gesture's result becomes the baseline of the fingers left, so each of
+                // them measures from where it is now: a finger left with its old start would
+                // make the owner jump on the next gesture's first move.
                 saveOriginalNodeStates();
                 m_ownerTouches.erase(owned);
+                for (auto& [other, state] : m_ownerTouches) {
+                    if (state.latest) {
+                        state.start = *state.latest;
+                        state.latest.reset();
+                    }
+                }
             }
             const VLSTouch sample = convertTouch(touch, VLSTouch::kEnded);
             m_touchStack.push_back(sample);
