@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -68,7 +69,8 @@ bool writePicture(const std::string& path, int width, int height, const Painter&
     }
     std::string error;
     if (!Image::writePngFile(path, pixels.data(), width, height, 0, {9, true}, &error)) {
-        std::fprintf(stderr, "make_images: %s: %s\n", path.c_str(), error.c_str());
+        // The engine's message names the file already.
+        std::fprintf(stderr, "make_images: %s\n", error.c_str());
         return false;
     }
     return true;
@@ -196,6 +198,11 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     const std::string device = argc == 3 ? argv[2] : "ipad";
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        std::fprintf(stderr, "make_images: %s: not a directory\n", dir.c_str());
+        return 1;
+    }
     const auto file = [&](const std::string& name, const char* extension) {
         return dir + "/" + name + "_" + device + extension;
     };
