@@ -152,6 +152,28 @@ TEST_F(IntervalActionTest, GoesBackPlaysForwardWaitsTwiceTheBackDelayAndReturns)
     }
 }
 
+// The way back is made of the engine's own (unpausable) reverses: pausing the action still
+// holds it there, because the whole timeline is one pausable sequence.
+TEST_F(IntervalActionTest, APauseInTheBackwardHalfHoldsTheNodeUntilResumed) {
+    auto* move = make<VLSMoveAction>(5, 2018,
+                                     dict({{206, real(1.0)},
+                                           {401, boolean(true)},
+                                           {402, real(0.5)},
+                                           {404, num(1)},
+                                           {405, real(1.0)},
+                                           {501, str("40,0")}}));
+    startAndRun(move, 2.5f);
+    EXPECT_NEAR(node()->getPositionX(), 20.0f, 1e-3);
+    move->pause();
+    seconds(3.0f);
+    EXPECT_NEAR(node()->getPositionX(), 20.0f, 1e-3);
+    EXPECT_TRUE(move->isRunning());
+    move->resume();
+    seconds(0.5f);
+    EXPECT_NEAR(node()->getPositionX(), 0.0f, 1e-3);
+    EXPECT_FALSE(move->isRunning());
+}
+
 TEST_F(IntervalActionTest, GoesBackWithoutBackDelayTurnsStraightBack) {
     auto* turn = make<VLSRotationAction>(
         5, 2019,
