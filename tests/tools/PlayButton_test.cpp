@@ -140,11 +140,14 @@ TEST_F(PlayButton, PagesChangeAtTheirFramesAndATapDuringTheChangeIsIgnored) {
     EXPECT_EQ(flow[1].second, "notify p1 prologue");
     EXPECT_LT(flow[1].first, 0.5);
 
-    ASSERT_EQ(flow.size(), expected.size() + 2) << "a page event or notification too many or too "
-                                                   "few (the tap during the change heard?)";
+    std::vector<std::string> whats, wanted;
+    for (std::size_t i = 2; i < flow.size(); ++i)
+        whats.push_back(flow[i].second);
+    for (const auto& e : expected)
+        wanted.push_back(e.second);
+    ASSERT_EQ(whats, wanted);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [time, what] = flow[i + 2];
-        EXPECT_EQ(what, expected[i].second) << "event " << i + 2;
         EXPECT_NEAR(time, static_cast<double>(expected[i].first) / kFps, 0.0005) << what;
     }
 }
