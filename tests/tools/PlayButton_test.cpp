@@ -32,6 +32,7 @@ constexpr int kFps = 60;
 const char* const kEvents = "0.5 tap 100 75\n"   // misses the button
                             "1.0 tap 100 309\n"  // turns to p2
                             "1.2 tap 100 309\n"  // during the cross-fade: ignored
+                            "1.57 tap 100 309\n" // began during the change: ignored to its end
                             "2.2 tap 100 309\n"; // on p2, once it has entered: turns to p3
 
 // A snapshot at time T shows the frame that ran up to T.
@@ -123,7 +124,9 @@ TEST_F(PlayButton, PagesChangeAtTheirFramesAndATapDuringTheChangeIsIgnored) {
     //    transition and then 0.3 s more: a delay run in frame 96, first stepped in 97, done 18
     //    frames later, in frame 115;
     //  - the tap at 1.2 begins in frame 73 and ends in frame 76, inside the change (frames 64 to
-    //    96): p2's button does not hear it;
+    //    96): p2's button does not hear it; the tap at 1.57 begins in frame 96, before the
+    //    transition runs out in that frame's actions, and ends in frame 99: its end alone does
+    //    not press a button that did not see it begin;
     //  - the tap at 2.2 ends after 135 frames, so p2's button fires at 135 / 60 and the same
     //    frames follow: p3 committed in 137, p2 gone in 168, p3's prologue in 187.
     const std::vector<std::pair<int, std::string>> expected = {
