@@ -26,6 +26,36 @@ ActionManager::Entry* ActionManager::entryFor(const Node* target) const {
     return it == m_index.end() ? nullptr : it->second;
 }
 
+ActionManager::Entry* ActionManager::makeEntry(Node* target) {
+    std::unique_ptr<Entry> entry;
+    if (!m_spareEntries.empty()) {
+        entry = std::move(m_spareEntries.back());
+        m_spareEntries.pop_back();
+    } else {
+        entry = std::make_unique<Entry>();
+    }
+    entry->target = target;
+    Entry* made = entry.get();
+    m_entries.push_back(std::move(entry));
+    if (!m_spareIndexNodes.empty()) {
+        Index::node_type node = std::move(m_spareIndexNodes.back());
+        m_spareIndexNodes.pop_back();
+        node.key() = target;
+        node.mapped() = made;
+        m_index.insert(std::move(node));
+    } else {
+        m_index.emplace(target, made);
+    }
+    target->m_actionManager = this;
+    return made;
+}
+
+void ActionManager::unindex(const Node* target) {
+    Index::node_type node = m_index.extract(target);
+    if (!node.empty())
+        m_spareIndexNodes.push_back(std::move(node));
+}
+
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target)
         return;
@@ -37,13 +67,8 @@ void ActionManager::addAction(Action* action, Node* target) {
         action->m_runner->removeAction(action);
 
     Entry* entry = entryFor(target);
-    if (!entry) {
-        m_entries.push_back(std::make_unique<Entry>());
-        entry = m_entries.back().get();
-        entry->target = target;
-        m_index[target] = entry;
-        target->m_actionManager = this;
-    }
+    if (!entry)
+        entry = makeEntry(target);
     Slot slot;
     slot.action = action; // takes the reference retained above
     slot.frame = m_frame;
@@ -140,11 +165,10 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::targetDestroyed(Node* target) {
-    auto it = m_index.find(target);
-    if (it == m_index.end())
+    Entry* entry = entryFor(target);
+    if (!entry)
         return;
-    Entry* entry = it->second;
-    m_index.erase(it);
+    unindex(target);
     entry->dead = true;
     for (Slot& slot : entry->slots) {
         if (!slot.removed)
@@ -198,8 +222,9 @@ void ActionManager::sweep() {
         return;
     m_dirty = false;
     // Releasing may run destructors that come back here (a node dying drops its actions): take
-    // the released objects out first, release them after the containers are consistent.
-    std::vector<Action*> released;
+    // the released objects out first, release them after the containers are consistent. Nothing
+    // sweeps while they are released (the step depth is raised), so the scratch list stays put.
+    std::vector<Action*>& released = m_released;
     std::size_t kept = 0;
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
         Entry* entry = m_entries[e].get();
@@ -214,11 +239,16 @@ void ActionManager::sweep() {
         slots.resize(k);
         if (entry->dead || slots.empty()) {
             if (!entry->dead) {
-                m_index.erase(entry->target);
+                unindex(entry->target);
                 if (entry->target->m_actionManager == this)
                     entry->target->m_actionManager = nullptr;
             }
-            continue; // dropped below
+            // A dead entry's slots were all detached, so both kinds are empty here.
+            entry->target = nullptr;
+            entry->live = 0;
+            entry->dead = false;
+            m_spareEntries.push_back(std::move(m_entries[e]));
+            continue;
         }
         if (kept != e)
             m_entries[kept] = std::move(m_entries[e]);
@@ -226,8 +256,9 @@ void ActionManager::sweep() {
     }
     m_entries.resize(kept);
     ++m_stepDepth;
-    for (Action* action : released)
-        action->release();
+    for (std::size_t i = 0; i < released.size(); ++i)
+        released[i]->release();
+    released.clear();
     --m_stepDepth;
     if (m_stepDepth == 0 && m_dirty)
         sweep();

@@ -20,6 +20,12 @@
 //    finished actions are released after the step, never while anything may still use them.
 //  - Re-entrancy: callbacks may run, stop and re-run actions on any node, the one being stepped
 //    included, at any time.
+//  - Storage: a node whose actions have all ended leaves the order (its next action puts it at
+//    the end), but its bookkeeping (the entry with its slot storage and its index node) goes to a
+//    spare list and is reused by the next node that gets an entry, and the sweep keeps its scratch
+//    storage. So actions that end and restart in a loop allocate nothing once every container
+//    has reached its high-water mark. Spare storage is kept until the runner is destroyed: it is
+//    never more than the most entries that were live at once.
 
 #include <cstdint>
 #include <memory>
@@ -76,12 +82,21 @@ private:
         bool dead = false; // the node was destroyed
     };
 
+    using Index = std::unordered_map<const Node*, Entry*>;
+
     Entry* entryFor(const Node* target) const;
+    // A new entry for the node, spare storage reused when there is some.
+    Entry* makeEntry(Node* target);
+    // Takes the node out of the index, keeping the index node for reuse.
+    void unindex(const Node* target);
     void detachSlot(Entry& entry, Slot& slot);
     void sweep();
 
     std::vector<std::unique_ptr<Entry>> m_entries;
-    std::unordered_map<const Node*, Entry*> m_index;
+    Index m_index;
+    std::vector<std::unique_ptr<Entry>> m_spareEntries; // no target, no slots, capacity kept
+    std::vector<Index::node_type> m_spareIndexNodes;
+    std::vector<Action*> m_released; // the sweep's scratch: actions to release
     std::uint64_t m_frame = 0;
     int m_stepDepth = 0;
     bool m_dirty = false;
