@@ -319,3 +319,51 @@ TEST_F(ActionRunner, ManyFinishingActionsAreAllReleased) {
 }
 
 } // namespace
+
+// A node whose actions have all ended gives its bookkeeping to the next node that runs an
+// action; nothing of the first node may carry over to the second.
+TEST_F(ActionRunner, ReusedBookkeepingOfAFinishedNodeCarriesNothingOver) {
+    std::vector<std::string> order;
+    auto call = [&](std::string name) {
+        return CallFunc::create([&order, name] { order.push_back(name); });
+    };
+    Owned<Node> b(new Node());
+    Owned<ProbeAction> running(new ProbeAction(10.0f));
+    b->runAction(running);
+    auto* a = new Node();
+    a->runAction(call("a1"));
+    frames(1); // a's only action ends: its bookkeeping becomes spare
+    Owned<Node> c(new Node());
+    Owned<ProbeAction> probe(new ProbeAction(10.0f));
+    c->runAction(probe);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
+    // A node whose actions ended leaves the order: run again, it comes after the others.
+    a->runAction(call("a2"));
+    b->runAction(call("b"));
+    c->runAction(call("c"));
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b", "c", "a2"}));
+    a->release(); // destroying the first owner leaves the new owner's actions alone
+    frames(2);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(probe->steps.size(), 3u);
+    EXPECT_EQ(running->steps.size(), 4u);
+}
+
+TEST_F(ActionRunner, ReusedBookkeepingOfADestroyedNodeStepsTheNextNode) {
+    Owned<ProbeAction> dropped(new ProbeAction(10.0f));
+    auto* gone = new Node();
+    gone->runAction(dropped);
+    frames(1);
+    gone->release();
+    frames(1);
+    Owned<Node> next(new Node());
+    Owned<ProbeAction> probe(new ProbeAction(10.0f));
+    next->runAction(probe);
+    frames(2);
+    EXPECT_EQ(probe->steps, (std::vector<float>{0.0f, kDt}));
+    EXPECT_EQ(next->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(director().getActionManager().getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(dropped->steps.size(), 1u);
+}
