@@ -12,12 +12,11 @@
 // is at most 3).
 //
 // Allocations: operator new is replaced by a counting one. After a warm-up that passes the end of
-// a loop period, each stage steps kSteadySteps frames (several loop periods) and the program
-// prints how many allocations they made, and how many of them fell in frames in which no engine
-// action started or ended. Those frames must allocate nothing: the program exits with status 1
-// when they do, or when the engine's stage allocates at all. (When a node's actions have all
-// ended and new ones start on it, the engine's action runner allocates its bookkeeping for the
-// node again; that is the count in the other frames.)
+// the first loop period (so every group has stopped and restarted once), each stage steps
+// kSteadySteps frames (several loop periods, restarts included) and the program prints how many
+// allocations they made, and how many of them fell in frames in which no engine action started
+// or ended. Steady looping allocates nothing: the program exits with status 1 when either stage
+// allocates at all.
 
 #include "bench/BenchSupport.h"
 #include "engine/ActionManager.h"
@@ -143,6 +142,7 @@ constexpr float kDt = 1.0f / 64.0f;
 constexpr double kLoopSeconds = 2.0;
 // Resources per graphic: the group, its action group, the move, the fade, the rotation.
 constexpr int kPerGraphic = 5;
+// One and a half loop periods: past the first restart, clear of the second.
 constexpr int kWarmUpSteps = 192;
 constexpr int kSteadySteps = 1000;
 
@@ -339,6 +339,8 @@ int main(int argc, char** argv) {
                     floor * 1e6);
         std::printf("ratio (player frame / engine frame, target <= 3): %.2f\n", player / floor);
     }
+    if (playerAllocations.allocations != 0 || engineAllocations.allocations != 0)
+        std::fprintf(stderr, "actions: steady looping allocated (it must not)\n");
     stage.page->interruptAllActions(nullptr);
     engine::Director::purgeShared();
     stage.page->release();
@@ -346,5 +348,5 @@ int main(int argc, char** argv) {
     VLSAutoreleasePool::drainBottomPool();
     engine::ReleasePool::current().drain();
     benchmark::Shutdown();
-    return playerAllocations.inQuietFrames == 0 && engineAllocations.allocations == 0 ? 0 : 1;
+    return playerAllocations.allocations == 0 && engineAllocations.allocations == 0 ? 0 : 1;
 }
