@@ -17,6 +17,7 @@
 // with status 1 when it is not zero.
 
 #include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/FadeActions.h"
@@ -25,100 +26,11 @@
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* countedAlloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0)
-        size = 1;
-    return std::malloc(size);
-}
-
-void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    std::size_t rounded = (size + a - 1) / a * a;
-    if (rounded == 0)
-        rounded = a;
-    return std::aligned_alloc(a, rounded);
-}
-
-} // namespace
-
-// The replacements below form one matched family: every operator new of this program takes its
-// block from malloc or aligned_alloc, both of which free releases, so every operator delete
-// passes the block to free. GCC sees free called on the result of operator new once a delete is
-// inlined into a caller and warns of a mismatch that does not exist here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    if (void* p = countedAlloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = countedAlloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAlloc(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = countedAlignedAlloc(size, align))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    if (void* p = countedAlignedAlloc(size, align))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -221,10 +133,10 @@ BENCHMARK(BM_PlainLoop)->Name("PlainLoop/structs")->Unit(benchmark::kMicrosecond
 // Steps kSteadySteps frames of the built stage and answers how many allocations they made.
 std::uint64_t countSteadyStateAllocations() {
     Director& director = Director::shared();
-    const std::uint64_t before = g_allocations.load();
+    const std::uint64_t before = vorlen::bench::allocationCount();
     for (int i = 0; i < kSteadySteps; ++i)
         director.stepFrame(kDt);
-    return g_allocations.load() - before;
+    return vorlen::bench::allocationCount() - before;
 }
 
 } // namespace
@@ -233,11 +145,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
-    const std::uint64_t beforeStage = g_allocations.load();
+    const std::uint64_t beforeStage = vorlen::bench::allocationCount();
     buildStage();
     // Shows that the counter sees the engine's allocations at all.
     std::printf("allocations while building the stage: %llu\n",
-                static_cast<unsigned long long>(g_allocations.load() - beforeStage));
+                static_cast<unsigned long long>(vorlen::bench::allocationCount() - beforeStage));
     const std::size_t running = Director::shared().getActionManager().getNumberOfRunningActions();
     if (running != 2u * kNodes) {
         std::fprintf(stderr, "engine_step: %zu actions running, expected %d\n", running,
