@@ -706,8 +706,9 @@ TEST_F(GoldenTest, ASmallSceneMatchesTheColoursComputedFromTheCompositingFormula
     EXPECT_GT(full, 20);
     EXPECT_GT(empty, 20);
     // For a look at the picture: VORLEN_GOLDEN_PNG=<path> writes it.
-    if (const char* out = std::getenv("VORLEN_GOLDEN_PNG"))
+    if (const char* out = std::getenv("VORLEN_GOLDEN_PNG")) {
         EXPECT_TRUE(Renderer::shared().saveScreenPng(out));
+    }
     scene->release();
 }
 

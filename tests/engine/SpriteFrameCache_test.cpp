@@ -119,8 +119,9 @@ TEST_F(SpriteFrameCacheTest, EveryLayoutVersionGivesTheSameFrames) {
             EXPECT_EQ(turned->getRectInPixels(), Rect(2, 0, 3, 2));
             EXPECT_EQ(turned->getOriginalSizeInPixels(), Size(3, 2));
         }
-        if (layout.format == 3)
+        if (layout.format == 3) {
             EXPECT_EQ(cache().getSpriteFrameByName("plain-alias"), plain);
+        }
         EXPECT_EQ(cache().getSpriteFrameByName("missing.png"), nullptr);
     }
 }

@@ -160,8 +160,9 @@ TEST_F(TransitionFactoryTest, ProgressRunsFromZeroToOneOverTheDuration) {
         frames(1);
         // The same value the base transition answers from its timer, frame by frame.
         EXPECT_EQ(t->getProgress(), t->TransitionScene::getProgress()) << i;
-        if (i == 15)
+        if (i == 15) {
             EXPECT_FLOAT_EQ(t->getProgress(), 0.5f);
+        }
     }
     frames(1);
     EXPECT_EQ(t->getProgress(), 1.0f);

@@ -191,8 +191,9 @@ TEST_F(PageControllerTest, ThePrologueStartsAfterTheTransitionOrDuringItByTheDel
         EXPECT_EQ(notifications->count("p2 prologue"), 1);
         const double from = c.afterTransitionEnd ? transitionEnd : committed;
         EXPECT_NEAR(prologue - from, c.wait, 2 * kDt);
-        if (!c.afterTransitionEnd)
+        if (!c.afterTransitionEnd) {
             EXPECT_LT(prologue, transitionEnd);
+        }
         controller->stop();
         resetEngine();
         pages.notices.clear();

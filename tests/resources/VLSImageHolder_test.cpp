@@ -40,8 +40,9 @@ TEST_F(MediaHoldersTest, DeviceNamesKeepNameAndExtensionAndDropTheDirectory) {
         ASSERT_NE(image, nullptr);
         VLSDeviceInfo* info = manager->getDeviceInfo();
         VLSDevice* device = c.device ? info->getDeviceAtIndex(1) : nullptr;
-        if (c.device)
+        if (c.device) {
             ASSERT_EQ(device->getName(), c.device);
+        }
         EXPECT_EQ(image->getFilenameForDevice(device), c.expected);
     }
     EXPECT_EQ(VLSImageHolder::getNameField("cover", "3"), "cover_IH_3");

@@ -71,8 +71,9 @@ TEST_F(MediaHoldersTest, FileNamesResolveInsideTheProjectAndUnsafeNamesCountAsMi
         // The path is computed once: asking again logs nothing more.
         EXPECT_EQ(audio->getRuntimeFullPath(), expected);
         ASSERT_EQ(logLines().size(), c.logged ? 1u : 0u);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_NE(logLines()[0].find(c.file), std::string::npos) << logLines()[0];
+        }
     }
 }
 
