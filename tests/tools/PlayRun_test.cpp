@@ -402,5 +402,29 @@ TEST(PlayTool, EachStartPageIsShownAndItsPrologueNotifiesTheHostOnce) {
     }
 }
 
+TEST(PlayTool, AProjectThatLeavesStopsTheRunWithReasonExit) {
+    // The page's prologue says goodbye at once and leaves the book at 0.5 s (command 0); the
+    // player stops one frame after the action that asked for it, long before --until.
+    ScratchFolder scratch;
+    ASSERT_TRUE(
+        VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/exit", scratch.file("exit")).ok());
+    const ToolResult r = runTool(
+        scratch, {"--data", scratch.file("data"), "--size", "32x24", "--until", "5", "exit"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<nlohmann::json> lines = traceLines(r.out);
+    ASSERT_FALSE(lines.empty());
+    const nlohmann::json& stop = lines.back();
+    EXPECT_EQ(stop["ev"], "stop") << r.out;
+    EXPECT_EQ(stop["reason"], "exit") << r.out;
+    EXPECT_GE(stop["t"].get<double>(), 0.5);
+    EXPECT_LT(stop["t"].get<double>(), 0.6);
+    int goodbyes = 0;
+    for (const auto& line : lines)
+        if (line["ev"] == "host" && line["method"] == "notify" &&
+            line["args"] == nlohmann::json::array({"goodbye"}))
+            ++goodbyes;
+    EXPECT_EQ(goodbyes, 1) << r.out;
+}
+
 } // namespace
 } // namespace vorlen::tools
