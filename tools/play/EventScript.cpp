@@ -1,5 +1,6 @@
 #include "tools/play/EventScript.h"
 
+#include "tools/play/NumberText.h"
 #include "vorlen/core/VLSLimits.h"
 
 #include <cctype>
@@ -47,18 +48,6 @@ struct Words {
         return rest;
     }
 };
-
-template <typename T>
-bool parseWhole(const std::string& text, T* value) {
-    if (text.empty())
-        return false;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (*first == '+')
-        ++first;
-    const auto result = std::from_chars(first, last, *value);
-    return result.ec == std::errc() && result.ptr == last;
-}
 
 bool parseFinite(const std::string& text, double* value) {
     return parseWhole(text, value) && std::isfinite(*value);

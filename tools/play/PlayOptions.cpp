@@ -1,6 +1,7 @@
 #include "tools/play/PlayOptions.h"
 
 #include "engine/Limits.h"
+#include "tools/play/NumberText.h"
 #include "vorlen/core/VLSLimits.h"
 
 #include <charconv>
@@ -9,19 +10,6 @@
 
 namespace vorlen::tools {
 namespace {
-
-// The whole text as a number of that type; nothing else may follow.
-template <typename T>
-bool parseWhole(const std::string& text, T* value) {
-    if (text.empty())
-        return false;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (*first == '+')
-        ++first;
-    const auto result = std::from_chars(first, last, *value);
-    return result.ec == std::errc() && result.ptr == last;
-}
 
 bool parseSeconds(const std::string& text, double* value) {
     return parseWhole(text, value) && std::isfinite(*value) && *value >= 0.0;
