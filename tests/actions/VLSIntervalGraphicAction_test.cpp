@@ -250,6 +250,21 @@ TEST_F(IntervalActionTest, ASecondMoveInterruptsTheFirstWhileAFadeKeepsRunning) 
     EXPECT_EQ(m_target->getRunningOpacity(), 0u) << "the fade was cut short";
 }
 
+TEST_F(IntervalActionTest, AMoveTriggeredAgainWhileItRunsRestartsAndStillReportsRunning) {
+    // Taking its own slot must not leave the action marked stopped while its node moves.
+    auto* move = make<VLSMoveAction>(5, 2018, dict({{206, real(1.0)}, {501, str("100,0")}}));
+    move->trigger();
+    frames(1);
+    seconds(0.5f);
+    move->trigger();
+    EXPECT_TRUE(move->isRunning());
+    EXPECT_EQ(m_target->getRunningActionForType(VLSAction::kActionTypeMove), move);
+    frames(1);
+    seconds(1.0f);
+    EXPECT_FALSE(move->isRunning());
+    EXPECT_EQ(m_target->getRunningActionForType(VLSAction::kActionTypeMove), nullptr);
+}
+
 TEST_F(IntervalActionTest, AFadeTakesTheGroupsRunningOpacityToItsValue) {
     m_target->setRunningOpacity(200);
     auto* fade = make<VLSFadeAction>(5, 2017, dict({{206, real(1.0)}, {501, num(100)}}));

@@ -164,9 +164,11 @@ VLSActionGroup* VLSAction::getActionGroup() {
 }
 
 void VLSAction::startFunc() {
-    m_running = true;
+    // Marked running after the target has taken the action: an action triggered again while
+    // it runs is first interrupted in its own slot (which marks it stopped), then restarted.
     if (VLSGraphic* target = getTargetGraphic())
         target->runAction(this);
+    m_running = true;
 }
 
 void VLSAction::stopFunc() {
