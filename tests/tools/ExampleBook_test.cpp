@@ -5,7 +5,10 @@
 #include "engine/Image.h"
 #include "tests/tools/ToolsTestSupport.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -184,6 +187,61 @@ TEST_F(ExampleBook, ThePrologueMovedAndThinnedTheCloudAndTheLabelIsDrawn) {
         }
     }
     EXPECT_GT(white, 2000);
+}
+
+// The golden run: the whole trace (the scratch folder's path written as "$SCRATCH") and one
+// digest per snapshot of its decoded pixels, as committed in tests/fixtures/golden/. Every build
+// (Debug with sanitizers, the default build, Release) must give exactly these: the player's
+// output may not depend on the optimisation level. When the example or the player changes what
+// a run shows on purpose, VORLEN_WRITE_GOLDEN=1 writes the new files; review their diff.
+const std::string kGoldenTrace = std::string(VORLEN_FIXTURES_DIR) + "/golden/book-tour.jsonl";
+const std::string kGoldenPixels = std::string(VORLEN_FIXTURES_DIR) + "/golden/book-tour-pixels.txt";
+
+// FNV-1a over width, height and the RGBA bytes of the decoded picture.
+std::uint64_t pixelDigest(const std::string& file) {
+    const std::string bytes = readBytes(file);
+    engine::Image image;
+    if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 engine::Image::Format::Png, file))
+        return 0;
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    const auto mix = [&h](std::uint8_t byte) {
+        h ^= byte;
+        h *= 0x100000001b3ULL;
+    };
+    for (int v : {image.getWidth(), image.getHeight()})
+        for (int shift = 0; shift < 32; shift += 8)
+            mix(static_cast<std::uint8_t>(v >> shift));
+    for (std::uint8_t byte : image.getPixels())
+        mix(byte);
+    return h;
+}
+
+TEST_F(ExampleBook, TheTourGivesTheGoldenTraceAndPicturesInEveryBuild) {
+    ASSERT_EQ(tour_->status, 0) << tour_->err;
+    std::string trace = readBytes(scratch_->file("trace.jsonl"));
+    const std::string root = scratch_->path().string();
+    for (std::size_t at = trace.find(root); at != std::string::npos; at = trace.find(root, at))
+        trace.replace(at, root.size(), "$SCRATCH");
+    std::string pixels;
+    for (const auto& line : tour_->trace) {
+        if (line["ev"] != "snapshot")
+            continue;
+        const std::string file = line["file"].get<std::string>();
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx",
+                      static_cast<unsigned long long>(pixelDigest(scratch_->file(file))));
+        pixels += file + " " + digest + "\n";
+    }
+    if (std::getenv("VORLEN_WRITE_GOLDEN")) {
+        std::ofstream(kGoldenTrace, std::ios::binary) << trace;
+        std::ofstream(kGoldenPixels, std::ios::binary) << pixels;
+        GTEST_SKIP() << "golden files written";
+    }
+    EXPECT_EQ(trace, readBytes(kGoldenTrace))
+        << "the tour's trace changed; if on purpose, rerun with VORLEN_WRITE_GOLDEN=1";
+    EXPECT_EQ(pixels, readBytes(kGoldenPixels))
+        << "the tour's pictures changed; if on purpose, rerun with VORLEN_WRITE_GOLDEN=1";
 }
 
 } // namespace
