@@ -439,8 +439,8 @@ int Session::run() {
             stop("end");
             break;
         }
+        // The player's application delegate drains its value-object pool after every frame.
         const bool running = engine::EngineEntry::renderFrame(dt);
-        VLSAutoreleasePool::drainBottomPool();
         ++frame;
         if (!running || engine::Director::shared().isEnded()) {
             stop("exit");
