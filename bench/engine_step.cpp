@@ -18,13 +18,13 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
-#include "engine/FadeActions.h"
-#include "engine/MoveActions.h"
-#include "engine/Node.h"
-#include "engine/ReleasePool.h"
-#include "engine/Scene.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/actions/FadeActions.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/scene/Node.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -13,7 +13,7 @@
 // same tree: our time / RapidJSON's time (lower is better, 1.0 means as fast).
 
 #include "bench/BenchSupport.h"
-#include "engine/FileUtils.h"
+#include "engine/system/FileUtils.h"
 #include "tools/vltf/VltfJson.h"
 #include "vorlen/core/VLFReader.h"
 #include "vorlen/core/VLFWriter.h"

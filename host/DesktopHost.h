@@ -39,7 +39,7 @@
 //  - The shared temporary directory is null (read as "") unless one is configured.
 //  - The quit dialog is only counted: a desktop has no dialog to open.
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/player/JniSignatures.h"
 
 #include <cstddef>

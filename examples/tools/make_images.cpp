@@ -5,7 +5,7 @@
 //   make_images DIR [DEVICE]     writes NAME_DEVICE.png (and the sheet's .plist) into DIR;
 //                                DEVICE defaults to "ipad", the book's device
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 #include <algorithm>
 #include <cmath>

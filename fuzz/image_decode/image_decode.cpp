@@ -4,8 +4,8 @@
 // premultiplied: no colour above its alpha), and encoding it as PNG and decoding that again must
 // give the very same pixels.
 
-#include "engine/Image.h"
-#include "engine/Log.h"
+#include "engine/render/Image.h"
+#include "engine/system/Log.h"
 
 #include <cstddef>
 #include <cstdint>

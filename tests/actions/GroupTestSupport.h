@@ -4,7 +4,7 @@
 // and records what the actions ask of it (the running opacity at each updateAccOpacity, the
 // current frame index at each updateChildSpriteFrames).
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 // Timing: an action triggered between frames is first stepped in the next frame, and that step
 // counts 0 seconds; startAndRun(action, s) therefore steps one frame more than s seconds.
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/resources/VLSResource.h"

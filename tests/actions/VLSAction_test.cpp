@@ -3,8 +3,8 @@
 // notifications (which registry, page changes, disabled calls, restarting groups, leaving the
 // lists when destroyed).
 
-#include "engine/MoveActions.h"
-#include "engine/Node.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/scene/Node.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/actions/VLSCCSequence.h"
 #include "vorlen/core/VLSLimits.h"

@@ -1,7 +1,7 @@
 // The pausable animate takes its restore flag and frame delay into the animation, and lasts the
 // duration it is given rather than the animation's own.
 
-#include "engine/Animation.h"
+#include "engine/scene/Animation.h"
 #include "tests/engine/ActionTestSupport.h"
 #include "vorlen/actions/VLSCCAnimate.h"
 

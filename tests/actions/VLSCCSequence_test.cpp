@@ -1,8 +1,8 @@
 // A pausable sequence holds in whichever part it is; resuming continues that part where it
 // stopped without running the earlier parts again.
 
-#include "engine/CallFunc.h"
-#include "engine/MoveActions.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveActions.h"
 #include "tests/engine/ActionTestSupport.h"
 #include "vorlen/actions/VLSCCSequence.h"
 

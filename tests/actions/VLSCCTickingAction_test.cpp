@@ -1,7 +1,7 @@
 // The ticking action hands its handler the running time since the previous tick: every frame the
 // frame time, 0 at a start, and endTick when a run ends (every period when repeated for ever).
 
-#include "engine/RepeatForever.h"
+#include "engine/actions/RepeatForever.h"
 #include "tests/engine/ActionTestSupport.h"
 #include "vorlen/actions/VLSCCTickingAction.h"
 #include "vorlen/graphics/VLSTickHandler.h"

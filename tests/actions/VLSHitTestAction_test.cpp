@@ -2,7 +2,7 @@
 // nodes, hit and miss linkers, a source that shows nothing, the followed graphic as the source,
 // and a group of hit tests stopping at the first hit.
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/actions/VLSGroupHitTestAction.h"
 #include "vorlen/actions/VLSHitTestAction.h"

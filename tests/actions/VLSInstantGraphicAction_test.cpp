@@ -1,7 +1,7 @@
 // Instant graphic actions: each kind absolute and relative on the first engine step after the
 // start, the content scale of instant moves, fades with and without a target, visibility.
 
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 #include "tests/actions/TransformTestSupport.h"
 #include "vorlen/actions/VLSInstantFadeAction.h"
 #include "vorlen/actions/VLSInstantGraphicAction.h"

@@ -3,7 +3,7 @@
 // reach disabled linkers, exclusive groups drawing one winner by weight, symbol linkers reaching
 // into the symbol a sprite shows, and global linkers calling project-level actions.
 
-#include "engine/Random48.h"
+#include "engine/system/Random48.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/actions/VLSExclusiveLinkersGroup.h"
 #include "vorlen/actions/VLSGlobalLinkerAction.h"

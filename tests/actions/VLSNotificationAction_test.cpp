@@ -2,8 +2,8 @@
 // observer of every message passes it to the host's notify (the desktop host behind the JNI
 // environment without a JVM), once per call, and actions observing the message react at once.
 
-#include "engine/FakeJvm.h"
-#include "engine/JniLookup.h"
+#include "engine/platform/jni/FakeJvm.h"
+#include "engine/platform/jni/JniLookup.h"
 #include "host/DesktopHost.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/actions/VLSNotificationAction.h"

@@ -1,7 +1,7 @@
 // Building pausable sequences and spawns: joined from the left, a single action padded with a
 // zero-length action, nothing to join gives none; pause and resume reach the pausable parts.
 
-#include "engine/DelayTime.h"
+#include "engine/actions/DelayTime.h"
 #include "tests/engine/ActionTestSupport.h"
 #include "vorlen/actions/ExtraAction.h"
 #include "vorlen/actions/VLSCCDelayTime.h"

@@ -2,7 +2,7 @@
 // group, start the prologue, reset to the stored values; operation 0 picks by the action's id,
 // which is how a symbol's own reserved resources 1 to 3 reset, start or do nothing.
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "tests/actions/ControlPageTestSupport.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/actions/VLSLinkerAction.h"

@@ -1,8 +1,8 @@
 // Timing modes: each mode's pausable ease, its parameter, and the node values it gives at chosen
 // times, against values worked out by hand from the curves' equations.
 
-#include "engine/EaseAction.h"
-#include "engine/MoveActions.h"
+#include "engine/actions/EaseAction.h"
+#include "engine/actions/MoveActions.h"
 #include "tests/engine/ActionTestSupport.h"
 #include "vorlen/actions/VLSCCSequence.h"
 #include "vorlen/actions/VLSPausableAction.h"

@@ -2,7 +2,7 @@
 // default), or, as a project-level action, every touch of the player through the page
 // controller, which a page change switches back on.
 
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 #include "tests/actions/ControlPageTestSupport.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/actions/VLSTouchEnableAction.h"

@@ -1,4 +1,4 @@
-#include "engine/FileUtils.h"
+#include "engine/system/FileUtils.h"
 #include "tests/core/CoreTestSupport.h"
 #include "vorlen/core/VLFQuickReader.h"
 #include "vorlen/core/VLFReader.h"

@@ -4,14 +4,14 @@
 // a release pool, captured log lines and fresh caches, and helpers that write pictures and sheet
 // lists into the folder.
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/ReleasePool.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/system/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/system/Log.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,12 +4,12 @@
 // fresh director and clock, an event log, nodes that record their notices, an interval
 // action that records its protocol calls and one that logs them as a part of a composed action.
 
-#include "engine/ActionInterval.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/ReleasePool.h"
-#include "engine/Scene.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/system/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/scene/Scene.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the first-touch rule, ignored touches, blocked touches during page changes, the fingers of a
 // two-finger gesture on the multi-touch owner and its original-state node.
 
-#include "engine/TouchDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "tests/player/PageTestSupport.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 

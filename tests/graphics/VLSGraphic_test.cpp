@@ -1,4 +1,4 @@
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "tests/graphics/GraphicTestSupport.h"
 #include "tests/resources/ValueBuilders.h"
 #include "vorlen/graphics/VLSCCNode.h"

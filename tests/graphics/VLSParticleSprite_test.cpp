@@ -1,4 +1,4 @@
-#include "engine/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 #include "tests/graphics/SpriteTestSupport.h"
 #include "vorlen/graphics/VLSParticleSprite.h"
 #include "vorlen/resources/VLSParticleHolder.h"

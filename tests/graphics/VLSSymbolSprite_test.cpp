@@ -1,4 +1,4 @@
-#include "engine/ReleasePool.h"
+#include "engine/base/ReleasePool.h"
 #include "tests/graphics/SpriteTestSupport.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSSymbol.h"

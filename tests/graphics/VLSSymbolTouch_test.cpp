@@ -3,7 +3,7 @@
 // two-finger gestures on the multi-touch owner, touches into a symbol sprite's symbol and the
 // first-touch rule as the graphics hear it.
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "tests/graphics/TouchTestSupport.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"
 

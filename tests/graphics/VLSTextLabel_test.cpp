@@ -1,5 +1,5 @@
-#include "engine/Label.h"
-#include "engine/TextLayout.h"
+#include "engine/text/Label.h"
+#include "engine/text/TextLayout.h"
 #include "tests/graphics/SpriteTestSupport.h"
 #include "vorlen/graphics/VLSTextLabel.h"
 

@@ -1,7 +1,7 @@
 // A test-only library for the Java-process test: a page observer added to the running page
 // controller, and what it heard, as the Java class com.vorlensoft.testhost.PageProbe reads it.
 
-#include "engine/JniLookup.h"
+#include "engine/platform/jni/JniLookup.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VLSPageObserver.h"

@@ -4,7 +4,7 @@
 // the bridge (a call with an exception pending, a bad reference, text that is not modified
 // UTF-8) ends the run.
 
-#include "engine/JniLookup.h"
+#include "engine/platform/jni/JniLookup.h"
 #include "tests/player/JniCommunicatorCases.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 // Argument values differ from each other in every case, so a swapped, dropped or mistyped
 // argument shows up as a different record.
 
-#include "engine/HostCall.h"
-#include "engine/JavaValue.h"
+#include "engine/platform/jni/HostCall.h"
+#include "engine/platform/jni/JavaValue.h"
 #include "vorlen/player/JniCommunicator.h"
 
 #include <functional>

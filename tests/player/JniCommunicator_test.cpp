@@ -2,9 +2,9 @@
 // Java method with the right signature and arguments, deletes what it created, and does nothing
 // when the method cannot be looked up.
 
-#include "engine/FakeJvm.h"
-#include "engine/JniLookup.h"
-#include "engine/Log.h"
+#include "engine/platform/jni/FakeJvm.h"
+#include "engine/platform/jni/JniLookup.h"
+#include "engine/system/Log.h"
 #include "tests/player/JniCommunicatorCases.h"
 
 #include <gtest/gtest.h>

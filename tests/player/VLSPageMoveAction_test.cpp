@@ -5,7 +5,7 @@
 // duration, delay, snapshot and progress flags), the sound effect, project changes, pausing,
 // resuming and leaving the book.
 
-#include "engine/EngineEntry.h"
+#include "engine/platform/EngineEntry.h"
 #include "tests/player/PageTestSupport.h"
 #include "tests/resources/ValueBuilders.h"
 #include "vorlen/graphics/VLSGraphic.h"

@@ -1,4 +1,4 @@
-#include "engine/FileUtils.h"
+#include "engine/system/FileUtils.h"
 #include "tests/player/DeviceTestSupport.h"
 #include "vorlen/player/VLSPlatform.h"
 

@@ -2,7 +2,7 @@
 // JVM, answered by the desktop host), the launch through the engine's entry points, the
 // notifications that reach the host, quitting and leaving the book, background and foreground.
 
-#include "engine/EngineEntry.h"
+#include "engine/platform/EngineEntry.h"
 #include "tests/player/PageTestSupport.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/player/JniExports.h"

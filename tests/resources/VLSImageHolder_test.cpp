@@ -1,9 +1,9 @@
 // Image holders: device-specific file names, the decoder chosen by the image type, the texture
 // cache, and what a missing or broken picture gives.
 
-#include "engine/Image.h"
-#include "engine/Texture.h"
-#include "engine/TextureCache.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/core/VLFWriter.h"
 #include "vorlen/player/VLSDevice.h"

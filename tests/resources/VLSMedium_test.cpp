@@ -1,7 +1,7 @@
 // Media holders in general: file names resolved inside the project directory, accessibility,
 // use counts, the factory's holder classes and the resource manager's holder paths.
 
-#include "engine/TextureCache.h"
+#include "engine/scene/TextureCache.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/resources/VLSAudioHolder.h"

@@ -1,8 +1,8 @@
 // Particle holders: the definition read from the project once, kept while used, dropped by the
 // last user, and a missing or broken file.
 
-#include "engine/Dictionary.h"
-#include "engine/ParticleSystem.h"
+#include "engine/base/Dictionary.h"
+#include "engine/scene/ParticleSystem.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/resources/VLSParticleHolder.h"
 

@@ -2,8 +2,8 @@
 // from the audio engine's calls), replaying, stopping, pausing, and a sequence that never runs
 // in two places.
 
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Director.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/graphics/VLSSymbol.h"

@@ -1,9 +1,9 @@
 // Sprite sheets: the list beside the picture, frames by key, frames outside the list, and
 // dropping the sheet again.
 
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/resources/VLSSpriteFrame.h"
 #include "vorlen/resources/VLSSpriteSheetHolder.h"

@@ -2,7 +2,7 @@
 // the notifications the host hears, the stop, and pixels of its snapshots. Keeps the example
 // from rotting as the player changes.
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 #include "tests/tools/ToolsTestSupport.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // vorlen-play on the "animate" fixture: snapshots before and after its prologue show the red
 // square moved, the green square faded out and the blue bar turned.
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/vltf/VltfBuild.h"
 

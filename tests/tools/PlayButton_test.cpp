@@ -3,7 +3,7 @@
 // model (200, 150), 100x100, whose touch-ended linker starts a group that notifies "<page>
 // pressed" and moves to the next page with a 0.5 s cross-fade (type 3, prologue delay 0.8).
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/vltf/VltfBuild.h"
 

@@ -1,4 +1,4 @@
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/play/PlayRun.h"
 #include "tools/vltf/VltfBuild.h"

@@ -20,7 +20,7 @@
 //  - A swipe's duration may be 0: it then begins, moves to the far point and ends in one frame.
 //  - Words after the arguments an event takes are an error, not ignored.
 
-#include "engine/TouchDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 
 #include <cstddef>
 #include <istream>

@@ -1,6 +1,6 @@
 #include "tools/play/PlayOptions.h"
 
-#include "engine/Limits.h"
+#include "engine/base/Limits.h"
 #include "tools/play/NumberText.h"
 #include "vorlen/core/VLSLimits.h"
 

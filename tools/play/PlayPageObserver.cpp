@@ -1,6 +1,6 @@
 #include "tools/play/PlayPageObserver.h"
 
-#include "engine/Clock.h"
+#include "engine/system/Clock.h"
 #include "tools/play/TraceWriter.h"
 #include "vorlen/graphics/VLSSymbol.h"
 

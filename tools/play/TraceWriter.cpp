@@ -1,6 +1,6 @@
 #include "tools/play/TraceWriter.h"
 
-#include "engine/JavaValue.h"
+#include "engine/platform/jni/JavaValue.h"
 
 #include <charconv>
 #include <cmath>

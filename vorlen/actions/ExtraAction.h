@@ -3,7 +3,7 @@
 // A zero-length action whose update and step do nothing. It pads a sequence or spawn that is
 // given a single action. Not pausable: there is no time in it to hold.
 
-#include "engine/FiniteTimeAction.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace vorlen {
 

@@ -1,8 +1,8 @@
 #include "vorlen/actions/VLSAction.h"
 
-#include "engine/CallFunc.h"
-#include "engine/MoveActions.h"
-#include "engine/Node.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSActionGroup.h"
 #include "vorlen/actions/VLSCCSequence.h"
 #include "vorlen/actions/VLSInstantCallAction.h"

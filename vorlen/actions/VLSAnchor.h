@@ -5,7 +5,7 @@
 // Not a resource: it is read from a dictionary of its own numbering, 101 position, 102 back
 // handle, 103 front handle (point strings), 104 share (float, default 1).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 // Properties (after those of VLSIntervalGraphicAction): 501 anchors (array of dictionaries, each
 // read by VLSAnchor; other elements are skipped).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSAnchor.h"
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
 

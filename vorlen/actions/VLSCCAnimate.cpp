@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSCCAnimate.h"
 
-#include "engine/Animation.h"
-#include "engine/Autoreleased.h"
+#include "engine/scene/Animation.h"
+#include "engine/base/Autoreleased.h"
 
 namespace vorlen {
 

@@ -3,7 +3,7 @@
 // A pausable sprite-frame animation. Nothing in the player creates it; it is kept for projects'
 // classes that may.
 
-#include "engine/Animate.h"
+#include "engine/actions/Animate.h"
 #include "vorlen/actions/VLSPausable.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSCCAnimateChildren.h"
 
-#include "engine/Autoreleased.h"
+#include "engine/base/Autoreleased.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 //    the frames cycle for as long as the duration lasts.
 // The group is not retained: its owner stops the action before the group goes.
 
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "vorlen/actions/VLSPausable.h"
 
 #include <cstdint>

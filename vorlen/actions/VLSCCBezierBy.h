@@ -2,7 +2,7 @@
 
 // A pausable move along a cubic curve relative to the node's start position.
 
-#include "engine/BezierActions.h"
+#include "engine/actions/BezierActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -4,7 +4,7 @@
 // absolute curve; each start restores the working curve from it and makes it relative to the
 // node's position at that start, so the same action can run again from elsewhere.
 
-#include "engine/BezierActions.h"
+#include "engine/actions/BezierActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

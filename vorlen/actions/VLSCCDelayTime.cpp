@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSCCDelayTime.h"
 
-#include "engine/Autoreleased.h"
+#include "engine/base/Autoreleased.h"
 
 namespace vorlen {
 

@@ -2,7 +2,7 @@
 
 // A pausable wait: the engine's delay with a paused flag that freezes its time.
 
-#include "engine/DelayTime.h"
+#include "engine/actions/DelayTime.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -5,9 +5,9 @@
 // elastic eases with a period (or the engine's default period), the others with the inner action
 // alone. A failed initialisation (no inner action) gives none.
 
-#include "engine/ActionInterval.h"
-#include "engine/Autoreleased.h"
-#include "engine/EaseAction.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Autoreleased.h"
+#include "engine/actions/EaseAction.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSCCFadeChildrenTo.h"
 
-#include "engine/Autoreleased.h"
+#include "engine/base/Autoreleased.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 
 namespace vorlen {

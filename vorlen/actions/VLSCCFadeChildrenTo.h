@@ -4,7 +4,7 @@
 // The action runs on the group's own node, whatever node it is run on. The group is not retained:
 // its owner stops the action before the group goes.
 
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "vorlen/actions/VLSPausable.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 // A pausable move of a node to a position.
 
-#include "engine/MoveActions.h"
+#include "engine/actions/MoveActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -2,7 +2,7 @@
 
 // A pausable turn of a node by an angle (degrees, positive clockwise).
 
-#include "engine/RotateActions.h"
+#include "engine/actions/RotateActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSCCRotateTo.h"
 
-#include "engine/Autoreleased.h"
-#include "engine/Node.h"
+#include "engine/base/Autoreleased.h"
+#include "engine/scene/Node.h"
 
 namespace vorlen {
 

@@ -5,7 +5,7 @@
 // the plain difference destination − start (not folded into −180°..180°): rotating to 720° from
 // 0° makes two full turns, rotating to 10° from 350° turns back by 340°.
 
-#include "engine/RotateActions.h"
+#include "engine/actions/RotateActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -2,7 +2,7 @@
 
 // A pausable scaling of a node by factors of its scale at the start.
 
-#include "engine/ScaleActions.h"
+#include "engine/actions/ScaleActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -2,7 +2,7 @@
 
 // A pausable scaling of a node to end factors.
 
-#include "engine/ScaleActions.h"
+#include "engine/actions/ScaleActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

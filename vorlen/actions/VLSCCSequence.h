@@ -4,7 +4,7 @@
 // sequence where it is, in whichever part it is; pause and resume also reach both parts when they
 // are pausable.
 
-#include "engine/Sequence.h"
+#include "engine/actions/Sequence.h"
 #include "vorlen/actions/VLSPausablePair.h"
 
 namespace vorlen {

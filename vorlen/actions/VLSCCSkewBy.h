@@ -2,7 +2,7 @@
 
 // A pausable skew of a node by a delta (degrees).
 
-#include "engine/SkewActions.h"
+#include "engine/actions/SkewActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSCCSkewTo.h"
 
-#include "engine/Autoreleased.h"
+#include "engine/base/Autoreleased.h"
 
 namespace vorlen {
 

@@ -2,7 +2,7 @@
 
 // A pausable skew of a node to end angles (degrees).
 
-#include "engine/SkewActions.h"
+#include "engine/actions/SkewActions.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

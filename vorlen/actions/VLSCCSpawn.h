@@ -3,7 +3,7 @@
 // A pausable spawn of two actions (longer lists nest from the left). Pause and resume also reach
 // both parts when they are pausable.
 
-#include "engine/Spawn.h"
+#include "engine/actions/Spawn.h"
 #include "vorlen/actions/VLSPausablePair.h"
 
 namespace vorlen {

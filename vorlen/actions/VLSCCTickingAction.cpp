@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSCCTickingAction.h"
 
-#include "engine/Autoreleased.h"
+#include "engine/base/Autoreleased.h"
 #include "vorlen/graphics/VLSTickHandler.h"
 
 namespace vorlen {

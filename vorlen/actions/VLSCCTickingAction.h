@@ -6,7 +6,7 @@
 // ticker), it restarts after each period, which calls endTick and then a tick of 0 seconds.
 // The handler is not retained: its owner stops the action before it goes.
 
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSExclusiveLinkersGroup.h"
 
-#include "engine/Random48.h"
+#include "engine/system/Random48.h"
 #include "vorlen/actions/VLSLinkerAction.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"

@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSGraphicAction.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSGeometry.h"
 #include "vorlen/core/VLSNumber.h"

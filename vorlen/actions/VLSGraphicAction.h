@@ -10,7 +10,7 @@
 // Also home of the helpers the graphic actions share: reading their codes, the target as a
 // group, and the evaluation of the script expressions the script-driven variants use.
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSAction.h"
 
 #include <cstdint>

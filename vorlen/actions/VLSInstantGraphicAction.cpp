@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSInstantGraphicAction.h"
 
-#include "engine/CallFunc.h"
-#include "engine/Sequence.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
 
 namespace vorlen {
 

@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSInstantMoveAction.h"
 
-#include "engine/MoveActions.h"
-#include "engine/Node.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/scene/Node.h"
 
 namespace vorlen {
 

@@ -6,7 +6,7 @@
 //
 // Properties (after those of VLSGraphicAction): 501 position or delta (point string).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSInstantGraphicAction.h"
 
 namespace vorlen {

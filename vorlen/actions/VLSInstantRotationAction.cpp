@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSInstantRotationAction.h"
 
-#include "engine/Node.h"
-#include "engine/RotateActions.h"
+#include "engine/scene/Node.h"
+#include "engine/actions/RotateActions.h"
 
 namespace vorlen {
 

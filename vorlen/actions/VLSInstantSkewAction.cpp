@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSInstantSkewAction.h"
 
-#include "engine/Node.h"
-#include "engine/SkewActions.h"
+#include "engine/scene/Node.h"
+#include "engine/actions/SkewActions.h"
 
 namespace vorlen {
 

@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
 
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "vorlen/actions/VLSCCDelayTime.h"
 #include "vorlen/actions/VLSCCSequence.h"
 #include "vorlen/actions/VLSTimingMode.h"

@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSMoveAction.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCMoveBy.h"
 #include "vorlen/actions/VLSCCMoveTo.h"
 

@@ -5,7 +5,7 @@
 // no update, the action does not become done); startWithTarget runs the engine's start and clears
 // the flag, so every run starts unpaused.
 
-#include "engine/Action.h"
+#include "engine/scene/Action.h"
 #include "vorlen/actions/VLSPausableAction.h"
 
 namespace vorlen {

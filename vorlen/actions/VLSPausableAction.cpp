@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSPausableAction.h"
 
-#include "engine/Action.h"
+#include "engine/scene/Action.h"
 
 namespace vorlen {
 

@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSRotationAction.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCRotateBy.h"
 #include "vorlen/actions/VLSCCRotateTo.h"
 

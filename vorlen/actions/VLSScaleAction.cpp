@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSScaleAction.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCScaleBy.h"
 #include "vorlen/actions/VLSCCScaleTo.h"
 

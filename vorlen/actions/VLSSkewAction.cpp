@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSSkewAction.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCSkewBy.h"
 #include "vorlen/actions/VLSCCSkewTo.h"
 

@@ -5,7 +5,7 @@
 //
 // Properties (after those of VLSIntervalGraphicAction): 501 skew x and y in degrees (point string).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
 
 namespace vorlen {

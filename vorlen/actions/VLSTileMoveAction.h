@@ -17,7 +17,7 @@
 // names another): 301 direction (integer: 0 up +y, 1 right +x, 2 down −y, 3 left −x; default 3),
 // 302 speed (float, units per second, default 20), 303 tile rect (rect string, default zero).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/graphics/VLSTickHandler.h"
 

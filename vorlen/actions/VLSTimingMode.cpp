@@ -1,6 +1,6 @@
 #include "vorlen/actions/VLSTimingMode.h"
 
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "vorlen/actions/VLSCCEase.h"
 
 namespace vorlen {

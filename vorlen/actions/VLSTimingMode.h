@@ -9,7 +9,7 @@
 //   10, 11, 12 bounce in, out, in-out
 //   13, 14, 15 back in, out, in-out
 
-#include "engine/Ease.h"
+#include "engine/actions/Ease.h"
 
 namespace vorlen {
 

@@ -8,7 +8,7 @@
 // Properties (after those of VLSBezierMoveAction): 601 x expression id, 602 y expression id
 // (indexes).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSBezierMoveAction.h"
 
 namespace vorlen {

@@ -6,7 +6,7 @@
 // Properties (after those of VLSInstantSkewAction): 601 x expression id, 602 y expression id
 // (indexes).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSInstantSkewAction.h"
 
 namespace vorlen {

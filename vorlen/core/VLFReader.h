@@ -19,7 +19,7 @@
 // the tree; a value text cut by the end keeps the characters read (nothing stands in for the
 // missing end). Objects nested deeper than kVLFMaxNesting read as no object.
 
-#include "engine/FileUtils.h"
+#include "engine/system/FileUtils.h"
 #include "vorlen/core/VLFCoder.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSString.h"

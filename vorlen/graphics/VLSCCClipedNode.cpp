@@ -1,6 +1,6 @@
 #include "vorlen/graphics/VLSCCClipedNode.h"
 
-#include "engine/Autoreleased.h"
+#include "engine/base/Autoreleased.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // converted to world space, widened by one point on every side and pushed on the scissor stack
 // for the time the subtree draws.
 
-#include "engine/Affine.h"
-#include "engine/Geometry.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/graphics/VLSCCNode.h"
 
 namespace vorlen {

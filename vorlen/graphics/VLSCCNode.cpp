@@ -1,6 +1,6 @@
 #include "vorlen/graphics/VLSCCNode.h"
 
-#include "engine/Autoreleased.h"
+#include "engine/base/Autoreleased.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 namespace vorlen {

@@ -7,8 +7,8 @@
 //   skew y 7, rotation / rotation x / rotation y 4.
 // Without an owner nothing is told.
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
 
 namespace vorlen {
 

@@ -4,7 +4,7 @@
 // detection), restores the page controller's running touch and starts a waiting prologue when
 // the transition that brought its scene on stage has finished, and runs the page-turn image.
 
-#include "engine/Accelerometer.h"
+#include "engine/input/Accelerometer.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 
 namespace vorlen {

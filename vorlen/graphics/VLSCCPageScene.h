@@ -5,7 +5,7 @@
 // leaves the stage. A scene made without a page (the controller's snapshot scene) only drops
 // its page-turn image then.
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace vorlen {
 

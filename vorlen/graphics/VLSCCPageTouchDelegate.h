@@ -8,8 +8,8 @@
 // While the page controller blocks touches (a page change), every event only clears the
 // multi-touch information. Cancelled touches are handled as ended ones (phase 1 is sent on).
 
-#include "engine/Object.h"
-#include "engine/StandardTouchDelegate.h"
+#include "engine/base/Object.h"
+#include "engine/input/StandardTouchDelegate.h"
 #include "vorlen/graphics/VLSTouch.h"
 
 #include <map>

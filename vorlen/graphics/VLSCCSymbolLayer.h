@@ -5,8 +5,8 @@
 // The layer has no touch handlers of its own: switching its touch handling on only registers it
 // with the engine; touches reach symbols through the page touch delegate.
 
-#include "engine/Geometry.h"
-#include "engine/LayerColor.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/LayerColor.h"
 
 #include <utility>
 #include <vector>

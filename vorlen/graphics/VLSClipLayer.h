@@ -5,7 +5,7 @@
 // Properties (after those of VLSGraphicGroup): 401 clip rect (node space; default
 // (0, 0, size)), 402 clip in parent space.
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "vorlen/graphics/VLSGraphic.h"
 
-#include "engine/GlShim.h"
-#include "engine/Node.h"
+#include "engine/render/GlShim.h"
+#include "engine/scene/Node.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"

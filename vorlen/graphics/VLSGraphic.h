@@ -12,8 +12,8 @@
 //
 // Also home of the process-wide scissor stack used by every clipping node.
 
-#include "engine/Affine.h"
-#include "engine/Geometry.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/resources/VLSResource.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "vorlen/graphics/VLSGraphicGroup.h"
 
-#include "engine/FiniteTimeAction.h"
-#include "engine/Node.h"
+#include "engine/actions/FiniteTimeAction.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"

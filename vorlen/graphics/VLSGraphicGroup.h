@@ -9,8 +9,8 @@
 // only when 305 is present), 307 body shape, 308 body rect (default (0, 0, size)), 311
 // visibility expression id (index), 312 gestures.
 
-#include "engine/Affine.h"
-#include "engine/Geometry.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // optional scene graphic (the first child, taken out of the children), the physics world, and
 // the action groups of the page gestures: swipe left, swipe right, shake and empty tap.
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/graphics/VLSSymbol.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // tap) of a touch that ends with no graphic holding it, and the mouse joint that drags a physics
 // layer. The symbol's dispatch finds the touched graphic in between.
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 #include "vorlen/graphics/VLSPage.h"

@@ -1,8 +1,8 @@
 #include "vorlen/graphics/VLSParticleSprite.h"
 
-#include "engine/Dictionary.h"
-#include "engine/Node.h"
-#include "engine/ParticleSystem.h"
+#include "engine/base/Dictionary.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"

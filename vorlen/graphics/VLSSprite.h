@@ -12,7 +12,7 @@
 // Properties (after those of VLSGraphic): 303 frame from parent (boolean), 304 image id (index),
 // 305 frame index (integer).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 #include <cstdint>

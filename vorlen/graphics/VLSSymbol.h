@@ -12,8 +12,8 @@
 //
 // Everything runs on the engine's thread.
 
-#include "engine/Affine.h"
-#include "engine/Geometry.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSTickHandler.h"
 #include "vorlen/graphics/VLSTouch.h"

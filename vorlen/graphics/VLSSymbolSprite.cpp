@@ -1,6 +1,6 @@
 #include "vorlen/graphics/VLSSymbolSprite.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"

@@ -8,7 +8,7 @@
 // Properties (after those of VLSGraphic): 301 symbol name, 302 symbol area (rect, pixels),
 // 303 reset shared symbol (boolean).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSTouch.h"
 

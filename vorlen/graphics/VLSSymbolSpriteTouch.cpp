@@ -1,6 +1,6 @@
 // A touch inside the symbol a symbol sprite shows.
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"

@@ -1,9 +1,9 @@
 // Touch dispatch inside a symbol: finding the touched graphic among the listeners, the graphic
 // that holds a touch, linkers by touch phase, touch following and two-finger gestures.
 
-#include "engine/Affine.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSSymbol.h"

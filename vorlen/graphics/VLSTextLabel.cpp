@@ -1,8 +1,8 @@
 #include "vorlen/graphics/VLSTextLabel.h"
 
-#include "engine/Label.h"
-#include "engine/Node.h"
-#include "engine/TextLayout.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Node.h"
+#include "engine/text/TextLayout.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"

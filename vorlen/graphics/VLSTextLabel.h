@@ -9,7 +9,7 @@
 // 304 expression id (index), 305 vertical alignment (0 top, 1 centre, 2 bottom), 306 horizontal
 // alignment (0 left, 1 centre, 2 right), 307 font colour ("r,g,b,a").
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 #include <cstdint>

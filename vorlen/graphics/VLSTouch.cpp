@@ -1,7 +1,7 @@
 #include "vorlen/graphics/VLSTouch.h"
 
-#include "engine/Clock.h"
-#include "engine/Touch.h"
+#include "engine/system/Clock.h"
+#include "engine/input/Touch.h"
 
 namespace vorlen {
 

@@ -4,7 +4,7 @@
 // GL coordinates when the sample comes from the device; each receiver converts it into its own
 // space (a copy with another point).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <cstdint>
 

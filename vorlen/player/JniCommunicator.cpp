@@ -1,6 +1,6 @@
 #include "vorlen/player/JniCommunicator.h"
 
-#include "engine/JniLookup.h"
+#include "engine/platform/jni/JniLookup.h"
 
 #include <jni.h>
 #include <tuple>

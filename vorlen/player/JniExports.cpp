@@ -1,7 +1,7 @@
 #include "vorlen/player/JniExports.h"
 
-#include "engine/JniLookup.h"
-#include "engine/Log.h"
+#include "engine/platform/jni/JniLookup.h"
+#include "engine/system/Log.h"
 #include "vorlen/player/VLSAppDelegate.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VLSUIEventManager.h"

@@ -1,8 +1,8 @@
 #include "vorlen/player/MyPageObserver.h"
 
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/Sequence.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "vorlen/graphics/VLSCCPageScene.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VorlenPlayer.h"

@@ -1,6 +1,6 @@
 #include "vorlen/player/VLSAppDelegate.h"
 
-#include "engine/Log.h"
+#include "engine/system/Log.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VorlenPlayer.h"

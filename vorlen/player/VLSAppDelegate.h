@@ -3,7 +3,7 @@
 // The application object of the player: on launch it starts playing, and going to the background
 // and back pauses and resumes the page controller's frame loop and sound.
 
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 
 namespace vorlen {
 

@@ -5,7 +5,7 @@
 //
 // Properties: 101 name (string), 102 candidate (boolean), 103 size ("width,height" string).
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 // scale from model pixels to the screen divides by that size. initWithProperties refuses
 // anything else, with the reason in getError(), so the project that holds it can be refused.
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>

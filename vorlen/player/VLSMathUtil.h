@@ -3,7 +3,7 @@
 // Two geometric tests: whether two convex polygons overlap, and the angle between two vectors
 // that start at one point.
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <vector>
 

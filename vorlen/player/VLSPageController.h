@@ -14,9 +14,9 @@
 // next frame (commitTransition); the change ends when the new page's layer has finished entering
 // (restoreRunningPageTouch). One change at a time: a gotoPage during a change is dropped.
 
-#include "engine/Affine.h"
-#include "engine/Geometry.h"
-#include "engine/Object.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
 #include "vorlen/graphics/VLSTouch.h"
 
 #include <cstdint>

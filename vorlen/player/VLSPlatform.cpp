@@ -1,7 +1,7 @@
 #include "vorlen/player/VLSPlatform.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/system/FileUtils.h"
 
 namespace vorlen {
 

@@ -5,7 +5,7 @@
 // made before the surface got its size never reports a stale one), the writable path, and the
 // orientation code that pages use to turn the accelerometer's axes.
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 // image resizing) are static methods of the host's utility class, reached through the JNI
 // bridge; the rest is done here.
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <string>
 

@@ -10,8 +10,8 @@
 // the next getTexture tries again. Textures sit in the engine's texture cache under the run-time
 // full path.
 
-#include "engine/Geometry.h"
-#include "engine/Image.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
 #include "vorlen/resources/VLSMedium.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "vorlen/resources/VLSMedium.h"
 
-#include "engine/FileUtils.h"
+#include "engine/system/FileUtils.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/resources/VLSResourceManager.h"

@@ -1,7 +1,7 @@
 #include "vorlen/resources/VLSParticleHolder.h"
 
-#include "engine/Dictionary.h"
-#include "engine/PropertyList.h"
+#include "engine/base/Dictionary.h"
+#include "engine/system/PropertyList.h"
 
 namespace vorlen {
 

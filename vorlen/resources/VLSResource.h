@@ -8,7 +8,7 @@
 // Properties read and written by every resource: 1 class code (read by the factory, written by
 // properties()), 100 name, 101 index stored 1-based (0 or absent means none).
 
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 #include <cstdint>
 #include <string>

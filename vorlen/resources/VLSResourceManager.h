@@ -19,10 +19,10 @@
 // Counted with the engine's retain and release (the second base); everything runs on the
 // engine's thread except the pending saved variables, which the saving lock guards.
 
-#include "engine/Geometry.h"
-#include "engine/Language.h"
-#include "engine/Mutex.h"
-#include "engine/Object.h"
+#include "engine/base/Geometry.h"
+#include "engine/system/Language.h"
+#include "engine/system/Mutex.h"
+#include "engine/base/Object.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 
 #include <cstdint>

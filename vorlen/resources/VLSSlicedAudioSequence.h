@@ -3,7 +3,7 @@
 // The target of the timed calls of a sliced sound's slice sequence: each call forwards to the
 // holder it serves. The holder owns it; the sequence's calls do not retain it.
 
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 namespace vorlen {
 

@@ -1,6 +1,6 @@
 #include "vorlen/resources/VLSSpriteFrame.h"
 
-#include "engine/SpriteFrame.h"
+#include "engine/scene/SpriteFrame.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"

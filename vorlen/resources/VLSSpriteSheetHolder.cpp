@@ -1,6 +1,6 @@
 #include "vorlen/resources/VLSSpriteSheetHolder.h"
 
-#include "engine/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/resources/VLSSpriteFrame.h"

@@ -1,0 +1,51 @@
+#include "engine/scene/SpriteBatchNode.h"
+
+#include "engine/base/Autoreleased.h"
+#include "engine/system/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
+
+namespace vorlen::engine {
+
+SpriteBatchNode::~SpriteBatchNode() {
+    if (m_texture)
+        m_texture->release();
+}
+
+SpriteBatchNode* SpriteBatchNode::create(Texture* texture, std::size_t capacity) {
+    return makeAutoreleased<SpriteBatchNode>(
+        [&](SpriteBatchNode& b) { return b.initWithTexture(texture, capacity); });
+}
+
+SpriteBatchNode* SpriteBatchNode::create(const std::string& imagePath, std::size_t capacity) {
+    Texture* texture = TextureCache::shared().addImage(imagePath);
+    return texture ? create(texture, capacity) : nullptr;
+}
+
+bool SpriteBatchNode::initWithTexture(Texture* texture, std::size_t capacity) {
+    if (!texture || !init())
+        return false;
+    assignRetained(m_texture, texture);
+    m_capacity = capacity;
+    return true;
+}
+
+void SpriteBatchNode::setTexture(Texture* texture) {
+    if (texture)
+        assignRetained(m_texture, texture);
+}
+
+bool SpriteBatchNode::addChild(Node* child, int z) {
+    if (child && !dynamic_cast<Sprite*>(child)) {
+        log("SpriteBatchNode::addChild: only sprites can be children of a batch");
+        return false;
+    }
+    if (!Node::addChild(child, z))
+        return false;
+    if (getChildrenCount() > m_capacity)
+        m_capacity = getChildrenCount();
+    return true;
+}
+
+} // namespace vorlen::engine

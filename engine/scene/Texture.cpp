@@ -1,0 +1,48 @@
+#include "engine/scene/Texture.h"
+
+#include "engine/base/Autoreleased.h"
+#include "engine/scene/Director.h"
+#include "engine/render/Image.h"
+
+namespace vorlen::engine {
+
+Texture::~Texture() {
+    if (m_image)
+        m_image->release();
+}
+
+Texture* Texture::createWithImage(Image* image) {
+    return makeAutoreleased<Texture>([&](Texture& t) { return t.initWithImage(image); });
+}
+
+bool Texture::initWithImage(Image* image) {
+    if (!image || image->isEmpty())
+        return false;
+    assignRetained(m_image, image);
+    return true;
+}
+
+int Texture::getPixelsWide() const {
+    return m_image ? m_image->getWidth() : 0;
+}
+
+int Texture::getPixelsHigh() const {
+    return m_image ? m_image->getHeight() : 0;
+}
+
+Size Texture::getContentSizeInPixels() const {
+    return {static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh())};
+}
+
+Size Texture::getContentSize() const {
+    return getContentSizeInPixels() / Director::shared().getContentScaleFactor();
+}
+
+PixelSource Texture::getPixelSource() const {
+    if (!m_image)
+        return {};
+    return {m_image->getPixels().data(), m_image->getWidth(), m_image->getHeight(),
+            m_image->getStride()};
+}
+
+} // namespace vorlen::engine

@@ -1,0 +1,131 @@
+#include "engine/text/Label.h"
+
+#include "engine/scene/Director.h"
+#include "engine/render/Renderer.h"
+
+namespace vorlen::engine {
+
+namespace {
+
+float contentScale() {
+    return Director::shared().getContentScaleFactor();
+}
+
+} // namespace
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new Label();
+    label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    label->autorelease();
+    return label;
+}
+
+bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                           const Size& dimensions, TextHAlignment hAlignment,
+                           TextVAlignment vAlignment) {
+    m_text = text;
+    m_style.fontName = fontName;
+    m_style.fontSize = fontSize;
+    m_style.dimensions = dimensions;
+    m_style.hAlignment = hAlignment;
+    m_style.vAlignment = vAlignment;
+    relayout();
+    return m_layout.getPrimaryFont() != nullptr;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    relayout();
+}
+
+void Label::setFontName(const std::string& name) {
+    m_style.fontName = name;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    m_style.fontSize = size;
+    relayout();
+}
+
+void Label::setDimensions(const Size& dimensions) {
+    m_style.dimensions = dimensions;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    m_style.hAlignment = alignment;
+    relayout();
+}
+
+void Label::setVerticalAlignment(TextVAlignment alignment) {
+    m_style.vAlignment = alignment;
+    relayout();
+}
+
+void Label::relayout() {
+    m_layout.layout(m_text, m_style, contentScale());
+    m_pictureDirty = true;
+    setContentSize(m_layout.getSizeInPoints());
+}
+
+void Label::followScale() {
+    if (m_layout.getScale() != contentScale() ||
+        (m_layout.getPrimaryFont() && !m_layout.isCurrent()))
+        relayout();
+}
+
+const TextLayout& Label::getLayout() {
+    followScale();
+    return m_layout;
+}
+
+void Label::renderPicture() {
+    followScale();
+    if (!m_pictureDirty)
+        return;
+    m_pictureDirty = false;
+    m_coverage = m_layout.rasterize();
+    m_pixels.resize(m_coverage.size() * 4);
+    for (std::size_t i = 0; i < m_coverage.size(); ++i) {
+        std::uint8_t* p = &m_pixels[i * 4];
+        p[0] = p[1] = p[2] = p[3] = m_coverage[i];
+    }
+}
+
+const std::vector<std::uint8_t>& Label::getCoverage() {
+    renderPicture();
+    return m_coverage;
+}
+
+const std::vector<std::uint8_t>& Label::getPixels() {
+    renderPicture();
+    return m_pixels;
+}
+
+void Label::draw(Renderer* renderer, const Affine& nodeToWorld) {
+    if (!renderer)
+        return;
+    renderPicture();
+    const int width = m_layout.getPixelWidth();
+    const int height = m_layout.getPixelHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    PixelSource source;
+    source.pixels = m_pixels.data();
+    source.width = width;
+    source.height = height;
+    const float scale = m_layout.getScale();
+    const float w = static_cast<float>(width) / scale;
+    const float h = static_cast<float>(height) / scale;
+    const Rect dest(0.0f, m_contentSize.height - h, w, h);
+    QuadStyle style;
+    style.tint = m_color;
+    style.opacity = m_opacity;
+    renderer->drawImageInRect(source, PixelRect{0, 0, width, height}, dest, nodeToWorld, style);
+}
+
+} // namespace vorlen::engine

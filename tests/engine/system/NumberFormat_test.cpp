@@ -1,0 +1,94 @@
+#include "engine/system/NumberFormat.h"
+
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+using vorlen::engine::NumberFormat;
+
+namespace {
+
+struct DoubleCase {
+    double value;
+    const char* general;
+    const char* stream;
+    const char* fixed;
+};
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+const DoubleCase kDoubleCases[] = {
+    {0.5, "0.5", "0.5", "0.500000"},
+    {100.0, "100", "100", "100.000000"},
+    {1234567.0, "1.23457e+06", "1.23457e+06", "1234567.000000"},
+    {0.1 + 0.2, "0.3", "0.3", "0.300000"},
+    {3.14159265, "3.14159", "3.14159", "3.141593"},
+    {0.1, "0.1", "0.1", "0.100000"},
+    {-2.5e-7, "-2.5e-07", "-2.5e-07", "-0.000000"},
+    {0.0, "0", "0", "0.000000"},
+    {-0.0, "-0", "-0", "-0.000000"},
+    {123456.0, "123456", "123456", "123456.000000"},
+    {999999.5, "1e+06", "1e+06", "999999.500000"},
+    {kInf, "inf", "inf", "inf"},
+    {-kInf, "-inf", "-inf", "-inf"},
+};
+
+TEST(NumberFormat, DoublesInGeneralStreamAndFixedForms) {
+    for (const DoubleCase& c : kDoubleCases) {
+        SCOPED_TRACE(c.general);
+        EXPECT_EQ(NumberFormat::general(c.value), c.general);
+        EXPECT_EQ(NumberFormat::stream(c.value), c.stream);
+        EXPECT_EQ(NumberFormat::fixed(c.value), c.fixed);
+    }
+    EXPECT_EQ(NumberFormat::general(std::numeric_limits<double>::quiet_NaN()), "nan");
+    EXPECT_EQ(NumberFormat::stream(std::numeric_limits<double>::quiet_NaN()), "nan");
+}
+
+TEST(NumberFormat, IntegersAndHexadecimal) {
+    struct {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {NumberFormat::decimal(-42), "-42"},
+        {NumberFormat::decimal(2147483647), "2147483647"},
+        {NumberFormat::decimal(-9000000000L), "-9000000000"},
+        {NumberFormat::decimal(9223372036854775807LL), "9223372036854775807"},
+        {NumberFormat::hexLower(static_cast<std::uint32_t>(-1)), "ffffffff"},
+        {NumberFormat::hexLower(0x1A), "1a"},
+        {NumberFormat::hexLower(0), "0"},
+        {NumberFormat::hexUpper(0xDEADBEEFCAFEUL), "DEADBEEFCAFE"},
+        {NumberFormat::format("$%lX$", 0x7fffffffUL), "$7FFFFFFF$"},
+        {NumberFormat::format("%03d%03d%03d%03d", 1, 22, 133, 255), "001022133255"},
+        {NumberFormat::format("VLSCCDrawingLayer_b%ld", 12L), "VLSCCDrawingLayer_b12"},
+        {NumberFormat::format("%s_%d", "voice", 2), "voice_2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(NumberFormat, LongOutputIsNotCut) {
+    const std::string padded = NumberFormat::format("%0300d", 7);
+    ASSERT_EQ(padded.size(), 300u);
+    EXPECT_EQ(padded.back(), '7');
+    EXPECT_EQ(padded.find_first_not_of('0'), 299u);
+    EXPECT_EQ(NumberFormat::fixed(1e300).size(), 301u + 7u);
+}
+
+TEST(NumberFormat, DecimalPointStaysAPointInAnotherProcessLocale) {
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    const char* chosen = nullptr;
+    for (const char* name : names)
+        if (std::setlocale(LC_NUMERIC, name)) {
+            chosen = name;
+            break;
+        }
+    if (!chosen)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(NumberFormat::general(0.5), "0.5");
+    EXPECT_EQ(NumberFormat::fixed(0.1), "0.100000");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+} // namespace
