@@ -18,12 +18,12 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
-#include "engine/scene/ActionManager.h"
-#include "engine/scene/Director.h"
 #include "engine/actions/FadeActions.h"
 #include "engine/actions/MoveActions.h"
-#include "engine/scene/Node.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>

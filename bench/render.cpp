@@ -15,15 +15,15 @@
 // The ratio compares the CPU time of a frame: engine / floor (1.0 means as fast).
 
 #include "bench/BenchSupport.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
-#include "engine/render/Image.h"
-#include "engine/system/Random48.h"
-#include "engine/base/ReleasePool.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
+#include "engine/system/Random48.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

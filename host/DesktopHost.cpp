@@ -1,14 +1,14 @@
 #include "host/DesktopHost.h"
 
-#include "engine/system/Clock.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/jni/FakeJvm.h"
-#include "engine/system/FileUtils.h"
-#include "engine/render/Image.h"
-#include "engine/platform/jni/JavaValue.h"
 #include "engine/base/Limits.h"
-#include "engine/system/Log.h"
+#include "engine/platform/jni/FakeJvm.h"
+#include "engine/platform/jni/JavaValue.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/system/Clock.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/actions/Animate.h"
 
-#include "engine/scene/Animation.h"
 #include "engine/base/Autoreleased.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/FrameDisplay.h"
 #include "engine/scene/Node.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Ease actions: wrap an inner interval action and pass f(t) of one of the fifteen ease curves
-// (engine/actions/Ease.h) to its update instead of t. The ease lasts as long as its inner action, starts
-// and stops it with itself, and gives access to it.
+// (engine/actions/Ease.h) to its update instead of t. The ease lasts as long as its inner action,
+// starts and stops it with itself, and gives access to it.
 //
 // Reverse: the inner action's reverse wrapped in the mirrored curve (in and out swap, in-out
 // stays) with the same rate or period; none when the inner action has none. For the exponential,

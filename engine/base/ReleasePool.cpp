@@ -17,7 +17,9 @@ std::vector<std::unique_ptr<ReleasePool>>& stack() {
 
 } // namespace
 
-ReleasePool::~ReleasePool() { drain(); }
+ReleasePool::~ReleasePool() {
+    drain();
+}
 
 ReleasePool& ReleasePool::current() {
     auto& pools = stack();

@@ -1,11 +1,11 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/scene/Director.h"
-#include "engine/render/Image.h"
 #include "engine/base/Limits.h"
-#include "engine/system/Log.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/Log.h"
 #include "engine/transitions/TransitionRenderer.h"
 #include "engine/transitions/TransitionScene.h"
 

@@ -1,14 +1,14 @@
 #include "engine/scene/Director.h"
 
-#include "engine/scene/ActionManager.h"
-#include "engine/system/Clock.h"
-#include "engine/scene/GLView.h"
-#include "engine/system/Log.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/Clock.h"
+#include "engine/system/Log.h"
 #include "engine/transitions/TransitionScene.h"
 
 namespace vorlen::engine {

@@ -25,8 +25,8 @@
 // Ending (and purging) also unregisters every touch and accelerometer delegate and purges the
 // sprite-frame and texture caches.
 
-#include "engine/input/Accelerometer.h"
 #include "engine/base/Geometry.h"
+#include "engine/input/Accelerometer.h"
 #include "engine/input/TouchDispatcher.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/base/Autoreleased.h"
-#include "engine/scene/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace vorlen::engine {
 

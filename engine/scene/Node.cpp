@@ -1,11 +1,11 @@
 #include "engine/scene/Node.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/ActionManager.h"
-#include "engine/base/Autoreleased.h"
 #include "engine/scene/Director.h"
-#include "engine/system/Log.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/system/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "engine/scene/RenderTexture.h"
 
 #include "engine/base/Autoreleased.h"
-#include "engine/scene/Director.h"
-#include "engine/render/Image.h"
 #include "engine/base/Limits.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 #include "engine/system/Log.h"
 
 #include <algorithm>

@@ -15,8 +15,8 @@
 //  - saveToFile writes PNG; a name ending in another image extension (.jpg, .jpeg, .tif, .tiff)
 //    is refused with an error rather than written in a format its name does not announce.
 
-#include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 
 #include <memory>
 #include <string>

@@ -2,11 +2,11 @@
 
 #include "engine/base/Autoreleased.h"
 #include "engine/scene/Director.h"
-#include "engine/system/Log.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/Log.h"
 
 #include <cmath>
 

@@ -16,9 +16,9 @@
 // (nothing cascades from parents); the blend state says how it combines with what is below
 // (premultiplied "over" by default).
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/FrameDisplay.h"
 #include "engine/scene/Node.h"
-#include "engine/render/Renderer.h"
 
 #include <string>
 

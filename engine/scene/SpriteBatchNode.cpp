@@ -1,10 +1,10 @@
 #include "engine/scene/SpriteBatchNode.h"
 
 #include "engine/base/Autoreleased.h"
-#include "engine/system/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/Log.h"
 
 namespace vorlen::engine {
 

@@ -2,14 +2,14 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
-#include "engine/system/FileUtils.h"
-#include "engine/system/Log.h"
 #include "engine/base/Number.h"
-#include "engine/system/PropertyList.h"
-#include "engine/scene/SpriteFrame.h"
 #include "engine/base/String.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
+#include "engine/system/PropertyList.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "engine/scene/Texture.h"
 
 #include "engine/base/Autoreleased.h"
-#include "engine/scene/Director.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 
 namespace vorlen::engine {
 

@@ -1,9 +1,9 @@
 #include "engine/scene/TextureCache.h"
 
-#include "engine/system/FileUtils.h"
 #include "engine/render/Image.h"
-#include "engine/system/Log.h"
 #include "engine/scene/Texture.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
 
 #include <memory>
 

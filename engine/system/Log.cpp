@@ -30,20 +30,26 @@ void log(const char* format, ...) {
     va_end(args);
     if (length < 0)
         return;
-    std::string line(buffer, std::min<std::size_t>(static_cast<std::size_t>(length),
-                                                   sizeof buffer - 1));
+    std::string line(buffer,
+                     std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1));
     Log::write(std::move(line));
 }
 
-void Log::setSink(std::FILE* sink) { state().sink = sink; }
+void Log::setSink(std::FILE* sink) {
+    state().sink = sink;
+}
 
 void Log::setListener(std::function<void(const std::string&)> listener) {
     state().listener = std::move(listener);
 }
 
-const std::deque<std::string>& Log::lines() { return state().lines; }
+const std::deque<std::string>& Log::lines() {
+    return state().lines;
+}
 
-void Log::clear() { state().lines.clear(); }
+void Log::clear() {
+    state().lines.clear();
+}
 
 void Log::write(std::string line) {
     while (!line.empty() && line.back() == '\n')

@@ -1,7 +1,7 @@
 #include "engine/system/TimeFormat.h"
 
-#include "engine/system/CLocaleScope.h"
 #include "engine/base/Limits.h"
+#include "engine/system/CLocaleScope.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/text/Label.h"
 
-#include "engine/scene/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace vorlen::engine {
 

@@ -1,8 +1,8 @@
 #include "engine/text/TextLayout.h"
 
-#include "engine/text/FontCache.h"
 #include "engine/base/Limits.h"
 #include "engine/system/Log.h"
+#include "engine/text/FontCache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/transitions/JumpZoomTransition.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/JumpActions.h"
+#include "engine/base/Autoreleased.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "engine/transitions/TransitionScene.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/scene/Director.h"
-#include "engine/render/Renderer.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Autoreleased.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace vorlen::engine {
 

@@ -5,11 +5,11 @@
 // cache's entry under the holder's path with the picture's size, and clearing the holder must
 // leave the cache empty.
 
-#include "engine/render/Image.h"
-#include "engine/system/Log.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/Log.h"
 #include "vorlen/resources/VLSImageHolder.h"
 
 #include <cstddef>

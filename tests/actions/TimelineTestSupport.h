@@ -8,9 +8,9 @@
 // in the next frame, and that first step counts 0 seconds. A group triggered between frames
 // therefore fires its members at its time T at clock kDt + T.
 
-#include "engine/system/Clock.h"
-#include "engine/scene/Director.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/scene/Director.h"
+#include "engine/system/Clock.h"
 #include "tests/resources/ValueBuilders.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/actions/VLSActionGroup.h"

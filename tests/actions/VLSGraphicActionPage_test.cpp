@@ -1,8 +1,8 @@
 // The "animate" fixture page, drawn at chosen times of its prologue: a red square moved by
 // (100, 0), a green square faded out and a blue bar turned to 90°, each over 2 s.
 
-#include "engine/scene/GLView.h"
 #include "engine/render/Image.h"
+#include "engine/scene/GLView.h"
 #include "tests/graphics/SpriteTestSupport.h"
 #include "tests/resources/ResourcesTestSupport.h"
 #include "vorlen/graphics/VLSPage.h"

@@ -2,8 +2,8 @@
 // it is resumed, then it finishes late by the paused time; and the destination setters take
 // effect from the next start, from wherever the node is then.
 
-#include "engine/scene/Animation.h"
 #include "engine/actions/MoveActions.h"
+#include "engine/scene/Animation.h"
 #include "tests/actions/GroupTestSupport.h"
 #include "tests/engine/ActionTestSupport.h"
 #include "vorlen/actions/VLSCCAnimate.h"

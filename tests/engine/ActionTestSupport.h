@@ -3,10 +3,10 @@
 // Shared pieces of the timed-action and transition tests: a fixture with a fresh director and
 // clock, and a node that records every setter call made on it.
 
-#include "engine/system/Clock.h"
+#include "engine/base/ReleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/base/ReleasePool.h"
+#include "engine/system/Clock.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -4,14 +4,14 @@
 // a release pool, captured log lines and fresh caches, and helpers that write pictures and sheet
 // lists into the folder.
 
-#include "engine/scene/Director.h"
-#include "engine/system/FileUtils.h"
-#include "engine/render/Image.h"
-#include "engine/system/Log.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,13 +4,13 @@
 // and GL shim; pixel pictures made in memory; a node that draws a picture over its content rect;
 // expected colours computed from the compositing formulas; a tolerant pixel comparison.
 
-#include "engine/system/Clock.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/render/GlShim.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
-#include "engine/render/GlShim.h"
 #include "engine/scene/Node.h"
-#include "engine/base/ReleasePool.h"
-#include "engine/render/Renderer.h"
+#include "engine/system/Clock.h"
 
 #include <algorithm>
 #include <cmath>

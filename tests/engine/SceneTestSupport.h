@@ -5,11 +5,11 @@
 // action that records its protocol calls and one that logs them as a part of a composed action.
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/system/Clock.h"
+#include "engine/base/ReleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/base/ReleasePool.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/Clock.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // Shared by the graphic tests: each test runs with its own release pools and a content scale
 // factor of 1, and a graphic or group that records the node property kinds it is told about.
 
-#include "engine/scene/Director.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/scene/Director.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"

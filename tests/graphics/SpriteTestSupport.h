@@ -5,13 +5,13 @@
 // symbols made from dictionaries through that manager, fresh texture and frame caches, the log
 // lines of the test and a renderer that draws a node tree into pixels.
 
-#include "engine/scene/Director.h"
 #include "engine/render/Image.h"
-#include "engine/system/Log.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/Log.h"
 #include "tests/graphics/SymbolTestSupport.h"
 #include "tests/support/ScratchFolder.h"
 #include "vorlen/core/VLFWriter.h"

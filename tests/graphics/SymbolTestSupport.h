@@ -4,8 +4,8 @@
 // from property dictionaries, dictionaries of groups and action groups by id, a scene on stage
 // for the symbol, frames on the engine's virtual clock, and an observer that logs what it hears.
 
-#include "engine/system/Clock.h"
 #include "engine/scene/Director.h"
+#include "engine/system/Clock.h"
 #include "tests/graphics/GraphicTestSupport.h"
 #include "tests/resources/ValueBuilders.h"
 #include "vorlen/actions/VLSAction.h"

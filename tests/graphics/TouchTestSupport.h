@@ -15,9 +15,9 @@
 // s2 (160,230 50x50) shares its node with a symbol sprite showing another "inner".
 // The page has swipe left, swipe right and empty tap actions.
 
-#include "engine/scene/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Director.h"
 #include "tests/player/PageTestSupport.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"

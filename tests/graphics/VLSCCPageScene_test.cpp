@@ -1,5 +1,5 @@
-#include "engine/scene/Director.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "tests/graphics/SymbolTestSupport.h"

@@ -1,6 +1,6 @@
 #include "engine/render/GlShim.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "tests/graphics/GraphicTestSupport.h"
 #include "tests/resources/ValueBuilders.h"
 #include "vorlen/graphics/VLSCCClipedNode.h"

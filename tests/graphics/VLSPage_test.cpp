@@ -1,5 +1,5 @@
-#include "engine/input/Accelerometer.h"
 #include "engine/actions/FiniteTimeAction.h"
+#include "engine/input/Accelerometer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

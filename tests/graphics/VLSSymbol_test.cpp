@@ -1,6 +1,6 @@
 #include "engine/render/GlShim.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "tests/graphics/SymbolTestSupport.h"
 #include "tests/graphics/TouchTestSupport.h"
 #include "tests/support/ScratchFolder.h"

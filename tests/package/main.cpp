@@ -1,6 +1,6 @@
 // A program outside the project that uses the installed library.
-#include "vorlen/vorlen.h"
 #include "engine/system/FileUtils.h"
+#include "vorlen/vorlen.h"
 
 int main() {
     vorlen::engine::FileUtils::shared().setWritablePath("/tmp");

@@ -4,11 +4,11 @@
 // clock, release pools and shared platform, a window of a chosen pixel size, and builders of
 // device dictionaries.
 
-#include "engine/system/Clock.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/system/Clock.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
 #include "vorlen/core/VLSCodeDictionary.h"

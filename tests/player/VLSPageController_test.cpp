@@ -2,8 +2,8 @@
 // transition type, observers, blocked touches, prologue timing, failures, snapshots, pausing,
 // drag speed, the shared store and the tables registry.
 
-#include "engine/scene/Scene.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
 #include "engine/transitions/TransitionScene.h"
 #include "tests/player/PageTestSupport.h"
 #include "vorlen/graphics/VLSCCPageScene.h"

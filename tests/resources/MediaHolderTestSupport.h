@@ -4,8 +4,8 @@
 // holder dictionaries, fresh engine caches and audio engine for every test, the audio engine's
 // calls as text, and writers of small pictures, sheet lists and sounds into the project folder.
 
-#include "engine/scene/Director.h"
 #include "engine/audio/SimAudio.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "tests/engine/ImageTestSupport.h"

@@ -4,10 +4,10 @@
 // JSON form, a writable path inside the scratch folder, the log lines of one test, and a
 // notification observer that records what it hears.
 
+#include "engine/base/ReleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/system/Log.h"
-#include "engine/base/ReleasePool.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/vltf/VltfBuild.h"
 #include "vorlen/player/VLSPlatform.h"

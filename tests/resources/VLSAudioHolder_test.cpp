@@ -1,9 +1,9 @@
 // Audio holders: music and effects on the audio engine, stopping only for the playing action,
 // preloading and unloading, and the music play-time checker.
 
+#include "engine/audio/SimAudio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/audio/SimAudio.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/resources/VLSAudioHolder.h"

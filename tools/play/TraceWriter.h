@@ -6,8 +6,8 @@
 // always comes first. Nothing is written before begin(), so a run that fails to load leaves no
 // trace at all, and nothing after stop().
 
-#include "engine/platform/jni/HostCall.h"
 #include "engine/audio/SimAudio.h"
+#include "engine/platform/jni/HostCall.h"
 
 #include <ostream>
 #include <string>

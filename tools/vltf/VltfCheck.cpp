@@ -1,8 +1,8 @@
 #include "tools/vltf/VltfCheck.h"
 
+#include "engine/base/ReleasePool.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
-#include "engine/base/ReleasePool.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"

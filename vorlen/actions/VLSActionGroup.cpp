@@ -1,8 +1,8 @@
 #include "vorlen/actions/VLSActionGroup.h"
 
 #include "engine/actions/CallFunc.h"
-#include "engine/scene/Node.h"
 #include "engine/actions/Spawn.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCDelayTime.h"
 #include "vorlen/actions/VLSCCMoveBy.h"
 #include "vorlen/actions/VLSCCSequence.h"

@@ -1,8 +1,8 @@
 #include "vorlen/actions/VLSBezierMoveAction.h"
 
 #include "engine/actions/BezierActions.h"
-#include "engine/scene/Node.h"
 #include "engine/actions/Sequence.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCBezierBy.h"
 #include "vorlen/actions/VLSCCBezierTo.h"
 #include "vorlen/core/VLSArray.h"

@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSCCAnimate.h"
 
-#include "engine/scene/Animation.h"
 #include "engine/base/Autoreleased.h"
+#include "engine/scene/Animation.h"
 
 namespace vorlen {
 

@@ -6,8 +6,8 @@
 // alone. A failed initialisation (no inner action) gives none.
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/EaseAction.h"
+#include "engine/base/Autoreleased.h"
 #include "vorlen/actions/VLSPausable.h"
 
 namespace vorlen {

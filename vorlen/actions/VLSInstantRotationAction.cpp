@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSInstantRotationAction.h"
 
-#include "engine/scene/Node.h"
 #include "engine/actions/RotateActions.h"
+#include "engine/scene/Node.h"
 
 namespace vorlen {
 

@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSInstantScaleAction.h"
 
-#include "engine/scene/Node.h"
 #include "engine/actions/ScaleActions.h"
+#include "engine/scene/Node.h"
 
 namespace vorlen {
 

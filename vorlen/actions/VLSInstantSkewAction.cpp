@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSInstantSkewAction.h"
 
-#include "engine/scene/Node.h"
 #include "engine/actions/SkewActions.h"
+#include "engine/scene/Node.h"
 
 namespace vorlen {
 

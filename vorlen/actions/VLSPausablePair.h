@@ -12,8 +12,8 @@
 // Decision: the vector form refuses a list holding a null action (gives none) instead of
 // dropping it silently, so a caller's missing part cannot shorten its timeline unnoticed.
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/FiniteTimeAction.h"
+#include "engine/base/Autoreleased.h"
 #include "vorlen/actions/ExtraAction.h"
 #include "vorlen/actions/VLSPausable.h"
 

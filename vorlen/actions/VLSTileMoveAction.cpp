@@ -1,7 +1,7 @@
 #include "vorlen/actions/VLSTileMoveAction.h"
 
-#include "engine/scene/Node.h"
 #include "engine/actions/RepeatForever.h"
+#include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCTickingAction.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSGeometry.h"

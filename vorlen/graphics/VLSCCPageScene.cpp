@@ -1,9 +1,9 @@
 #include "vorlen/graphics/VLSCCPageScene.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
-#include "engine/scene/Director.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Autoreleased.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "vorlen/graphics/VLSCCPageLayer.h"

@@ -1,10 +1,10 @@
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 
-#include "engine/scene/Director.h"
-#include "engine/scene/Node.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSPage.h"

@@ -1,11 +1,11 @@
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/actions/Sequence.h"
 #include "vorlen/actions/VLSActionObserver.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSSymbol.h"

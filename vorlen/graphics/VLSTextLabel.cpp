@@ -1,7 +1,7 @@
 #include "vorlen/graphics/VLSTextLabel.h"
 
-#include "engine/text/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/text/Label.h"
 #include "engine/text/TextLayout.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"

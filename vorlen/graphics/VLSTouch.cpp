@@ -1,7 +1,7 @@
 #include "vorlen/graphics/VLSTouch.h"
 
-#include "engine/system/Clock.h"
 #include "engine/input/Touch.h"
+#include "engine/system/Clock.h"
 
 namespace vorlen {
 

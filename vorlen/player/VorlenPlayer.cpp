@@ -1,9 +1,9 @@
 #include "vorlen/player/VorlenPlayer.h"
 
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/system/Log.h"
-#include "engine/input/TouchDispatcher.h"
 #include "vorlen/player/MyPageObserver.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VLSPlatform.h"

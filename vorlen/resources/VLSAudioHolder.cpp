@@ -1,8 +1,8 @@
 #include "vorlen/resources/VLSAudioHolder.h"
 
+#include "engine/audio/SimAudio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/audio/SimAudio.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"

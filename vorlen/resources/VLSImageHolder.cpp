@@ -1,9 +1,9 @@
 #include "vorlen/resources/VLSImageHolder.h"
 
-#include "engine/system/FileUtils.h"
-#include "engine/system/Log.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"

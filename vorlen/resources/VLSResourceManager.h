@@ -20,9 +20,9 @@
 // engine's thread except the pending saved variables, which the saving lock guards.
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
 #include "engine/system/Language.h"
 #include "engine/system/Mutex.h"
-#include "engine/base/Object.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 // director at 1/64 s per frame. Every time is relative to the first step of the outer action,
 // which is the frame after the one it was run in and counts 0 s.
 
-#include "tests/engine/ActionTestSupport.h"
 #include "engine/actions/BezierActions.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -13,6 +12,7 @@
 #include "engine/actions/RotateActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "tests/engine/ActionTestSupport.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "tests/engine/ActionTestSupport.h"
 #include "engine/actions/Animate.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/FrameDisplay.h"
+#include "tests/engine/ActionTestSupport.h"
 
 using namespace action_test;
 

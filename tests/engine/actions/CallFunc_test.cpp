@@ -1,6 +1,6 @@
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tests/engine/ActionTestSupport.h"
 #include "engine/actions/EaseAction.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/RotateActions.h"
 #include "engine/actions/ScaleActions.h"
 #include "engine/actions/Sequence.h"
+#include "tests/engine/ActionTestSupport.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "tests/engine/ActionTestSupport.h"
 #include "engine/actions/EaseAction.h"
 #include "engine/actions/FadeActions.h"
+#include "tests/engine/ActionTestSupport.h"
 
 using namespace action_test;
 

@@ -1,9 +1,9 @@
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "tests/engine/SceneTestSupport.h"
 
 #include <limits>
 

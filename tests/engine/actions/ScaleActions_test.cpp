@@ -1,5 +1,5 @@
-#include "tests/engine/ActionTestSupport.h"
 #include "engine/actions/ScaleActions.h"
+#include "tests/engine/ActionTestSupport.h"
 
 using namespace action_test;
 

@@ -1,7 +1,7 @@
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "engine/scene/Director.h"
+#include "engine/audio/SimAudio.h"
 #include "engine/base/Limits.h"
 #include "engine/base/ReleasePool.h"
-#include "engine/audio/SimAudio.h"
+#include "engine/scene/Director.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "tests/engine/SceneTestSupport.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Object.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "engine/input/Accelerometer.h"
 #include "engine/base/Object.h"
+#include "engine/input/Accelerometer.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/system/Log.h"
 #include "engine/base/Object.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/system/Log.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "engine/scene/Application.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/EngineEntry.h"
-#include "engine/scene/GLView.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
+#include "engine/platform/EngineEntry.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "tests/engine/RenderTestSupport.h"
 #include "engine/scene/RenderTexture.h"
+#include "tests/engine/RenderTestSupport.h"
 
 #include <cstring>
 

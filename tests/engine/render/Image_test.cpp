@@ -1,7 +1,7 @@
-#include "engine/render/Image.h"
 #include "engine/base/Limits.h"
-#include "engine/system/Log.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/render/Image.h"
+#include "engine/system/Log.h"
 #include "tests/engine/ImageTestSupport.h"
 
 #include <cstdlib>
@@ -113,7 +113,7 @@ std::vector<PngLayoutCase> pngLayoutCases() {
     {
         PngLayoutCase c{"grey alpha", {}, {}};
         c.layout = {2,  2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {200, 128, 50, 255, 255, 0, 10, 10},
-                  {}, {}};
+                    {}, {}};
         const auto p = [](int v, int a) {
             const auto m = static_cast<std::uint8_t>(premultiplied(v, a));
             return Image::Pixel{m, m, m, static_cast<std::uint8_t>(a)};
@@ -125,13 +125,13 @@ std::vector<PngLayoutCase> pngLayoutCases() {
         // Palette with a transparency table: index 0 half transparent, 1 opaque, 2 clear.
         PngLayoutCase c{"palette with transparency", {}, {}};
         c.layout = {2,
-                  2,
-                  PNG_COLOR_TYPE_PALETTE,
-                  8,
-                  false,
-                  {0, 1, 2, 1},
-                  {{255, 0, 0}, {0, 0, 255}, {9, 9, 9}},
-                  {128, 255, 0}};
+                    2,
+                    PNG_COLOR_TYPE_PALETTE,
+                    8,
+                    false,
+                    {0, 1, 2, 1},
+                    {{255, 0, 0}, {0, 0, 255}, {9, 9, 9}},
+                    {128, 255, 0}};
         c.expected = {{static_cast<std::uint8_t>(premultiplied(255, 128)), 0, 0, 128},
                       {0, 0, 255, 255},
                       {0, 0, 0, 0},
@@ -169,7 +169,7 @@ std::vector<PngLayoutCase> pngLayoutCases() {
     {
         PngLayoutCase c{"interlaced rgb", {}, {}};
         c.layout = {2,  2, PNG_COLOR_TYPE_RGB, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-                  {}, {}};
+                    {}, {}};
         c.expected = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}, {10, 11, 12, 255}};
         cases.push_back(c);
     }
@@ -435,9 +435,9 @@ TEST_F(ImageTest, OversizedPictureIsRefusedBeforeDecoding) {
 
     Bytes tall;
     imagetest::TiffLayout tiff{1, static_cast<int>(engine::kImageSideMax) + 1,
-                             1, PHOTOMETRIC_MINISBLACK,
-                             0, COMPRESSION_LZW,
-                             {}};
+                               1, PHOTOMETRIC_MINISBLACK,
+                               0, COMPRESSION_LZW,
+                               {}};
     tiff.samples = Bytes(static_cast<std::size_t>(tiff.height), 0);
     EXPECT_EQ(decode(imagetest::writeTiff(tiff), Image::Format::Tiff, &error), nullptr);
     EXPECT_NE(error.find("picture too large"), std::string::npos) << error;

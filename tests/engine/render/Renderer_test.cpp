@@ -1,11 +1,11 @@
-#include "tests/engine/RenderTestSupport.h"
 #include "engine/render/Image.h"
-#include "engine/text/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
+#include "engine/text/Label.h"
+#include "tests/engine/RenderTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

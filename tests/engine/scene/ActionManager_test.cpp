@@ -1,9 +1,9 @@
-#include "tests/engine/SceneTestSupport.h"
-#include "engine/scene/ActionManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/actions/Sequence.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Scheduler.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

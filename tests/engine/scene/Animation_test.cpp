@@ -1,12 +1,12 @@
 #include "engine/actions/Animate.h"
-#include "engine/scene/Animation.h"
-#include "engine/system/Clock.h"
-#include "engine/scene/Director.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
+#include "engine/system/Clock.h"
 #include "tests/engine/MediaTestSupport.h"
 
 #include <gtest/gtest.h>

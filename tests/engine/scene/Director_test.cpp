@@ -1,14 +1,14 @@
-#include "tests/engine/SceneTestSupport.h"
-#include "engine/scene/ActionManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/scene/GLView.h"
-#include "engine/render/Image.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/actions/Sequence.h"
+#include "engine/render/Image.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/transitions/TransitionScene.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

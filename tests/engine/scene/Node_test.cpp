@@ -1,7 +1,7 @@
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
+#include "tests/engine/SceneTestSupport.h"
 
 #include <cmath>
 #include <numbers>

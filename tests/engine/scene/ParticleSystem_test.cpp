@@ -1,17 +1,17 @@
 #include "engine/base/Array.h"
 #include "engine/base/Data.h"
 #include "engine/base/Dictionary.h"
-#include "engine/scene/Director.h"
-#include "engine/render/Image.h"
-#include "engine/system/Log.h"
 #include "engine/base/Number.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/base/ReleasePool.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Scene.h"
 #include "engine/base/String.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/Log.h"
 
 #include <cmath>
 #include <cstdio>

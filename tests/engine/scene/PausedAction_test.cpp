@@ -1,10 +1,10 @@
 // An action whose step is held while paused (the way the player's pausable actions work) keeps
 // its place in the runner and, once resumed, finishes late by exactly the paused time.
 
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/Sequence.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

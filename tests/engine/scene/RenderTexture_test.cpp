@@ -1,7 +1,7 @@
-#include "tests/engine/RenderTestSupport.h"
 #include "engine/render/Image.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/RenderTestSupport.h"
 
 #include <cstdio>
 #include <fstream>

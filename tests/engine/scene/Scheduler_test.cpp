@@ -1,5 +1,5 @@
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/scene/Scheduler.h"
+#include "tests/engine/SceneTestSupport.h"
 
 #include <cmath>
 #include <functional>

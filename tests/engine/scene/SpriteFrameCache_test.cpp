@@ -1,12 +1,12 @@
 #include "engine/base/Dictionary.h"
-#include "engine/scene/Director.h"
-#include "engine/system/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/FileUtils.h"
 #include "tests/engine/MediaTestSupport.h"
 
 #include <gtest/gtest.h>

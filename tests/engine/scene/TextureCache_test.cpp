@@ -1,9 +1,9 @@
-#include "engine/scene/Director.h"
-#include "engine/system/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/system/FileUtils.h"
 #include "tests/engine/ImageTestSupport.h"
 #include "tests/engine/MediaTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "tests/engine/SceneTestSupport.h"
 #include "engine/system/Clock.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace {
 

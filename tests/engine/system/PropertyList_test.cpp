@@ -1,13 +1,13 @@
 #include "engine/base/Array.h"
 #include "engine/base/Data.h"
 #include "engine/base/Dictionary.h"
-#include "engine/system/FileUtils.h"
 #include "engine/base/Limits.h"
-#include "engine/system/Log.h"
 #include "engine/base/Number.h"
-#include "engine/system/PropertyList.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/base/String.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
+#include "engine/system/PropertyList.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "engine/scene/Director.h"
-#include "engine/system/FileUtils.h"
-#include "engine/text/FontCache.h"
-#include "engine/text/Label.h"
-#include "engine/system/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/Label.h"
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // How each transition family describes the two scenes at a given progress.
 
-#include "tests/engine/ActionTestSupport.h"
+#include "engine/scene/Scene.h"
 #include "engine/transitions/CrossFadeTransition.h"
 #include "engine/transitions/FadeColorTransition.h"
 #include "engine/transitions/FlipTransition.h"
@@ -9,12 +9,12 @@
 #include "engine/transitions/PageTurnTransition.h"
 #include "engine/transitions/RadialWipeTransition.h"
 #include "engine/transitions/RotateZoomTransition.h"
-#include "engine/scene/Scene.h"
 #include "engine/transitions/ShrinkGrowTransition.h"
 #include "engine/transitions/SlideInTransition.h"
 #include "engine/transitions/SplitTransition.h"
 #include "engine/transitions/TileFadeTransition.h"
 #include "engine/transitions/TurnOffTilesTransition.h"
+#include "tests/engine/ActionTestSupport.h"
 
 #include <algorithm>
 #include <set>

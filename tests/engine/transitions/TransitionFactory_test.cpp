@@ -1,24 +1,24 @@
 // Every transition type through the director at 1/64 s per frame: when the scenes get their
 // notices, that both scenes' actions run during the transition, and the type each code selects.
 
-#include "tests/engine/ActionTestSupport.h"
 #include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/scene/Scene.h"
 #include "engine/transitions/CrossFadeTransition.h"
 #include "engine/transitions/FadeColorTransition.h"
 #include "engine/transitions/FlipTransition.h"
 #include "engine/transitions/JumpZoomTransition.h"
-#include "engine/actions/MoveActions.h"
 #include "engine/transitions/MoveInTransition.h"
 #include "engine/transitions/PageTurnTransition.h"
 #include "engine/transitions/RadialWipeTransition.h"
 #include "engine/transitions/RotateZoomTransition.h"
-#include "engine/scene/Scene.h"
 #include "engine/transitions/ShrinkGrowTransition.h"
 #include "engine/transitions/SlideInTransition.h"
 #include "engine/transitions/SplitTransition.h"
 #include "engine/transitions/TileFadeTransition.h"
 #include "engine/transitions/TransitionFactory.h"
 #include "engine/transitions/TurnOffTilesTransition.h"
+#include "tests/engine/ActionTestSupport.h"
 
 #include <cstdint>
 #include <typeinfo>

@@ -1,18 +1,18 @@
-#include "tests/engine/RenderTestSupport.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
 #include "engine/transitions/CrossFadeTransition.h"
 #include "engine/transitions/FadeColorTransition.h"
 #include "engine/transitions/FlipTransition.h"
-#include "engine/render/Image.h"
 #include "engine/transitions/MoveInTransition.h"
 #include "engine/transitions/PageTurnTransition.h"
 #include "engine/transitions/RadialWipeTransition.h"
 #include "engine/transitions/RotateZoomTransition.h"
-#include "engine/scene/Scene.h"
 #include "engine/transitions/ShrinkGrowTransition.h"
 #include "engine/transitions/SlideInTransition.h"
 #include "engine/transitions/SplitTransition.h"
 #include "engine/transitions/TileFadeTransition.h"
 #include "engine/transitions/TurnOffTilesTransition.h"
+#include "tests/engine/RenderTestSupport.h"
 
 #include <cstdio>
 
