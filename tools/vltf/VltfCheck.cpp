@@ -67,16 +67,6 @@ constexpr std::pair<std::uint32_t, const char*> kProjectIndexes[] = {
     {VLSResourceManager::kPropertyGyroscopeZVariable, "the gyroscope-Z variable"},
 };
 
-VLSNumber* numberFor(VLSCodeDictionary* d, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(d->getObjectForKey(code));
-}
-VLSString* stringFor(VLSCodeDictionary* d, std::uint32_t code) {
-    return dynamic_cast<VLSString*>(d->getObjectForKey(code));
-}
-VLSArray* arrayFor(VLSCodeDictionary* d, std::uint32_t code) {
-    return dynamic_cast<VLSArray*>(d->getObjectForKey(code));
-}
-
 // A dictionary read from a file, released at the end of the scope.
 struct Properties {
     explicit Properties(VLSCodeDictionary* d) : dictionary(d) {}
@@ -219,7 +209,7 @@ private:
             return;
         }
         m_projectId = fileId;
-        if (VLSString* id = stringFor(raw.dictionary, VLSResourceManager::kPropertyProjectId))
+        if (VLSString* id = raw.dictionary->stringFor(VLSResourceManager::kPropertyProjectId))
             m_projectId = id->getString();
 
         {
@@ -245,13 +235,13 @@ private:
             slotCount(raw.dictionary, VLSResourceManager::kPropertyTableSize);
         std::vector<bool> declared(slots, false);
         if (VLSArray* resources =
-                arrayFor(raw.dictionary, VLSResourceManager::kPropertyResources)) {
+                raw.dictionary->arrayFor(VLSResourceManager::kPropertyResources)) {
             for (std::size_t i = 0; i < resources->count(); ++i)
                 checkResource(file, resources->getObjectAtIndex(i), i, "the resource table",
                               declared);
         }
         for (const auto& [code, what] : kProjectIndexes) {
-            VLSNumber* number = numberFor(raw.dictionary, code);
+            VLSNumber* number = raw.dictionary->numberFor(code);
             if (!number || number->getUnsignedInteger() == 0)
                 continue;
             const std::uint32_t id = number->getUnsignedInteger();
@@ -263,9 +253,9 @@ private:
 
         // The symbols the project names.
         if (VLSString* start =
-                stringFor(raw.dictionary, VLSResourceManager::kPropertyStartSymbolName))
+                raw.dictionary->stringFor(VLSResourceManager::kPropertyStartSymbolName))
             queueSymbol(start->getString(), file);
-        if (VLSArray* pages = arrayFor(raw.dictionary, VLSResourceManager::kPropertyPageOrder)) {
+        if (VLSArray* pages = raw.dictionary->arrayFor(VLSResourceManager::kPropertyPageOrder)) {
             for (std::size_t i = 0; i < pages->count(); ++i) {
                 if (auto* page = dynamic_cast<VLSString*>(pages->getObjectAtIndex(i)))
                     queueSymbol(page->getString(), file);
@@ -275,7 +265,7 @@ private:
     }
 
     static std::uint32_t slotCount(VLSCodeDictionary* d, std::uint32_t code) {
-        VLSNumber* number = numberFor(d, code);
+        VLSNumber* number = d->numberFor(code);
         if (!number || number->getInteger() < 0)
             return 0;
         return std::min<std::uint32_t>(number->getUnsignedInteger(),
@@ -285,7 +275,7 @@ private:
     static std::string label(VLSObject* value, std::size_t position) {
         std::string text = "resource #" + std::to_string(position + 1);
         if (auto* d = dynamic_cast<VLSCodeDictionary*>(value)) {
-            if (VLSString* name = stringFor(d, VLSResource::kPropertyName))
+            if (VLSString* name = d->stringFor(VLSResource::kPropertyName))
                 text += " (\"" + name->getString() + "\")";
         }
         return text;
@@ -301,7 +291,7 @@ private:
             return;
         }
         std::uint32_t code = 0;
-        VLSNumber* classCode = numberFor(d, VLSResource::kPropertyClassCode);
+        VLSNumber* classCode = d->numberFor(VLSResource::kPropertyClassCode);
         if (!classCode || !classCode->isKindOfInteger()) {
             report(file, what + " has no class code");
         } else {
@@ -311,7 +301,7 @@ private:
                 code = 0;
             }
         }
-        VLSNumber* index = numberFor(d, VLSResource::kPropertyIndex);
+        VLSNumber* index = d->numberFor(VLSResource::kPropertyIndex);
         const std::uint32_t id = index ? index->getUnsignedInteger() : 0;
         if (id == 0) {
             report(file, what + " has no index");
@@ -327,14 +317,14 @@ private:
         if (code >= kAudioHolder && code <= kSlicedAudioHolder)
             checkMedia(file, what, d, code);
         if (code == kSymbolSprite) {
-            if (VLSString* symbol = stringFor(d, kSpriteSymbolName))
+            if (VLSString* symbol = d->stringFor(kSpriteSymbolName))
                 queueSymbol(symbol->getString(), file);
         }
     }
 
     void checkMedia(const std::string& file, const std::string& what, VLSCodeDictionary* d,
                     std::uint32_t code) {
-        VLSString* nameValue = stringFor(d, kMediaFileName);
+        VLSString* nameValue = d->stringFor(kMediaFileName);
         const std::string name = nameValue ? nameValue->getString() : std::string();
         if (name.empty()) {
             report(file, what + " names no media file");
@@ -361,7 +351,7 @@ private:
         }
         case kSlicedAudioHolder: {
             std::vector<float> durations;
-            if (VLSString* list = stringFor(d, kSliceDurations))
+            if (VLSString* list = d->stringFor(kSliceDurations))
                 list->getFloats(durations);
             if (durations.empty())
                 report(file, what + " lists no slices");
@@ -426,7 +416,7 @@ private:
             report(path, reason);
             return;
         }
-        VLSNumber* classCode = numberFor(raw.dictionary, VLSResource::kPropertyClassCode);
+        VLSNumber* classCode = raw.dictionary->numberFor(VLSResource::kPropertyClassCode);
         if (!classCode || !classCode->isKindOfInteger())
             report(path, "the symbol has no class code");
         else if (!VLSClassFactory::classNameForClassCode(classCode->getUnsignedInteger()))
@@ -437,13 +427,13 @@ private:
         std::vector<bool> declared(slots, false);
         if (slots > 0)
             declared[0] = true; // the symbol itself
-        if (VLSArray* resources = arrayFor(raw.dictionary, kSymbolResources)) {
+        if (VLSArray* resources = raw.dictionary->arrayFor(kSymbolResources)) {
             for (std::size_t i = 1; i < resources->count(); ++i)
                 checkResource(path, resources->getObjectAtIndex(i), i, "the symbol's table",
                               declared);
         }
         for (std::uint32_t code : kSymbolIdLists) {
-            VLSString* list = stringFor(raw.dictionary, code);
+            VLSString* list = raw.dictionary->stringFor(code);
             if (!list)
                 continue;
             std::vector<unsigned> ids;
@@ -451,7 +441,7 @@ private:
             for (unsigned id : ids)
                 checkSymbolId(path, code, id, slots);
         }
-        if (VLSNumber* init = numberFor(raw.dictionary, kSymbolInitScript))
+        if (VLSNumber* init = raw.dictionary->numberFor(kSymbolInitScript))
             checkSymbolId(path, kSymbolInitScript, init->getUnsignedInteger(), slots);
     }
 

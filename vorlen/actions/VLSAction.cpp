@@ -66,18 +66,17 @@ bool VLSAction::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)
         return true;
     // A value of another type than expected is ignored, as an absent code is.
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyTargetGraphicId)))
+    if (auto* n = properties->numberFor(kPropertyTargetGraphicId))
         setTargetGraphicId(VLSNumber::indexWithNumber(n));
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyActionGroupId)))
+    if (auto* n = properties->numberFor(kPropertyActionGroupId))
         setActionGroupId(VLSNumber::indexWithNumber(n));
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyEnabled)))
+    if (auto* n = properties->numberFor(kPropertyEnabled))
         m_enabled = n->getBoolean();
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyStartTime)))
+    if (auto* n = properties->numberFor(kPropertyStartTime))
         m_startTime = n->getFloat();
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyDuration)))
+    if (auto* n = properties->numberFor(kPropertyDuration))
         m_duration = n->getFloat();
-    if (auto* messages =
-            dynamic_cast<VLSArray*>(properties->getObjectForKey(kPropertyObservedMessages))) {
+    if (auto* messages = properties->arrayFor(kPropertyObservedMessages)) {
         // Kept across pages for project-level actions and actions of shared symbols; dropped by
         // the manager at the next page change otherwise.
         VLSSymbol* symbol = getParentSymbol();

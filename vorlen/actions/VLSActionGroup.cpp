@@ -57,11 +57,11 @@ bool VLSActionGroup::initWithProperties(VLSCodeDictionary* properties) {
     VLSAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyGroupFlag)))
+    if (auto* n = properties->numberFor(kPropertyGroupFlag))
         m_groupFlag = n->getBoolean();
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyLoops)))
+    if (auto* n = properties->numberFor(kPropertyLoops))
         m_loops = n->getBoolean();
-    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyMemberIds)))
+    if (auto* ids = properties->stringFor(kPropertyMemberIds))
         ids->getResourceArray(getMembers());
     // Decision: trigger times come as a comma-separated string of decimals (the form of every
     // list inside a string) or as an array of numbers; both are read.

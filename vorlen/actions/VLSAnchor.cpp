@@ -10,7 +10,7 @@ namespace vorlen {
 namespace {
 
 void readPoint(VLSCodeDictionary* properties, std::uint32_t code, engine::Vec2& out) {
-    if (auto* s = dynamic_cast<VLSString*>(properties->getObjectForKey(code))) {
+    if (auto* s = properties->stringFor(code)) {
         const VLSPoint p = s->getPointValue();
         out = {p.x, p.y};
     }
@@ -24,7 +24,7 @@ bool VLSAnchor::initWithProperties(VLSCodeDictionary* properties) {
     readPoint(properties, kPropertyPosition, m_position);
     readPoint(properties, kPropertyBackHandle, m_backHandle);
     readPoint(properties, kPropertyFrontHandle, m_frontHandle);
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyShare)))
+    if (auto* n = properties->numberFor(kPropertyShare))
         m_share = n->getFloat();
     return true;
 }

@@ -37,7 +37,7 @@ bool VLSBezierMoveAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSIntervalGraphicAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* list = dynamic_cast<VLSArray*>(properties->getObjectForKey(kPropertyAnchors))) {
+    if (auto* list = properties->arrayFor(kPropertyAnchors)) {
         m_anchors.clear();
         m_anchors.reserve(list->count());
         for (std::size_t i = 0; i < list->count(); ++i) {

@@ -32,7 +32,7 @@ bool VLSExclusiveLinkersGroup::initWithProperties(VLSCodeDictionary* properties)
     VLSResource::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyLinkers)))
+    if (auto* ids = properties->stringFor(kPropertyLinkers))
         ids->getResourceArray(getLinkers());
     return true;
 }

@@ -12,17 +12,7 @@
 
 namespace vorlen {
 
-namespace {
-
-VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return properties ? dynamic_cast<VLSNumber*>(properties->getObjectForKey(code)) : nullptr;
-}
-
-VLSString* stringFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return properties ? dynamic_cast<VLSString*>(properties->getObjectForKey(code)) : nullptr;
-}
-
-} // namespace
+namespace {} // namespace
 
 VLSGraphicAction::VLSGraphicAction(VLSCodeDictionary* properties) : VLSAction(nullptr) {
     if (properties)
@@ -98,37 +88,37 @@ bool VLSGraphicAction::evaluateExpression(VLSResource* /*expression*/, double& /
 
 bool VLSGraphicAction::readBoolean(VLSCodeDictionary* properties, std::uint32_t code,
                                    bool fallback) {
-    VLSNumber* n = numberFor(properties, code);
+    VLSNumber* n = properties ? properties->numberFor(code) : nullptr;
     return n ? n->getBoolean() : fallback;
 }
 
 float VLSGraphicAction::readFloat(VLSCodeDictionary* properties, std::uint32_t code,
                                   float fallback) {
-    VLSNumber* n = numberFor(properties, code);
+    VLSNumber* n = properties ? properties->numberFor(code) : nullptr;
     return n ? n->getFloat() : fallback;
 }
 
 std::int32_t VLSGraphicAction::readInteger(VLSCodeDictionary* properties, std::uint32_t code,
                                            std::int32_t fallback) {
-    VLSNumber* n = numberFor(properties, code);
+    VLSNumber* n = properties ? properties->numberFor(code) : nullptr;
     return n ? n->getInteger() : fallback;
 }
 
 std::uint32_t VLSGraphicAction::readUnsigned(VLSCodeDictionary* properties, std::uint32_t code,
                                              std::uint32_t fallback) {
-    VLSNumber* n = numberFor(properties, code);
+    VLSNumber* n = properties ? properties->numberFor(code) : nullptr;
     return n ? n->getUnsignedInteger() : fallback;
 }
 
 std::uint32_t VLSGraphicAction::readIndex(VLSCodeDictionary* properties, std::uint32_t code,
                                           std::uint32_t fallback) {
-    VLSNumber* n = numberFor(properties, code);
+    VLSNumber* n = properties ? properties->numberFor(code) : nullptr;
     return n ? VLSNumber::indexWithNumber(n) : fallback;
 }
 
 engine::Vec2 VLSGraphicAction::readPoint(VLSCodeDictionary* properties, std::uint32_t code,
                                          const engine::Vec2& fallback) {
-    VLSString* s = stringFor(properties, code);
+    VLSString* s = properties ? properties->stringFor(code) : nullptr;
     if (!s)
         return fallback;
     const VLSPoint p = s->getPointValue();
@@ -137,7 +127,7 @@ engine::Vec2 VLSGraphicAction::readPoint(VLSCodeDictionary* properties, std::uin
 
 engine::Rect VLSGraphicAction::readRect(VLSCodeDictionary* properties, std::uint32_t code,
                                         const engine::Rect& fallback) {
-    VLSString* s = stringFor(properties, code);
+    VLSString* s = properties ? properties->stringFor(code) : nullptr;
     if (!s)
         return fallback;
     const VLSRect r = s->getRectValue();

@@ -28,7 +28,7 @@ bool VLSGroupHitTestAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSLinkerAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyHitTestLinkers)))
+    if (auto* ids = properties->stringFor(kPropertyHitTestLinkers))
         ids->getResourceArray(getHitTestLinkers());
     return true;
 }

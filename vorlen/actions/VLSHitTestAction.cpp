@@ -32,11 +32,11 @@ bool VLSHitTestAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyHitLinkers)))
+    if (auto* ids = properties->stringFor(kPropertyHitLinkers))
         ids->getResourceArray(getHitLinkers());
-    if (auto* ids = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyMissLinkers)))
+    if (auto* ids = properties->stringFor(kPropertyMissLinkers))
         ids->getResourceArray(getMissLinkers());
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyHitSourceId)))
+    if (auto* n = properties->numberFor(kPropertyHitSourceId))
         setHitSourceId(VLSNumber::indexWithNumber(n));
     if (isFrequent()) {
         if (VLSSymbol* symbol = getParentSymbol())

@@ -26,9 +26,9 @@ bool VLSInstantCallAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyCallDelay)))
+    if (auto* n = properties->numberFor(kPropertyCallDelay))
         m_callDelay = n->getFloat();
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyFrequent))) {
+    if (auto* n = properties->numberFor(kPropertyFrequent)) {
         m_frequent = n->getBoolean();
         VLSSymbol* symbol = getParentSymbol();
         if (m_frequent && symbol && !m_frequentSymbol) {

@@ -12,13 +12,7 @@
 
 namespace vorlen {
 
-namespace {
-
-VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
-}
-
-} // namespace
+namespace {} // namespace
 
 VLSLinkerAction::VLSLinkerAction(VLSCodeDictionary* properties) : VLSInstantCallAction(nullptr) {
     if (properties)
@@ -40,34 +34,34 @@ bool VLSLinkerAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (VLSNumber* n = numberFor(properties, kPropertyTargetActionId))
+    if (VLSNumber* n = properties->numberFor(kPropertyTargetActionId))
         setTargetActionId(VLSNumber::indexWithNumber(n));
-    if (VLSNumber* n = numberFor(properties, kPropertyMessage))
+    if (VLSNumber* n = properties->numberFor(kPropertyMessage))
         m_message = n->getInteger();
-    if (VLSNumber* n = numberFor(properties, kPropertyCondition))
+    if (VLSNumber* n = properties->numberFor(kPropertyCondition))
         m_condition = n->getInteger();
     switch (m_condition) {
     case kConditionProbability:
-        if (VLSNumber* n = numberFor(properties, kPropertyProbability))
+        if (VLSNumber* n = properties->numberFor(kPropertyProbability))
             m_probability = n->getFloat();
         setExclusiveGroupId(
-            VLSNumber::indexWithNumber(numberFor(properties, kPropertyExclusiveGroupId)));
+            VLSNumber::indexWithNumber(properties->numberFor(kPropertyExclusiveGroupId)));
         break;
     case kConditionCounterMultiple:
     case kConditionCounterNotMultiple:
-        if (VLSNumber* n = numberFor(properties, kPropertyModulus))
+        if (VLSNumber* n = properties->numberFor(kPropertyModulus))
             m_modulus = n->getInteger();
-        if (VLSNumber* n = numberFor(properties, kPropertyFirstCounter))
+        if (VLSNumber* n = properties->numberFor(kPropertyFirstCounter))
             m_counter = n->getInteger();
         break;
     case kConditionExpression:
         setExpressionNodeId(
-            VLSNumber::indexWithNumber(numberFor(properties, kPropertyExpressionNodeId)));
+            VLSNumber::indexWithNumber(properties->numberFor(kPropertyExpressionNodeId)));
         break;
     default:
         break;
     }
-    if (VLSNumber* n = numberFor(properties, kPropertyNotWhileRunning))
+    if (VLSNumber* n = properties->numberFor(kPropertyNotWhileRunning))
         m_notWhileRunning = n->getBoolean();
     return true;
 }

@@ -27,7 +27,7 @@ bool VLSNotificationAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* text = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyMessage)))
+    if (auto* text = properties->stringFor(kPropertyMessage))
         m_message = text->getString();
     return true;
 }

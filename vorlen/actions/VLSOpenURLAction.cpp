@@ -26,7 +26,7 @@ bool VLSOpenURLAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* text = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyAddress)))
+    if (auto* text = properties->stringFor(kPropertyAddress))
         m_address = text->getString();
     return true;
 }

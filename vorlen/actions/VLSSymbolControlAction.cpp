@@ -38,7 +38,7 @@ bool VLSSymbolControlAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyOperation)))
+    if (auto* n = properties->numberFor(kPropertyOperation))
         m_operation = n->getInteger();
     return true;
 }

@@ -28,7 +28,7 @@ bool VLSSymbolLinkerAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSLinkerAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyTargetSpriteId)))
+    if (auto* n = properties->numberFor(kPropertyTargetSpriteId))
         setTargetSpriteId(VLSNumber::indexWithNumber(n));
     return true;
 }

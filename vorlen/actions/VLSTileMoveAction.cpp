@@ -39,11 +39,11 @@ bool VLSTileMoveAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyDirection)))
+    if (auto* n = properties->numberFor(kPropertyDirection))
         m_direction = n->getInteger();
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertySpeed)))
+    if (auto* n = properties->numberFor(kPropertySpeed))
         m_speed = n->getFloat();
-    if (auto* s = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyTileRect))) {
+    if (auto* s = properties->stringFor(kPropertyTileRect)) {
         const VLSRect r = s->getRectValue();
         m_tileRect = {r.origin.x, r.origin.y, r.size.width, r.size.height};
     }

@@ -28,7 +28,7 @@ bool VLSTouchEnableAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyEnable)))
+    if (auto* n = properties->numberFor(kPropertyEnable))
         m_enable = n->getBoolean();
     return true;
 }

@@ -28,13 +28,13 @@ bool VLSClipLayer::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* s = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyClipRect))) {
+    if (auto* s = properties->stringFor(kPropertyClipRect)) {
         const VLSRect r = s->getRectValue();
         m_clipRect = {r.origin.x, r.origin.y, r.size.width, r.size.height};
     } else {
         m_clipRect = {0.0f, 0.0f, m_size.width, m_size.height};
     }
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyClipInParentSpace)))
+    if (auto* n = properties->numberFor(kPropertyClipInParentSpace))
         m_clipInParentSpace = n->getBoolean();
     return true;
 }

@@ -18,14 +18,6 @@ namespace vorlen {
 
 namespace {
 
-VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
-}
-
-VLSString* stringFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
-}
-
 engine::Vec2 toVec2(const VLSPoint& p) {
     return {p.x, p.y};
 }
@@ -82,7 +74,7 @@ bool VLSGraphic::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)
         return true;
 
-    if (VLSNumber* n = numberFor(properties, kPropertyParentId))
+    if (VLSNumber* n = properties->numberFor(kPropertyParentId))
         m_parentId = VLSNumber::indexWithNumber(n);
 
     struct LinkerCode {
@@ -93,34 +85,34 @@ bool VLSGraphic::initWithProperties(VLSCodeDictionary* properties) {
                                                   {kPropertyLinkersMoved, kTouchEventMoved},
                                                   {kPropertyLinkersEnded, kTouchEventEnded}};
     for (const LinkerCode& linker : kLinkerCodes) {
-        if (VLSString* s = stringFor(properties, linker.code))
+        if (VLSString* s = properties->stringFor(linker.code))
             s->getResourceArray(getLinkersForEventWithCreation(linker.event));
     }
 
     VLSPlatform* platform = VLSPlatform::sharedPlatform();
-    if (VLSString* s = stringFor(properties, kPropertyPosition))
+    if (VLSString* s = properties->stringFor(kPropertyPosition))
         m_position = platform->convertPointFromPixels(toVec2(s->getPointValue()));
-    if (VLSString* s = stringFor(properties, kPropertySize))
+    if (VLSString* s = properties->stringFor(kPropertySize))
         m_size = platform->convertSizeFromPixels(toSize(s->getSizeValue()));
-    if (VLSString* s = stringFor(properties, kPropertyAnchorPoint))
+    if (VLSString* s = properties->stringFor(kPropertyAnchorPoint))
         m_anchorPoint = toVec2(s->getPointValue());
-    if (VLSString* s = stringFor(properties, kPropertyScale))
+    if (VLSString* s = properties->stringFor(kPropertyScale))
         m_scale = toVec2(s->getPointValue());
-    if (VLSString* s = stringFor(properties, kPropertySkew))
+    if (VLSString* s = properties->stringFor(kPropertySkew))
         m_skew = toVec2(s->getPointValue());
-    if (VLSNumber* n = numberFor(properties, kPropertyRotation))
+    if (VLSNumber* n = properties->numberFor(kPropertyRotation))
         m_rotation = n->getFloat();
-    if (VLSNumber* n = numberFor(properties, kPropertyOpacity)) {
+    if (VLSNumber* n = properties->numberFor(kPropertyOpacity)) {
         m_opacity = n->getUnsignedInteger();
         m_runningOpacity = m_opacity;
     }
-    if (VLSNumber* n = numberFor(properties, kPropertyVisible))
+    if (VLSNumber* n = properties->numberFor(kPropertyVisible))
         m_visible = n->getBoolean();
-    if (VLSNumber* n = numberFor(properties, kPropertyTouchFlags))
+    if (VLSNumber* n = properties->numberFor(kPropertyTouchFlags))
         m_touchFlags = n->getUnsignedInteger();
-    if (VLSNumber* n = numberFor(properties, kPropertyZOrder))
+    if (VLSNumber* n = properties->numberFor(kPropertyZOrder))
         m_zOrder = n->getFloat();
-    if (VLSNumber* n = numberFor(properties, kPropertyTouchEnabled))
+    if (VLSNumber* n = properties->numberFor(kPropertyTouchEnabled))
         m_touchEnabled = n->getBoolean();
     return true;
 }

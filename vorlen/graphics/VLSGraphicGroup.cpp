@@ -21,14 +21,6 @@ namespace vorlen {
 
 namespace {
 
-VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
-}
-
-VLSString* stringFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
-}
-
 engine::Rect toRect(const VLSRect& r) {
     return {r.origin.x, r.origin.y, r.size.width, r.size.height};
 }
@@ -62,29 +54,29 @@ bool VLSGraphicGroup::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (VLSNumber* n = numberFor(properties, kPropertyUsesSpriteFrames))
+    if (VLSNumber* n = properties->numberFor(kPropertyUsesSpriteFrames))
         m_usesSpriteFrames = n->getBoolean();
-    if (VLSNumber* n = numberFor(properties, kPropertyInitialFrameIndex))
+    if (VLSNumber* n = properties->numberFor(kPropertyInitialFrameIndex))
         m_initialFrameIndex = n->getUnsignedInteger();
-    if (VLSNumber* n = numberFor(properties, kPropertyChildrenShareNode))
+    if (VLSNumber* n = properties->numberFor(kPropertyChildrenShareNode))
         m_childrenShareNode = n->getBoolean();
-    if (VLSNumber* n = numberFor(properties, kPropertyDragRestricted)) {
+    if (VLSNumber* n = properties->numberFor(kPropertyDragRestricted)) {
         m_dragRestricted = n->getInteger();
-        if (VLSString* s = stringFor(properties, kPropertyDragArea))
+        if (VLSString* s = properties->stringFor(kPropertyDragArea))
             m_dragArea = toRect(s->getRectValue());
     }
-    if (VLSNumber* n = numberFor(properties, kPropertyBodyShape))
+    if (VLSNumber* n = properties->numberFor(kPropertyBodyShape))
         m_bodyShape = n->getInteger();
     // The default body is the stored size, read by the graphic before.
-    if (VLSString* s = stringFor(properties, kPropertyBodyRect))
+    if (VLSString* s = properties->stringFor(kPropertyBodyRect))
         m_bodyRect = toRect(s->getRectValue());
     else
         m_bodyRect = {0.0f, 0.0f, m_size.width, m_size.height};
-    if (VLSNumber* n = numberFor(properties, kPropertyVisibilityExpressionId))
+    if (VLSNumber* n = properties->numberFor(kPropertyVisibilityExpressionId))
         m_visibilityExpressionId = VLSNumber::indexWithNumber(n);
-    if (VLSNumber* n = numberFor(properties, kPropertyGestures))
+    if (VLSNumber* n = properties->numberFor(kPropertyGestures))
         m_gestures = n->getUnsignedInteger();
-    if (VLSString* s = stringFor(properties, kPropertyChildIds))
+    if (VLSString* s = properties->stringFor(kPropertyChildIds))
         s->getResourceArray(getChildren());
     m_bodyPolygon.reset();
     return true;

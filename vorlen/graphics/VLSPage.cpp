@@ -15,11 +15,11 @@ namespace vorlen {
 namespace {
 
 VLSNumber* numberAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
+    return properties->numberFor(code);
 }
 
 VLSString* stringAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
+    return properties->stringFor(code);
 }
 
 bool flagAt(VLSCodeDictionary* properties, std::uint32_t code) {

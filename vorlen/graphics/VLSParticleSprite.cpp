@@ -48,7 +48,7 @@ bool VLSParticleSprite::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyParticleId)))
+    if (auto* n = properties->numberFor(kPropertyParticleId))
         m_particleId = VLSNumber::indexWithNumber(n);
     return true;
 }

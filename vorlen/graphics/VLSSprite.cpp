@@ -18,10 +18,6 @@ namespace vorlen {
 
 namespace {
 
-VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
-}
-
 // target / source, or 1 when the source has no extent in that direction (an empty sprite keeps
 // its scale rather than becoming infinite).
 float fillScale(float target, float source) {
@@ -56,11 +52,11 @@ bool VLSSprite::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (VLSNumber* n = numberFor(properties, kPropertyFrameFromParent))
+    if (VLSNumber* n = properties->numberFor(kPropertyFrameFromParent))
         m_frameFromParent = n->getBoolean();
-    if (VLSNumber* n = numberFor(properties, kPropertyImageId))
+    if (VLSNumber* n = properties->numberFor(kPropertyImageId))
         m_imageId = VLSNumber::indexWithNumber(n);
-    if (VLSNumber* n = numberFor(properties, kPropertyFrameIndex))
+    if (VLSNumber* n = properties->numberFor(kPropertyFrameIndex))
         m_frameIndex = n->getInteger();
     return true;
 }

@@ -28,7 +28,7 @@ bool VLSSubProjectSprite::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* s = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertySubProjectName)))
+    if (auto* s = properties->stringFor(kPropertySubProjectName))
         m_subProjectName = s->getString();
     return true;
 }

@@ -32,11 +32,11 @@ namespace vorlen {
 namespace {
 
 VLSNumber* numberAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
+    return properties->numberFor(code);
 }
 
 VLSString* stringAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
+    return properties->stringFor(code);
 }
 
 // The built-in symbol control action of a reserved id: operation 0, this symbol as container,
@@ -154,7 +154,7 @@ bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
         if (VLSString* ids = stringAt(properties, code))
             ids->getResourceArray(getTouchListeners(event, true));
     }
-    if (auto* resources = dynamic_cast<VLSArray*>(properties->getObjectForKey(kPropertyResources)))
+    if (auto* resources = properties->arrayFor(kPropertyResources))
         createResources(resources);
     if (m_clipChildIndex != kNoIndex)
         resolveClipGraphic(m_clipChildIndex);

@@ -40,13 +40,13 @@ bool VLSSymbolSprite::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* s = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertySymbolName)))
+    if (auto* s = properties->stringFor(kPropertySymbolName))
         m_symbolName = s->getString();
-    if (auto* s = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertySymbolArea))) {
+    if (auto* s = properties->stringFor(kPropertySymbolArea)) {
         const VLSRect r = s->getRectValue();
         m_symbolArea = engine::Rect(r.origin.x, r.origin.y, r.size.width, r.size.height);
     }
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyResetSharedSymbol)))
+    if (auto* n = properties->numberFor(kPropertyResetSharedSymbol))
         m_resetSharedSymbol = n->getBoolean();
     return true;
 }

@@ -13,14 +13,6 @@ namespace vorlen {
 
 namespace {
 
-VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
-}
-
-VLSString* stringFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
-}
-
 // Decision: an alignment outside 0 to 2 keeps the default (left, centre) rather than reaching
 // the engine as an undefined enumerator.
 engine::TextHAlignment horizontalFor(std::int32_t value) {
@@ -71,19 +63,19 @@ bool VLSTextLabel::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (VLSString* s = stringFor(properties, kPropertyText))
+    if (VLSString* s = properties->stringFor(kPropertyText))
         m_text = s->getString();
-    if (VLSString* s = stringFor(properties, kPropertyFontName))
+    if (VLSString* s = properties->stringFor(kPropertyFontName))
         m_fontName = s->getString();
-    if (VLSNumber* n = numberFor(properties, kPropertyFontSize))
+    if (VLSNumber* n = properties->numberFor(kPropertyFontSize))
         m_fontSize = n->getFloat();
-    if (VLSNumber* n = numberFor(properties, kPropertyExpressionId))
+    if (VLSNumber* n = properties->numberFor(kPropertyExpressionId))
         m_expressionId = VLSNumber::indexWithNumber(n);
-    if (VLSNumber* n = numberFor(properties, kPropertyVerticalAlignment))
+    if (VLSNumber* n = properties->numberFor(kPropertyVerticalAlignment))
         m_verticalAlignment = n->getInteger();
-    if (VLSNumber* n = numberFor(properties, kPropertyHorizontalAlignment))
+    if (VLSNumber* n = properties->numberFor(kPropertyHorizontalAlignment))
         m_horizontalAlignment = n->getInteger();
-    if (VLSString* s = stringFor(properties, kPropertyFontColor)) {
+    if (VLSString* s = properties->stringFor(kPropertyFontColor)) {
         const VLSColor4B c = s->getColorValue();
         m_fontColor = engine::Color4B(c.r, c.g, c.b, c.a);
     }

@@ -27,7 +27,7 @@ bool VLSBookControlAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);
     if (!properties)
         return true;
-    if (auto* n = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyCommand)))
+    if (auto* n = properties->numberFor(kPropertyCommand))
         m_command = n->getInteger();
     return true;
 }

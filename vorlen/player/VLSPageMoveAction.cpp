@@ -33,10 +33,8 @@ bool VLSPageMoveAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);
     if (!properties)
         return true;
-    auto number = [properties](std::uint32_t code) {
-        return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
-    };
-    if (auto* text = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyTargetPage)))
+    auto number = [properties](std::uint32_t code) { return properties->numberFor(code); };
+    if (auto* text = properties->stringFor(kPropertyTargetPage))
         m_targetPage = text->getString();
     if (VLSNumber* n = number(kPropertyPrologueDelay))
         m_prologueDelay = n->getFloat();
@@ -46,7 +44,7 @@ bool VLSPageMoveAction::initWithProperties(VLSCodeDictionary* properties) {
         m_targetKind = n->getUnsignedInteger();
     if (VLSNumber* n = number(kPropertyExpressionNode))
         m_expressionNodeId = VLSNumber::indexWithNumber(n);
-    if (auto* text = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyUnused)))
+    if (auto* text = properties->stringFor(kPropertyUnused))
         m_unusedText = text->getString();
     if (VLSNumber* n = number(kPropertySnapshot))
         m_snapshot = n->getBoolean();

@@ -35,9 +35,7 @@ bool VLSAudioHolder::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    auto number = [properties](std::uint32_t code) {
-        return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
-    };
+    auto number = [properties](std::uint32_t code) { return properties->numberFor(code); };
     if (VLSNumber* music = number(kPropertyBackgroundMusic))
         m_backgroundMusic = music->getBoolean();
     if (VLSNumber* preload = number(kPropertyPreload))

@@ -39,11 +39,11 @@ bool VLSImageHolder::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* size = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyImageSize))) {
+    if (auto* size = properties->stringFor(kPropertyImageSize)) {
         const VLSSize value = size->getSizeValue();
         m_imageSize = engine::Size(value.width, value.height);
     }
-    if (auto* type = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyImageType)))
+    if (auto* type = properties->numberFor(kPropertyImageType))
         m_imageType = type->getInteger();
     return true;
 }

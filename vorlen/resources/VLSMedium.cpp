@@ -28,7 +28,7 @@ bool VLSMedium::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* name = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyFileName)))
+    if (auto* name = properties->stringFor(kPropertyFileName))
         m_fileName = name->getString();
     return true;
 }

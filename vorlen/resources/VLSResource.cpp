@@ -35,9 +35,9 @@ bool VLSResource::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)
         return true;
     // A value of another type than the one expected is ignored, as an absent code is.
-    if (auto* index = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyIndex)))
+    if (auto* index = properties->numberFor(kPropertyIndex))
         m_index = VLSNumber::indexWithNumber(index);
-    if (auto* name = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyName)))
+    if (auto* name = properties->stringFor(kPropertyName))
         m_name = name->getString();
     return true;
 }

@@ -42,17 +42,6 @@ VLSResourceManager::ProjectDirectoryLookup& projectDirectoryLookup() {
     return *lookup;
 }
 
-// Values of the expected type, or null (a value of another type counts as absent).
-VLSNumber* numberFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSNumber*>(properties->getObjectForKey(code));
-}
-VLSString* stringFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSString*>(properties->getObjectForKey(code));
-}
-VLSArray* arrayFor(VLSCodeDictionary* properties, std::uint32_t code) {
-    return dynamic_cast<VLSArray*>(properties->getObjectForKey(code));
-}
-
 std::vector<std::string> stringsOf(VLSArray* array) {
     std::vector<std::string> strings;
     if (!array)
@@ -221,17 +210,17 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)
         return refuse("no properties");
 
-    if (VLSString* id = stringFor(properties, kPropertyProjectId)) {
+    if (VLSString* id = properties->stringFor(kPropertyProjectId)) {
         if (!isSafeRelativeName(id->getString()))
             return refuse("refused: the project id \"" + id->getString() +
                           "\" is not a name inside the save directory");
         m_projectId = id->getString();
     }
-    if (VLSString* start = stringFor(properties, kPropertyStartSymbolName))
+    if (VLSString* start = properties->stringFor(kPropertyStartSymbolName))
         m_startSymbolName = start->getString();
     if (properties->getObjectForKey(kPropertyPageOrder))
-        m_pageOrder = stringsOf(arrayFor(properties, kPropertyPageOrder));
-    if (VLSNumber* size = numberFor(properties, kPropertyTableSize)) {
+        m_pageOrder = stringsOf(properties->arrayFor(kPropertyPageOrder));
+    if (VLSNumber* size = properties->numberFor(kPropertyTableSize)) {
         const std::int64_t slots = size->getInteger();
         if (slots < 0 || static_cast<std::uint64_t>(slots) > kVLSResourceTableMax)
             return refuse("a resource table of " + std::to_string(slots) +
@@ -239,9 +228,9 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
         m_resources.resize(static_cast<std::size_t>(slots), nullptr);
         m_staticCount = static_cast<std::uint32_t>(slots);
     }
-    if (VLSNumber* code110 = numberFor(properties, kPropertyCode110))
+    if (VLSNumber* code110 = properties->numberFor(kPropertyCode110))
         m_code110 = code110->getInteger();
-    if (VLSNumber* mode = numberFor(properties, kPropertyScaleMode))
+    if (VLSNumber* mode = properties->numberFor(kPropertyScaleMode))
         m_scaleMode = mode->getInteger();
     const std::pair<std::uint32_t, std::uint32_t*> indexes[] = {
         {kPropertyPageTurnBackImage, &m_pageTurnBackImage},
@@ -256,12 +245,12 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
         {kPropertyLanguageVariable, &m_languageVariable},
     };
     for (const auto& [code, field] : indexes) {
-        if (VLSNumber* index = numberFor(properties, code))
+        if (VLSNumber* index = properties->numberFor(code))
             *field = VLSNumber::indexWithNumber(index);
     }
     if (properties->getObjectForKey(kPropertySavedVariableNames))
-        m_savedVariableNames = stringsOf(arrayFor(properties, kPropertySavedVariableNames));
-    if (VLSString* flags = stringFor(properties, kPropertySharedVariableFlags)) {
+        m_savedVariableNames = stringsOf(properties->arrayFor(kPropertySavedVariableNames));
+    if (VLSString* flags = properties->stringFor(kPropertySharedVariableFlags)) {
         std::vector<int> values;
         flags->getInts(values);
         m_sharedVariableFlags.clear();
@@ -313,7 +302,7 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
 }
 
 void VLSResourceManager::applyResources(VLSCodeDictionary* properties) {
-    VLSArray* resources = arrayFor(properties, kPropertyResources);
+    VLSArray* resources = properties->arrayFor(kPropertyResources);
     if (!resources)
         return;
     for (std::size_t i = 0; i < resources->count(); ++i) {
@@ -353,7 +342,7 @@ VLSResource* VLSResourceManager::newResourceWithProperties(VLSCodeDictionary* pr
                                                            VLSSymbol* parent, bool global) {
     if (!properties)
         return nullptr;
-    VLSNumber* code = numberFor(properties, VLSResource::kPropertyClassCode);
+    VLSNumber* code = properties->numberFor(VLSResource::kPropertyClassCode);
     if (!code || !code->isKindOfInteger())
         return nullptr;
     VLSResource* resource = VLSClassFactory::allocForClassCode(code->getUnsignedInteger());

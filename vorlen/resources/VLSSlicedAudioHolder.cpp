@@ -53,8 +53,7 @@ bool VLSSlicedAudioHolder::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* list =
-            dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertySliceDurations))) {
+    if (auto* list = properties->stringFor(kPropertySliceDurations)) {
         m_sliceDurations.clear();
         list->getFloats(m_sliceDurations);
     }

@@ -11,11 +11,11 @@ VLSSpriteFrame::VLSSpriteFrame(VLSCodeDictionary* properties, VLSSpriteSheetHold
     : m_sheet(sheet) {
     if (!properties)
         return;
-    if (auto* number = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyNumber)))
+    if (auto* number = properties->numberFor(kPropertyNumber))
         m_number = number->getUnsignedInteger();
-    if (auto* name = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyName)))
+    if (auto* name = properties->stringFor(kPropertyName))
         m_name = name->getString();
-    if (auto* key = dynamic_cast<VLSString*>(properties->getObjectForKey(kPropertyFrameKey)))
+    if (auto* key = properties->stringFor(kPropertyFrameKey))
         m_frameKey = key->getString();
 }
 

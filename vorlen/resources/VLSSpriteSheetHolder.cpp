@@ -29,7 +29,7 @@ bool VLSSpriteSheetHolder::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* list = dynamic_cast<VLSArray*>(properties->getObjectForKey(kPropertyFrames))) {
+    if (auto* list = properties->arrayFor(kPropertyFrames)) {
         m_frames.clear();
         for (std::size_t i = 0; i < list->count(); ++i) {
             if (auto* frame = dynamic_cast<VLSCodeDictionary*>(list->getObjectAtIndex(i)))

@@ -26,7 +26,7 @@ bool VLSVideoHolder::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (auto* flag = dynamic_cast<VLSNumber*>(properties->getObjectForKey(kPropertyFlag)))
+    if (auto* flag = properties->numberFor(kPropertyFlag))
         m_flag = flag->getBoolean();
     return true;
 }
