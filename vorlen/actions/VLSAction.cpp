@@ -8,6 +8,7 @@
 #include "vorlen/actions/VLSInstantCallAction.h"
 #include "vorlen/actions/VLSPausableAction.h"
 #include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
@@ -42,14 +43,7 @@ VLSAction::~VLSAction() {
     releaseCCAction();
 }
 
-const std::string& VLSAction::className() {
-    static const std::string* name = new std::string("VLSAction");
-    return *name;
-}
-
-const std::string& VLSAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSAction)
 
 void VLSAction::clearCachedData() {
     // A running engine action stays: dropping it would end the run without its stop.

@@ -16,6 +16,7 @@
 //
 // Everything runs on the engine's thread.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
 
 #include <cstdint>
@@ -64,8 +65,7 @@ public:
     // from the notifications it observes.
     ~VLSAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // Releases the cached engine action when there is one (not while running).
     void clearCachedData() override;
     // Builds the engine action when none is cached.

@@ -9,6 +9,7 @@
 #include "vorlen/actions/VLSInstantCallAction.h"
 #include "vorlen/actions/VLSPausableAction.h"
 #include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
@@ -44,14 +45,7 @@ VLSActionGroup::~VLSActionGroup() {
     releaseRestartAction(true);
 }
 
-const std::string& VLSActionGroup::className() {
-    static const std::string* name = new std::string("VLSActionGroup");
-    return *name;
-}
-
-const std::string& VLSActionGroup::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSActionGroup)
 
 bool VLSActionGroup::initWithProperties(VLSCodeDictionary* properties) {
     VLSAction::initWithProperties(properties);

@@ -17,6 +17,7 @@
 // Everything runs on the engine's thread.
 
 #include "vorlen/actions/VLSAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,8 +53,7 @@ public:
     // Releases the restart engine action; frees the member array and the call lists.
     ~VLSActionGroup() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // General.
     unsigned getActionType() const override;

@@ -1,6 +1,7 @@
 #include "vorlen/actions/VLSAnimateAction.h"
 
 #include "vorlen/actions/VLSCCAnimateChildren.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/resources/VLSSpriteSheetHolder.h"
 
@@ -12,14 +13,7 @@ VLSAnimateAction::VLSAnimateAction(VLSCodeDictionary* properties)
         VLSAnimateAction::initWithProperties(properties);
 }
 
-const std::string& VLSAnimateAction::className() {
-    static const std::string* name = new std::string("VLSAnimateAction");
-    return *name;
-}
-
-const std::string& VLSAnimateAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSAnimateAction)
 
 unsigned VLSAnimateAction::getActionType() const {
     return kActionTypeAnimate;

@@ -9,6 +9,7 @@
 // default false), 502 frame interval (float seconds, default 0.1).
 
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 
@@ -22,8 +23,7 @@ public:
 
     explicit VLSAnimateAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
     bool initWithProperties(VLSCodeDictionary* properties) override;
     engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;

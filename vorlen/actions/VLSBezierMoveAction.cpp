@@ -6,6 +6,7 @@
 #include "vorlen/actions/VLSCCBezierBy.h"
 #include "vorlen/actions/VLSCCBezierTo.h"
 #include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 
 namespace vorlen {
@@ -20,14 +21,7 @@ VLSBezierMoveAction::~VLSBezierMoveAction() {
     releaseSegments();
 }
 
-const std::string& VLSBezierMoveAction::className() {
-    static const std::string* name = new std::string("VLSBezierMoveAction");
-    return *name;
-}
-
-const std::string& VLSBezierMoveAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSBezierMoveAction)
 
 unsigned VLSBezierMoveAction::getActionType() const {
     return kActionTypeMove;

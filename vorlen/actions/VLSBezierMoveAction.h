@@ -13,6 +13,7 @@
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSAnchor.h"
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <vector>
 
@@ -26,8 +27,7 @@ public:
     // Releases the segments.
     ~VLSBezierMoveAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // See the class comment; the segments made are kept (retained) in getSegments, replacing

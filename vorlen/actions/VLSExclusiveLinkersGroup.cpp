@@ -2,6 +2,7 @@
 
 #include "engine/system/Random48.h"
 #include "vorlen/actions/VLSLinkerAction.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSString.h"
@@ -19,14 +20,7 @@ VLSExclusiveLinkersGroup::VLSExclusiveLinkersGroup(VLSCodeDictionary* properties
 
 VLSExclusiveLinkersGroup::~VLSExclusiveLinkersGroup() = default;
 
-const std::string& VLSExclusiveLinkersGroup::className() {
-    static const std::string* name = new std::string("VLSExclusiveLinkersGroup");
-    return *name;
-}
-
-const std::string& VLSExclusiveLinkersGroup::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSExclusiveLinkersGroup)
 
 bool VLSExclusiveLinkersGroup::initWithProperties(VLSCodeDictionary* properties) {
     VLSResource::initWithProperties(properties);

@@ -7,6 +7,7 @@
 //
 // Properties (after those of VLSResource): 201 linkers (id list string), in file order.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSResource.h"
 
 #include <cstdint>
@@ -29,8 +30,7 @@ public:
     explicit VLSExclusiveLinkersGroup(VLSCodeDictionary* properties = nullptr);
     ~VLSExclusiveLinkersGroup() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The resource's codes, then 201. True.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // Nothing to load.

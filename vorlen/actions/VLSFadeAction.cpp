@@ -1,6 +1,7 @@
 #include "vorlen/actions/VLSFadeAction.h"
 
 #include "vorlen/actions/VLSCCFadeChildrenTo.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 
 namespace vorlen {
@@ -10,14 +11,7 @@ VLSFadeAction::VLSFadeAction(VLSCodeDictionary* properties) : VLSIntervalGraphic
         VLSFadeAction::initWithProperties(properties);
 }
 
-const std::string& VLSFadeAction::className() {
-    static const std::string* name = new std::string("VLSFadeAction");
-    return *name;
-}
-
-const std::string& VLSFadeAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSFadeAction)
 
 unsigned VLSFadeAction::getActionType() const {
     return kActionTypeFade;

@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSGlobalLinkerAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
 namespace vorlen {
@@ -12,14 +13,7 @@ VLSGlobalLinkerAction::VLSGlobalLinkerAction(VLSCodeDictionary* properties)
 
 VLSGlobalLinkerAction::~VLSGlobalLinkerAction() = default;
 
-const std::string& VLSGlobalLinkerAction::className() {
-    static const std::string* name = new std::string("VLSGlobalLinkerAction");
-    return *name;
-}
-
-const std::string& VLSGlobalLinkerAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSGlobalLinkerAction)
 
 VLSAction* VLSGlobalLinkerAction::getTargetAction() {
     if (!m_targetCache && m_targetActionId != kNoIndex) {

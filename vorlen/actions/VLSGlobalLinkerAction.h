@@ -5,6 +5,7 @@
 // target only; no start, no stop, no running check, "not while running" ignored).
 
 #include "vorlen/actions/VLSLinkerAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -13,8 +14,7 @@ public:
     explicit VLSGlobalLinkerAction(VLSCodeDictionary* properties = nullptr);
     ~VLSGlobalLinkerAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The resource manager's action with the target id, cached.
     VLSAction* getTargetAction() override;
     // See the class comment.

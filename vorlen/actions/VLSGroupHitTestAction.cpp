@@ -1,6 +1,7 @@
 #include "vorlen/actions/VLSGroupHitTestAction.h"
 
 #include "vorlen/actions/VLSHitTestAction.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/resources/VLSResourceArray.h"
@@ -15,14 +16,7 @@ VLSGroupHitTestAction::VLSGroupHitTestAction(VLSCodeDictionary* properties)
 
 VLSGroupHitTestAction::~VLSGroupHitTestAction() = default;
 
-const std::string& VLSGroupHitTestAction::className() {
-    static const std::string* name = new std::string("VLSGroupHitTestAction");
-    return *name;
-}
-
-const std::string& VLSGroupHitTestAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSGroupHitTestAction)
 
 bool VLSGroupHitTestAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSLinkerAction::initWithProperties(properties);

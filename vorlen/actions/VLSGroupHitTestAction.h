@@ -7,6 +7,7 @@
 // Properties (after those of VLSLinkerAction): 501 hit-test linkers (id list string).
 
 #include "vorlen/actions/VLSLinkerAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <memory>
 
@@ -21,8 +22,7 @@ public:
     explicit VLSGroupHitTestAction(VLSCodeDictionary* properties = nullptr);
     ~VLSGroupHitTestAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // See the class comment.
     void actionCall() override;

@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSHitTestAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -19,14 +20,7 @@ VLSHitTestAction::VLSHitTestAction(VLSCodeDictionary* properties) : VLSInstantCa
 
 VLSHitTestAction::~VLSHitTestAction() = default;
 
-const std::string& VLSHitTestAction::className() {
-    static const std::string* name = new std::string("VLSHitTestAction");
-    return *name;
-}
-
-const std::string& VLSHitTestAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSHitTestAction)
 
 bool VLSHitTestAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);

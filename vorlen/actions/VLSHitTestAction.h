@@ -9,6 +9,7 @@
 // strings), 403 hit source id (index). The other graphic is the target graphic (201).
 
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,7 @@ public:
     explicit VLSHitTestAction(VLSCodeDictionary* properties = nullptr);
     ~VLSHitTestAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The instant call's codes, then 401, 402, 403. A frequent hit test registers as a
     // loading-phase listener (with the manager when project-level, else with its symbol). True.
     bool initWithProperties(VLSCodeDictionary* properties) override;

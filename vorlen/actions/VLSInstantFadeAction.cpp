@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSInstantFadeAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 namespace vorlen {
@@ -10,14 +11,7 @@ VLSInstantFadeAction::VLSInstantFadeAction(VLSCodeDictionary* properties)
         VLSInstantFadeAction::initWithProperties(properties);
 }
 
-const std::string& VLSInstantFadeAction::className() {
-    static const std::string* name = new std::string("VLSInstantFadeAction");
-    return *name;
-}
-
-const std::string& VLSInstantFadeAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSInstantFadeAction)
 
 unsigned VLSInstantFadeAction::getActionType() const {
     return kActionTypeFade;

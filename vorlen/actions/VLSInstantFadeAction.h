@@ -7,6 +7,7 @@
 // Properties (after those of VLSGraphicAction): 501 opacity (unsigned 0..255, default 255).
 
 #include "vorlen/actions/VLSInstantGraphicAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 
@@ -18,8 +19,7 @@ public:
 
     explicit VLSInstantFadeAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
     bool initWithProperties(VLSCodeDictionary* properties) override;
     void instantAction() override;

@@ -2,6 +2,7 @@
 
 #include "engine/actions/MoveActions.h"
 #include "engine/scene/Node.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSInstantMoveAction::VLSInstantMoveAction(VLSCodeDictionary* properties)
         VLSInstantMoveAction::initWithProperties(properties);
 }
 
-const std::string& VLSInstantMoveAction::className() {
-    static const std::string* name = new std::string("VLSInstantMoveAction");
-    return *name;
-}
-
-const std::string& VLSInstantMoveAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSInstantMoveAction)
 
 unsigned VLSInstantMoveAction::getActionType() const {
     return kActionTypeMove;

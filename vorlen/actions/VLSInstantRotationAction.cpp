@@ -2,6 +2,7 @@
 
 #include "engine/actions/RotateActions.h"
 #include "engine/scene/Node.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSInstantRotationAction::VLSInstantRotationAction(VLSCodeDictionary* properties
         VLSInstantRotationAction::initWithProperties(properties);
 }
 
-const std::string& VLSInstantRotationAction::className() {
-    static const std::string* name = new std::string("VLSInstantRotationAction");
-    return *name;
-}
-
-const std::string& VLSInstantRotationAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSInstantRotationAction)
 
 unsigned VLSInstantRotationAction::getActionType() const {
     return kActionTypeRotation;

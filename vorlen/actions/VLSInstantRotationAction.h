@@ -6,6 +6,7 @@
 // Properties (after those of VLSGraphicAction): 501 angle in degrees (float).
 
 #include "vorlen/actions/VLSInstantGraphicAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -15,8 +16,7 @@ public:
 
     explicit VLSInstantRotationAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
     bool initWithProperties(VLSCodeDictionary* properties) override;
     void instantAction() override;

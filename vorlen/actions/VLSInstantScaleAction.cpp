@@ -2,6 +2,7 @@
 
 #include "engine/actions/ScaleActions.h"
 #include "engine/scene/Node.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSInstantScaleAction::VLSInstantScaleAction(VLSCodeDictionary* properties)
         VLSInstantScaleAction::initWithProperties(properties);
 }
 
-const std::string& VLSInstantScaleAction::className() {
-    static const std::string* name = new std::string("VLSInstantScaleAction");
-    return *name;
-}
-
-const std::string& VLSInstantScaleAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSInstantScaleAction)
 
 unsigned VLSInstantScaleAction::getActionType() const {
     return kActionTypeScale;

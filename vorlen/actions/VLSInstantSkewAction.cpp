@@ -2,6 +2,7 @@
 
 #include "engine/actions/SkewActions.h"
 #include "engine/scene/Node.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSInstantSkewAction::VLSInstantSkewAction(VLSCodeDictionary* properties)
         VLSInstantSkewAction::initWithProperties(properties);
 }
 
-const std::string& VLSInstantSkewAction::className() {
-    static const std::string* name = new std::string("VLSInstantSkewAction");
-    return *name;
-}
-
-const std::string& VLSInstantSkewAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSInstantSkewAction)
 
 unsigned VLSInstantSkewAction::getActionType() const {
     return kActionTypeSkew;

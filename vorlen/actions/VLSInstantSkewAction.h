@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSInstantGraphicAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -17,8 +18,7 @@ public:
 
     explicit VLSInstantSkewAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
     bool initWithProperties(VLSCodeDictionary* properties) override;
     void instantAction() override;

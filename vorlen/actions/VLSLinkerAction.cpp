@@ -2,6 +2,7 @@
 
 #include "engine/system/Random48.h"
 #include "vorlen/actions/VLSExclusiveLinkersGroup.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
@@ -21,14 +22,7 @@ VLSLinkerAction::VLSLinkerAction(VLSCodeDictionary* properties) : VLSInstantCall
 
 VLSLinkerAction::~VLSLinkerAction() = default;
 
-const std::string& VLSLinkerAction::className() {
-    static const std::string* name = new std::string("VLSLinkerAction");
-    return *name;
-}
-
-const std::string& VLSLinkerAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSLinkerAction)
 
 bool VLSLinkerAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);

@@ -18,6 +18,7 @@
 // (condition 4, index), 409 not while running.
 
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 #include <string>
@@ -60,8 +61,7 @@ public:
     explicit VLSLinkerAction(VLSCodeDictionary* properties = nullptr);
     ~VLSLinkerAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The instant call's codes, then the linker's (see the class comment); the codes that
     // depend on the condition are read for that condition only. True.
     bool initWithProperties(VLSCodeDictionary* properties) override;

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCMoveBy.h"
 #include "vorlen/actions/VLSCCMoveTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSMoveAction::VLSMoveAction(VLSCodeDictionary* properties) : VLSIntervalGraphic
         VLSMoveAction::initWithProperties(properties);
 }
 
-const std::string& VLSMoveAction::className() {
-    static const std::string* name = new std::string("VLSMoveAction");
-    return *name;
-}
-
-const std::string& VLSMoveAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSMoveAction)
 
 unsigned VLSMoveAction::getActionType() const {
     return kActionTypeMove;

@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSNotificationAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/resources/VLSResourceManager.h"
@@ -14,14 +15,7 @@ VLSNotificationAction::VLSNotificationAction(VLSCodeDictionary* properties)
 
 VLSNotificationAction::~VLSNotificationAction() = default;
 
-const std::string& VLSNotificationAction::className() {
-    static const std::string* name = new std::string("VLSNotificationAction");
-    return *name;
-}
-
-const std::string& VLSNotificationAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSNotificationAction)
 
 bool VLSNotificationAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);

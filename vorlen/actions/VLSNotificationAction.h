@@ -6,6 +6,7 @@
 // Properties (after those of VLSInstantCallAction): 501 message.
 
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <string>
 
@@ -18,8 +19,7 @@ public:
     explicit VLSNotificationAction(VLSCodeDictionary* properties = nullptr);
     ~VLSNotificationAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // General.
     unsigned getActionType() const override;

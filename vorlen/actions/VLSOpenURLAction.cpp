@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSOpenURLAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/player/VLSUtil.h"
@@ -13,14 +14,7 @@ VLSOpenURLAction::VLSOpenURLAction(VLSCodeDictionary* properties) : VLSInstantCa
 
 VLSOpenURLAction::~VLSOpenURLAction() = default;
 
-const std::string& VLSOpenURLAction::className() {
-    static const std::string* name = new std::string("VLSOpenURLAction");
-    return *name;
-}
-
-const std::string& VLSOpenURLAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSOpenURLAction)
 
 bool VLSOpenURLAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);

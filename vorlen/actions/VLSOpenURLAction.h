@@ -5,6 +5,7 @@
 // Properties (after those of VLSInstantCallAction): 401 address.
 
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,7 @@ public:
     explicit VLSOpenURLAction(VLSCodeDictionary* properties = nullptr);
     ~VLSOpenURLAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // General.
     unsigned getActionType() const override;

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCRotateBy.h"
 #include "vorlen/actions/VLSCCRotateTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -12,14 +13,7 @@ VLSRotationAction::VLSRotationAction(VLSCodeDictionary* properties)
         VLSRotationAction::initWithProperties(properties);
 }
 
-const std::string& VLSRotationAction::className() {
-    static const std::string* name = new std::string("VLSRotationAction");
-    return *name;
-}
-
-const std::string& VLSRotationAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSRotationAction)
 
 unsigned VLSRotationAction::getActionType() const {
     return kActionTypeRotation;

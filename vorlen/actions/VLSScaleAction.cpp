@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCScaleBy.h"
 #include "vorlen/actions/VLSCCScaleTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSScaleAction::VLSScaleAction(VLSCodeDictionary* properties) : VLSIntervalGraph
         VLSScaleAction::initWithProperties(properties);
 }
 
-const std::string& VLSScaleAction::className() {
-    static const std::string* name = new std::string("VLSScaleAction");
-    return *name;
-}
-
-const std::string& VLSScaleAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSScaleAction)
 
 unsigned VLSScaleAction::getActionType() const {
     return kActionTypeScale;

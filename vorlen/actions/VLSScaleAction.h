@@ -7,6 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -16,8 +17,7 @@ public:
 
     explicit VLSScaleAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
     bool initWithProperties(VLSCodeDictionary* properties) override;
     engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;

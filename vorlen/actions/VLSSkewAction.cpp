@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCSkewBy.h"
 #include "vorlen/actions/VLSCCSkewTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSSkewAction::VLSSkewAction(VLSCodeDictionary* properties) : VLSIntervalGraphic
         VLSSkewAction::initWithProperties(properties);
 }
 
-const std::string& VLSSkewAction::className() {
-    static const std::string* name = new std::string("VLSSkewAction");
-    return *name;
-}
-
-const std::string& VLSSkewAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSkewAction)
 
 unsigned VLSSkewAction::getActionType() const {
     return kActionTypeSkew;

@@ -1,6 +1,7 @@
 #include "vorlen/actions/VLSSymbolControlAction.h"
 
 #include "vorlen/actions/VLSLinkerAction.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSSymbol.h"
@@ -25,14 +26,7 @@ VLSSymbolControlAction* VLSSymbolControlAction::createForSymbol(VLSSymbol* symbo
     return action;
 }
 
-const std::string& VLSSymbolControlAction::className() {
-    static const std::string* name = new std::string("VLSSymbolControlAction");
-    return *name;
-}
-
-const std::string& VLSSymbolControlAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSymbolControlAction)
 
 bool VLSSymbolControlAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);

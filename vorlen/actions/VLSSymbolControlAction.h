@@ -8,6 +8,7 @@
 // Properties (after those of VLSInstantCallAction): 401 operation.
 
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 #include <string>
@@ -40,8 +41,7 @@ public:
     // 0, no target. Made with one reference for the caller.
     static VLSSymbolControlAction* createForSymbol(VLSSymbol* symbol, std::uint32_t id);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The operation on the container symbol; nothing without one or for an unknown operation.
     void actionCall() override;

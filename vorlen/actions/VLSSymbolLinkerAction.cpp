@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSSymbolLinkerAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSSymbol.h"
@@ -15,14 +16,7 @@ VLSSymbolLinkerAction::VLSSymbolLinkerAction(VLSCodeDictionary* properties)
 
 VLSSymbolLinkerAction::~VLSSymbolLinkerAction() = default;
 
-const std::string& VLSSymbolLinkerAction::className() {
-    static const std::string* name = new std::string("VLSSymbolLinkerAction");
-    return *name;
-}
-
-const std::string& VLSSymbolLinkerAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSymbolLinkerAction)
 
 bool VLSSymbolLinkerAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSLinkerAction::initWithProperties(properties);

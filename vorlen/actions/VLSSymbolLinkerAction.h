@@ -7,6 +7,7 @@
 // Properties (after those of VLSLinkerAction): 501 target sprite id (index).
 
 #include "vorlen/actions/VLSLinkerAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -19,8 +20,7 @@ public:
     explicit VLSSymbolLinkerAction(VLSCodeDictionary* properties = nullptr);
     ~VLSSymbolLinkerAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // When the condition holds and the sprite exists: sendLinkMessage(the sprite's symbol).
     void actionCall() override;

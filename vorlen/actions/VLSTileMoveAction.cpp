@@ -3,6 +3,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/scene/Node.h"
 #include "vorlen/actions/VLSCCTickingAction.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSGeometry.h"
 #include "vorlen/core/VLSLimits.h"
@@ -22,14 +23,7 @@ VLSTileMoveAction::VLSTileMoveAction(VLSCodeDictionary* properties) : VLSAction(
         VLSTileMoveAction::initWithProperties(properties);
 }
 
-const std::string& VLSTileMoveAction::className() {
-    static const std::string* name = new std::string("VLSTileMoveAction");
-    return *name;
-}
-
-const std::string& VLSTileMoveAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSTileMoveAction)
 
 unsigned VLSTileMoveAction::getActionType() const {
     return kActionTypeGeneral;

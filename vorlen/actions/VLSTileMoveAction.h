@@ -19,6 +19,7 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSAction.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSTickHandler.h"
 
 #include <cstdint>
@@ -38,8 +39,7 @@ public:
 
     explicit VLSTileMoveAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The repeat, for ever, of a ticking action with this action as handler. Autoreleased.

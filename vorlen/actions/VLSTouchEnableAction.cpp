@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSTouchEnableAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSGraphic.h"
@@ -15,14 +16,7 @@ VLSTouchEnableAction::VLSTouchEnableAction(VLSCodeDictionary* properties)
 
 VLSTouchEnableAction::~VLSTouchEnableAction() = default;
 
-const std::string& VLSTouchEnableAction::className() {
-    static const std::string* name = new std::string("VLSTouchEnableAction");
-    return *name;
-}
-
-const std::string& VLSTouchEnableAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSTouchEnableAction)
 
 bool VLSTouchEnableAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);

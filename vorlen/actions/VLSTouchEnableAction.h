@@ -8,6 +8,7 @@
 // Properties (after those of VLSInstantCallAction): 401 enable.
 
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 #include <string>
@@ -21,8 +22,7 @@ public:
     explicit VLSTouchEnableAction(VLSCodeDictionary* properties = nullptr);
     ~VLSTouchEnableAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // General.
     unsigned getActionType() const override;

@@ -2,6 +2,7 @@
 
 #include "vorlen/actions/VLSCCBezierBy.h"
 #include "vorlen/actions/VLSCCBezierTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSVariableBezierMoveAction::VLSVariableBezierMoveAction(VLSCodeDictionary* prop
         VLSVariableBezierMoveAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableBezierMoveAction::className() {
-    static const std::string* name = new std::string("VLSVariableBezierMoveAction");
-    return *name;
-}
-
-const std::string& VLSVariableBezierMoveAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableBezierMoveAction)
 
 bool VLSVariableBezierMoveAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSBezierMoveAction::initWithProperties(properties);

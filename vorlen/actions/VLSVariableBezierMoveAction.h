@@ -10,6 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSBezierMoveAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -22,8 +23,7 @@ public:
 
     explicit VLSVariableBezierMoveAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // Sets the value of getCurrentTargetPosition() in the graphic engine action; then the action
     // starts.

@@ -1,6 +1,7 @@
 #include "vorlen/actions/VLSVariableFadeAction.h"
 
 #include "vorlen/actions/VLSCCFadeChildrenTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -10,14 +11,7 @@ VLSVariableFadeAction::VLSVariableFadeAction(VLSCodeDictionary* properties)
         VLSVariableFadeAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableFadeAction::className() {
-    static const std::string* name = new std::string("VLSVariableFadeAction");
-    return *name;
-}
-
-const std::string& VLSVariableFadeAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableFadeAction)
 
 bool VLSVariableFadeAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSFadeAction::initWithProperties(properties);

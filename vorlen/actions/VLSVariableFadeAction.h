@@ -9,6 +9,7 @@
 // Properties (after those of VLSFadeAction): 601 opacity expression id (index).
 
 #include "vorlen/actions/VLSFadeAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -20,8 +21,7 @@ public:
 
     explicit VLSVariableFadeAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic engine action's target opacity := getCurrentTargetFade(); then the action
     // starts.

@@ -1,5 +1,7 @@
 #include "vorlen/actions/VLSVariableInstantFadeAction.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 namespace vorlen {
 
 VLSVariableInstantFadeAction::VLSVariableInstantFadeAction(VLSCodeDictionary* properties)
@@ -8,14 +10,7 @@ VLSVariableInstantFadeAction::VLSVariableInstantFadeAction(VLSCodeDictionary* pr
         VLSVariableInstantFadeAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableInstantFadeAction::className() {
-    static const std::string* name = new std::string("VLSVariableInstantFadeAction");
-    return *name;
-}
-
-const std::string& VLSVariableInstantFadeAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableInstantFadeAction)
 
 bool VLSVariableInstantFadeAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantFadeAction::initWithProperties(properties);

@@ -8,6 +8,7 @@
 // Properties (after those of VLSInstantFadeAction): 601 opacity expression id (index).
 
 #include "vorlen/actions/VLSInstantFadeAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -19,8 +20,7 @@ public:
 
     explicit VLSVariableInstantFadeAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // value := getCurrentTargetFade(), then the instant fade.
     void instantAction() override;

@@ -1,5 +1,7 @@
 #include "vorlen/actions/VLSVariableInstantMoveAction.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 namespace vorlen {
 
 VLSVariableInstantMoveAction::VLSVariableInstantMoveAction(VLSCodeDictionary* properties)
@@ -8,14 +10,7 @@ VLSVariableInstantMoveAction::VLSVariableInstantMoveAction(VLSCodeDictionary* pr
         VLSVariableInstantMoveAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableInstantMoveAction::className() {
-    static const std::string* name = new std::string("VLSVariableInstantMoveAction");
-    return *name;
-}
-
-const std::string& VLSVariableInstantMoveAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableInstantMoveAction)
 
 bool VLSVariableInstantMoveAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantMoveAction::initWithProperties(properties);

@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSInstantMoveAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -20,8 +21,7 @@ public:
 
     explicit VLSVariableInstantMoveAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // value := getCurrentTargetMove(), then the instant move.
     void instantAction() override;

@@ -1,5 +1,7 @@
 #include "vorlen/actions/VLSVariableInstantRotationAction.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 namespace vorlen {
 
 VLSVariableInstantRotationAction::VLSVariableInstantRotationAction(VLSCodeDictionary* properties)
@@ -8,14 +10,7 @@ VLSVariableInstantRotationAction::VLSVariableInstantRotationAction(VLSCodeDictio
         VLSVariableInstantRotationAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableInstantRotationAction::className() {
-    static const std::string* name = new std::string("VLSVariableInstantRotationAction");
-    return *name;
-}
-
-const std::string& VLSVariableInstantRotationAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableInstantRotationAction)
 
 bool VLSVariableInstantRotationAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantRotationAction::initWithProperties(properties);

@@ -6,6 +6,7 @@
 // Properties (after those of VLSInstantRotationAction): 601 angle expression id (index).
 
 #include "vorlen/actions/VLSInstantRotationAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -17,8 +18,7 @@ public:
 
     explicit VLSVariableInstantRotationAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // value := getCurrentTargetRotation(), then the instant rotation.
     void instantAction() override;

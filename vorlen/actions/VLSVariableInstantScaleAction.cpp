@@ -1,5 +1,7 @@
 #include "vorlen/actions/VLSVariableInstantScaleAction.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 namespace vorlen {
 
 VLSVariableInstantScaleAction::VLSVariableInstantScaleAction(VLSCodeDictionary* properties)
@@ -8,14 +10,7 @@ VLSVariableInstantScaleAction::VLSVariableInstantScaleAction(VLSCodeDictionary* 
         VLSVariableInstantScaleAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableInstantScaleAction::className() {
-    static const std::string* name = new std::string("VLSVariableInstantScaleAction");
-    return *name;
-}
-
-const std::string& VLSVariableInstantScaleAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableInstantScaleAction)
 
 bool VLSVariableInstantScaleAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantScaleAction::initWithProperties(properties);

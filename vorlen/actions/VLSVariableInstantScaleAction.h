@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSInstantScaleAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -20,8 +21,7 @@ public:
 
     explicit VLSVariableInstantScaleAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // value := getCurrentTargetScale(), then the instant scale.
     void instantAction() override;

@@ -1,5 +1,7 @@
 #include "vorlen/actions/VLSVariableInstantSkewAction.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 namespace vorlen {
 
 VLSVariableInstantSkewAction::VLSVariableInstantSkewAction(VLSCodeDictionary* properties)
@@ -8,14 +10,7 @@ VLSVariableInstantSkewAction::VLSVariableInstantSkewAction(VLSCodeDictionary* pr
         VLSVariableInstantSkewAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableInstantSkewAction::className() {
-    static const std::string* name = new std::string("VLSVariableInstantSkewAction");
-    return *name;
-}
-
-const std::string& VLSVariableInstantSkewAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableInstantSkewAction)
 
 bool VLSVariableInstantSkewAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantSkewAction::initWithProperties(properties);

@@ -2,6 +2,7 @@
 
 #include "vorlen/actions/VLSCCMoveBy.h"
 #include "vorlen/actions/VLSCCMoveTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSVariableMoveAction::VLSVariableMoveAction(VLSCodeDictionary* properties)
         VLSVariableMoveAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableMoveAction::className() {
-    static const std::string* name = new std::string("VLSVariableMoveAction");
-    return *name;
-}
-
-const std::string& VLSVariableMoveAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableMoveAction)
 
 bool VLSVariableMoveAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSMoveAction::initWithProperties(properties);

@@ -2,6 +2,7 @@
 
 #include "vorlen/actions/VLSCCRotateBy.h"
 #include "vorlen/actions/VLSCCRotateTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSVariableRotationAction::VLSVariableRotationAction(VLSCodeDictionary* properti
         VLSVariableRotationAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableRotationAction::className() {
-    static const std::string* name = new std::string("VLSVariableRotationAction");
-    return *name;
-}
-
-const std::string& VLSVariableRotationAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableRotationAction)
 
 bool VLSVariableRotationAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSRotationAction::initWithProperties(properties);

@@ -7,6 +7,7 @@
 // Properties (after those of VLSRotationAction): 601 angle expression id (index).
 
 #include "vorlen/actions/VLSRotationAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -18,8 +19,7 @@ public:
 
     explicit VLSVariableRotationAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic engine action's angle := getCurrentTargetRotation(); then the action starts.
     void startFunc() override;

@@ -2,6 +2,7 @@
 
 #include "vorlen/actions/VLSCCScaleBy.h"
 #include "vorlen/actions/VLSCCScaleTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSVariableScaleAction::VLSVariableScaleAction(VLSCodeDictionary* properties)
         VLSVariableScaleAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableScaleAction::className() {
-    static const std::string* name = new std::string("VLSVariableScaleAction");
-    return *name;
-}
-
-const std::string& VLSVariableScaleAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableScaleAction)
 
 bool VLSVariableScaleAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSScaleAction::initWithProperties(properties);

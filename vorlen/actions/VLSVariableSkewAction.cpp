@@ -2,6 +2,7 @@
 
 #include "vorlen/actions/VLSCCSkewBy.h"
 #include "vorlen/actions/VLSCCSkewTo.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -11,14 +12,7 @@ VLSVariableSkewAction::VLSVariableSkewAction(VLSCodeDictionary* properties)
         VLSVariableSkewAction::initWithProperties(properties);
 }
 
-const std::string& VLSVariableSkewAction::className() {
-    static const std::string* name = new std::string("VLSVariableSkewAction");
-    return *name;
-}
-
-const std::string& VLSVariableSkewAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVariableSkewAction)
 
 bool VLSVariableSkewAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSSkewAction::initWithProperties(properties);

@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSSkewAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -20,8 +21,7 @@ public:
 
     explicit VLSVariableSkewAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // Sets the value of getCurrentTargetSkew() in the graphic engine action; then the action
     // starts.

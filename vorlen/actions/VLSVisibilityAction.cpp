@@ -1,5 +1,6 @@
 #include "vorlen/actions/VLSVisibilityAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 
@@ -11,14 +12,7 @@ VLSVisibilityAction::VLSVisibilityAction(VLSCodeDictionary* properties)
         VLSVisibilityAction::initWithProperties(properties);
 }
 
-const std::string& VLSVisibilityAction::className() {
-    static const std::string* name = new std::string("VLSVisibilityAction");
-    return *name;
-}
-
-const std::string& VLSVisibilityAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVisibilityAction)
 
 unsigned VLSVisibilityAction::getActionType() const {
     return kActionTypeVisibility;

@@ -9,6 +9,7 @@
 // visibility expression (boolean, default false).
 
 #include "vorlen/actions/VLSInstantGraphicAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -19,8 +20,7 @@ public:
 
     explicit VLSVisibilityAction(VLSCodeDictionary* properties = nullptr);
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
     bool initWithProperties(VLSCodeDictionary* properties) override;
     void instantAction() override;

@@ -1,5 +1,7 @@
 #include "vorlen/core/VLSArray.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 namespace vorlen {
 
 VLSArray::VLSArray(const VLSArray& other) : VLSObject() {
@@ -10,14 +12,7 @@ VLSArray::~VLSArray() {
     clear();
 }
 
-const std::string& VLSArray::className() {
-    static const std::string* name = new std::string("VLSArray");
-    return *name;
-}
-
-const std::string& VLSArray::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSArray)
 
 VLSArray* VLSArray::array() {
     return static_cast<VLSArray*>((new VLSArray())->autorelease());

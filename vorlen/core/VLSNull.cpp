@@ -1,19 +1,14 @@
 #include "vorlen/core/VLSNull.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 namespace vorlen {
 
 VLSNull::VLSNull() {
     makePermanent();
 }
 
-const std::string& VLSNull::className() {
-    static const std::string* name = new std::string("VLSNull");
-    return *name;
-}
-
-const std::string& VLSNull::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSNull)
 
 VLSNull* VLSNull::null() {
     // Created on first use, never destroyed.

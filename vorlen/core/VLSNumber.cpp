@@ -1,5 +1,7 @@
 #include "vorlen/core/VLSNumber.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,14 +45,7 @@ VLSNumber* make(int kind, VLSNumberData data) {
 
 VLSNumber::VLSNumber(int kind, VLSNumberData value) : m_kind(kind), m_value(value) {}
 
-const std::string& VLSNumber::className() {
-    static const std::string* name = new std::string("VLSNumber");
-    return *name;
-}
-
-const std::string& VLSNumber::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSNumber)
 
 VLSNumber* VLSNumber::numberWithBoolean(bool value) {
     VLSNumberData data = zeroData();

@@ -1,20 +1,13 @@
 #include "vorlen/core/VLSObject.h"
 
 #include "vorlen/core/VLSAutoreleasePool.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
 VLSObject::~VLSObject() = default;
 
-const std::string& VLSObject::className() {
-    // Never destroyed: names stay valid while static objects are torn down.
-    static const std::string* name = new std::string("VLSObject");
-    return *name;
-}
-
-const std::string& VLSObject::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSObject)
 
 void VLSObject::releaseLast() {
     // A permanent object keeps its count of 1 or less.

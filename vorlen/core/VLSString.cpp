@@ -1,5 +1,6 @@
 #include "vorlen/core/VLSString.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSPositionList.h"
@@ -159,14 +160,7 @@ VLSString::VLSString(const VLSChunkList& chunks, unsigned count, unsigned chunkS
     setValue(chunks, count, chunkSize);
 }
 
-const std::string& VLSString::className() {
-    static const std::string* name = new std::string("VLSString");
-    return *name;
-}
-
-const std::string& VLSString::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSString)
 
 namespace {
 

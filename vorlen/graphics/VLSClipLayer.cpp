@@ -1,5 +1,6 @@
 #include "vorlen/graphics/VLSClipLayer.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -14,14 +15,7 @@ VLSClipLayer::VLSClipLayer(VLSCodeDictionary* properties) : VLSGraphicGroup(null
 
 VLSClipLayer::~VLSClipLayer() = default;
 
-const std::string& VLSClipLayer::className() {
-    static const std::string* name = new std::string("VLSClipLayer");
-    return *name;
-}
-
-const std::string& VLSClipLayer::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSClipLayer)
 
 bool VLSClipLayer::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSGraphicGroup::initWithProperties(properties))

@@ -6,6 +6,7 @@
 // (0, 0, size)), 402 clip in parent space.
 
 #include "engine/base/Geometry.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 
 #include <cstdint>
@@ -24,8 +25,7 @@ public:
     explicit VLSClipLayer(VLSCodeDictionary* properties = nullptr);
     ~VLSClipLayer() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The group's replica plus clip rect and clip-in-parent-space flag.
     VLSResource* replicate(VLSResource* target) override;

@@ -2,6 +2,7 @@
 
 #include "engine/render/GlShim.h"
 #include "engine/scene/Node.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -59,14 +60,7 @@ VLSGraphic::~VLSGraphic() {
         m_node->release();
 }
 
-const std::string& VLSGraphic::className() {
-    static const std::string* name = new std::string("VLSGraphic");
-    return *name;
-}
-
-const std::string& VLSGraphic::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSGraphic)
 
 bool VLSGraphic::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSResource::initWithProperties(properties))

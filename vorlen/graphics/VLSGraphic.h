@@ -14,6 +14,7 @@
 
 #include "engine/base/Affine.h"
 #include "engine/base/Geometry.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSResource.h"
 
 #include <array>
@@ -83,8 +84,7 @@ public:
     // Releases the node; frees the linker arrays and the bindings map.
     ~VLSGraphic() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // Reads the codes listed above, each only when present. The parent id reads as an index;
     // position and size are converted from pixels to points; opacity sets the stored and the
     // running opacity. A value of another type than expected is ignored like a missing one.

@@ -3,6 +3,7 @@
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/scene/Node.h"
 #include "vorlen/actions/VLSAction.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -40,14 +41,7 @@ VLSGraphicGroup::VLSGraphicGroup(VLSCodeDictionary* properties) : VLSGraphic(nul
 
 VLSGraphicGroup::~VLSGraphicGroup() = default;
 
-const std::string& VLSGraphicGroup::className() {
-    static const std::string* name = new std::string("VLSGraphicGroup");
-    return *name;
-}
-
-const std::string& VLSGraphicGroup::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSGraphicGroup)
 
 bool VLSGraphicGroup::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSGraphic::initWithProperties(properties))

@@ -11,6 +11,7 @@
 
 #include "engine/base/Affine.h"
 #include "engine/base/Geometry.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 #include <array>
@@ -58,8 +59,7 @@ public:
     // Frees the children array, the particle list and the body polygon.
     ~VLSGraphicGroup() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic part, then uses sprite frames, initial and current frame index, children share
     // node, drag restricted, drag area, body shape, body rect and visibility expression id

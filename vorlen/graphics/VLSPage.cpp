@@ -1,6 +1,7 @@
 #include "vorlen/graphics/VLSPage.h"
 
 #include "engine/scene/Node.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -44,14 +45,7 @@ VLSPage::~VLSPage() {
     m_world.reset();
 }
 
-const std::string& VLSPage::className() {
-    static const std::string* name = new std::string("VLSPage");
-    return *name;
-}
-
-const std::string& VLSPage::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSPage)
 
 bool VLSPage::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)

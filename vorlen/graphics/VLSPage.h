@@ -6,6 +6,7 @@
 // the action groups of the page gestures: swipe left, swipe right, shake and empty tap.
 
 #include "engine/base/Geometry.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSSymbol.h"
 
 #include <cstdint>
@@ -48,8 +49,7 @@ public:
     explicit VLSPage(VLSCodeDictionary* properties = nullptr);
     ~VLSPage() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
 
     // The symbol's codes, then the page's. Page flags come from 509, or from 501, 502 and 412
     // when 509 is absent; gravity scale and direction are read only with the physics flag.

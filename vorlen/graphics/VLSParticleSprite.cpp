@@ -3,6 +3,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
@@ -34,14 +35,7 @@ VLSParticleSprite::~VLSParticleSprite() {
         m_particleHolder->decreaseReference();
 }
 
-const std::string& VLSParticleSprite::className() {
-    static const std::string* name = new std::string("VLSParticleSprite");
-    return *name;
-}
-
-const std::string& VLSParticleSprite::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSParticleSprite)
 
 bool VLSParticleSprite::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSGraphic::initWithProperties(properties))

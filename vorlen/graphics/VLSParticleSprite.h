@@ -7,6 +7,7 @@
 //
 // Property (after those of VLSGraphic): 301 particle id (index).
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 #include <cstdint>
@@ -30,8 +31,7 @@ public:
     // Releases the system and lets go of the holder.
     ~VLSParticleSprite() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic's replica, then the particle id.
     VLSResource* replicate(VLSResource* target) override;

@@ -6,6 +6,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
@@ -38,14 +39,7 @@ VLSSprite::~VLSSprite() {
         m_imageHolder->decreaseReference();
 }
 
-const std::string& VLSSprite::className() {
-    static const std::string* name = new std::string("VLSSprite");
-    return *name;
-}
-
-const std::string& VLSSprite::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSprite)
 
 bool VLSSprite::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSGraphic::initWithProperties(properties))

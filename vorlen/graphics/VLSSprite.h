@@ -13,6 +13,7 @@
 // 305 frame index (integer).
 
 #include "engine/base/Geometry.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 #include <cstdint>
@@ -40,8 +41,7 @@ public:
     // Releases the engine sprite and lets go of the holder (its use count drops by one).
     ~VLSSprite() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The graphic's codes, then 303, 304 and 305, each only when present.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic's replica, then frame from parent, image id and frame index.

@@ -1,5 +1,6 @@
 #include "vorlen/graphics/VLSSubProjectSprite.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/graphics/VLSSymbol.h"
@@ -14,14 +15,7 @@ VLSSubProjectSprite::VLSSubProjectSprite(VLSCodeDictionary* properties) : VLSSym
 
 VLSSubProjectSprite::~VLSSubProjectSprite() = default;
 
-const std::string& VLSSubProjectSprite::className() {
-    static const std::string* name = new std::string("VLSSubProjectSprite");
-    return *name;
-}
-
-const std::string& VLSSubProjectSprite::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSubProjectSprite)
 
 bool VLSSubProjectSprite::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSSymbolSprite::initWithProperties(properties))

@@ -5,6 +5,7 @@
 //
 // Property (after those of VLSSymbolSprite): 401 sub-project name (the project id).
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"
 
 #include <cstdint>
@@ -23,8 +24,7 @@ public:
     explicit VLSSubProjectSprite(VLSCodeDictionary* properties = nullptr);
     ~VLSSubProjectSprite() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The symbol sprite's replica, then the sub-project name.
     VLSResource* replicate(VLSResource* target) override;

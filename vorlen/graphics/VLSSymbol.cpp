@@ -16,6 +16,7 @@
 #include "vorlen/actions/VLSPausableAction.h"
 #include "vorlen/actions/VLSSymbolControlAction.h"
 #include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
@@ -90,14 +91,7 @@ VLSSymbol::~VLSSymbol() {
         m_heldManager->release();
 }
 
-const std::string& VLSSymbol::className() {
-    static const std::string* name = new std::string("VLSSymbol");
-    return *name;
-}
-
-const std::string& VLSSymbol::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSymbol)
 
 bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)

@@ -14,6 +14,7 @@
 
 #include "engine/base/Affine.h"
 #include "engine/base/Geometry.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSTickHandler.h"
 #include "vorlen/graphics/VLSTouch.h"
@@ -84,8 +85,7 @@ public:
     explicit VLSSymbol(VLSCodeDictionary* properties = nullptr);
     ~VLSSymbol() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
 
     // Reads 407 first, then the group's codes, then the symbol's own (see the constants). The
     // resources of 406 are made through the resource manager with this symbol as their

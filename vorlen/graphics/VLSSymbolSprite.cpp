@@ -1,6 +1,7 @@
 #include "vorlen/graphics/VLSSymbolSprite.h"
 
 #include "engine/scene/Node.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -26,14 +27,7 @@ VLSSymbolSprite::~VLSSymbolSprite() {
     }
 }
 
-const std::string& VLSSymbolSprite::className() {
-    static const std::string* name = new std::string("VLSSymbolSprite");
-    return *name;
-}
-
-const std::string& VLSSymbolSprite::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSymbolSprite)
 
 bool VLSSymbolSprite::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSGraphic::initWithProperties(properties))

@@ -9,6 +9,7 @@
 // 303 reset shared symbol (boolean).
 
 #include "engine/base/Geometry.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSTouch.h"
 
@@ -35,8 +36,7 @@ public:
     // Clears the symbol's parent link, then releases the symbol.
     ~VLSSymbolSprite() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic's replica, then symbol name, area and reset flag (the symbol is made anew).
     VLSResource* replicate(VLSResource* target) override;

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextLayout.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -49,14 +50,7 @@ VLSTextLabel::~VLSTextLabel() {
         m_label->release();
 }
 
-const std::string& VLSTextLabel::className() {
-    static const std::string* name = new std::string("VLSTextLabel");
-    return *name;
-}
-
-const std::string& VLSTextLabel::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSTextLabel)
 
 bool VLSTextLabel::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSGraphic::initWithProperties(properties))

@@ -10,6 +10,7 @@
 // alignment (0 left, 1 centre, 2 right), 307 font colour ("r,g,b,a").
 
 #include "engine/base/Geometry.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
 #include <cstdint>
@@ -46,8 +47,7 @@ public:
     // Releases the engine label.
     ~VLSTextLabel() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The graphic's codes, then 301 to 307, each only when present.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic's replica, then every stored field of the label (not the running text).

@@ -1,5 +1,6 @@
 #include "vorlen/graphics/VLSTransitionSymbol.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/resources/VLSResourceArray.h"
 
@@ -12,14 +13,7 @@ VLSTransitionSymbol::VLSTransitionSymbol(VLSCodeDictionary* properties) : VLSSym
 
 VLSTransitionSymbol::~VLSTransitionSymbol() = default;
 
-const std::string& VLSTransitionSymbol::className() {
-    static const std::string* name = new std::string("VLSTransitionSymbol");
-    return *name;
-}
-
-const std::string& VLSTransitionSymbol::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSTransitionSymbol)
 
 VLSGraphic* VLSTransitionSymbol::containerAt(std::uint32_t position) {
     VLSResourceArray* children = getChildren();

@@ -4,6 +4,7 @@
 // first children are the containers of the outgoing and the incoming page. The project file
 // does not store the two positions; they are set through the setters and default to none.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSSymbol.h"
 
 #include <cstdint>
@@ -16,8 +17,7 @@ public:
     explicit VLSTransitionSymbol(VLSCodeDictionary* properties = nullptr);
     ~VLSTransitionSymbol() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
 
     // The first child of the child at that position of the children array; none when the
     // position is none or outside the array, or that child has no children.

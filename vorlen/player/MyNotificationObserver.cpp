@@ -1,5 +1,6 @@
 #include "vorlen/player/MyNotificationObserver.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/player/JniCommunicator.h"
 
 namespace vorlen {
@@ -7,14 +8,7 @@ namespace vorlen {
 MyNotificationObserver::MyNotificationObserver() = default;
 MyNotificationObserver::~MyNotificationObserver() = default;
 
-const std::string& MyNotificationObserver::className() {
-    static const std::string name = "MyNotificationObserver";
-    return name;
-}
-
-const std::string& MyNotificationObserver::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(MyNotificationObserver)
 
 void MyNotificationObserver::notify(const char* message) {
     JniCommunicator::getInstatnce()->notify(message ? message : "");

@@ -3,6 +3,7 @@
 // The player's notification observer: every notification it hears goes to the host's static
 // method notify(String) of com/vorlensoft/vorlenlib/JniCommunicator.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
 
 namespace vorlen {
@@ -12,8 +13,7 @@ public:
     MyNotificationObserver();
     ~MyNotificationObserver() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
 
     void notify(const char* message) override;
 };

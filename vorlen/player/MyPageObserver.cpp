@@ -3,6 +3,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSCCPageScene.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VorlenPlayer.h"
@@ -12,14 +13,7 @@ namespace vorlen {
 MyPageObserver::MyPageObserver() = default;
 MyPageObserver::~MyPageObserver() = default;
 
-const std::string& MyPageObserver::className() {
-    static const std::string name = "MyPageObserver";
-    return name;
-}
-
-const std::string& MyPageObserver::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(MyPageObserver)
 
 void MyPageObserver::willEnterPage(VLSSymbol*) {}
 

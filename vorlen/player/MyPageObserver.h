@@ -3,6 +3,7 @@
 // The player's page observer and notification observer: forwards notifications to the host and,
 // when a book-control action asks to leave the project, stops the player on the next frame.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/player/MyNotificationObserver.h"
 #include "vorlen/player/VLSPageObserver.h"
 
@@ -13,8 +14,7 @@ public:
     MyPageObserver();
     ~MyPageObserver() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
 
     // Nothing.
     void willEnterPage(VLSSymbol* page) override;

@@ -1,5 +1,6 @@
 #include "vorlen/player/VLSBookControlAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/player/VLSPageController.h"
@@ -14,14 +15,7 @@ VLSBookControlAction::VLSBookControlAction(VLSCodeDictionary* properties)
 
 VLSBookControlAction::~VLSBookControlAction() = default;
 
-const std::string& VLSBookControlAction::className() {
-    static const std::string* name = new std::string("VLSBookControlAction");
-    return *name;
-}
-
-const std::string& VLSBookControlAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSBookControlAction)
 
 bool VLSBookControlAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);

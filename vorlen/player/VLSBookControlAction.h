@@ -7,6 +7,7 @@
 // Properties (after those of VLSInstantCallAction): 501 command.
 
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 #include <string>
@@ -24,8 +25,7 @@ public:
     explicit VLSBookControlAction(VLSCodeDictionary* properties = nullptr);
     ~VLSBookControlAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // Kind 0.
     unsigned getActionType() const override;

@@ -1,5 +1,6 @@
 #include "vorlen/player/VLSChangeProjectAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/player/VLSPageController.h"
 
 namespace vorlen {
@@ -12,14 +13,7 @@ VLSChangeProjectAction::VLSChangeProjectAction(VLSCodeDictionary* properties)
 
 VLSChangeProjectAction::~VLSChangeProjectAction() = default;
 
-const std::string& VLSChangeProjectAction::className() {
-    static const std::string* name = new std::string("VLSChangeProjectAction");
-    return *name;
-}
-
-const std::string& VLSChangeProjectAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSChangeProjectAction)
 
 void VLSChangeProjectAction::go(VLSPageController* controller, const std::string& target) {
     // A project that does not load leaves the running one as it is (the controller answers

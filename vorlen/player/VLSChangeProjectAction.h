@@ -3,6 +3,7 @@
 // A page move whose target is a project id: the page controller loads that project from its
 // recorded path and shows its start page. It reads the same properties as a page move.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/player/VLSPageMoveAction.h"
 
 namespace vorlen {
@@ -12,8 +13,7 @@ public:
     explicit VLSChangeProjectAction(VLSCodeDictionary* properties = nullptr);
     ~VLSChangeProjectAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
 
 protected:
     // The controller's gotoProject.

@@ -1,5 +1,6 @@
 #include "vorlen/player/VLSDevice.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -20,14 +21,7 @@ VLSDevice::VLSDevice(const VLSDevice& other) = default;
 
 VLSDevice::~VLSDevice() = default;
 
-const std::string& VLSDevice::className() {
-    static const std::string name("VLSDevice");
-    return name;
-}
-
-const std::string& VLSDevice::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSDevice)
 
 bool VLSDevice::initWithProperties(VLSCodeDictionary* properties) {
     m_error.clear();

@@ -1,6 +1,7 @@
 #include "vorlen/player/VLSDeviceInfo.h"
 
 #include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/player/VLSDevice.h"
@@ -34,14 +35,7 @@ VLSDeviceInfo::VLSDeviceInfo(const VLSDeviceInfo& other)
 
 VLSDeviceInfo::~VLSDeviceInfo() = default;
 
-const std::string& VLSDeviceInfo::className() {
-    static const std::string name("VLSDeviceInfo");
-    return name;
-}
-
-const std::string& VLSDeviceInfo::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSDeviceInfo)
 
 bool VLSDeviceInfo::refuse(std::string reason) {
     m_devices.clear();

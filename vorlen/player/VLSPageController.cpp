@@ -11,6 +11,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/system/Log.h"
 #include "engine/transitions/TransitionFactory.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCPageScene.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
@@ -54,14 +55,7 @@ VLSPageController* VLSPageController::existingPageController() {
     return g_instance;
 }
 
-const std::string& VLSPageController::className() {
-    static const std::string name = "VLSPageController";
-    return name;
-}
-
-const std::string& VLSPageController::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSPageController)
 
 VLSPageController::VLSPageController() : m_touchDelegate(new VLSCCPageTouchDelegate(this)) {
     // Sub-projects are found by the directories the host made known.

@@ -1,5 +1,6 @@
 #include "vorlen/player/VLSPageMoveAction.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -20,14 +21,7 @@ VLSPageMoveAction::VLSPageMoveAction(VLSCodeDictionary* properties)
 
 VLSPageMoveAction::~VLSPageMoveAction() = default;
 
-const std::string& VLSPageMoveAction::className() {
-    static const std::string* name = new std::string("VLSPageMoveAction");
-    return *name;
-}
-
-const std::string& VLSPageMoveAction::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSPageMoveAction)
 
 bool VLSPageMoveAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSInstantCallAction::initWithProperties(properties);

@@ -12,6 +12,7 @@
 // manager's table).
 
 #include "vorlen/actions/VLSInstantCallAction.h"
+#include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 #include <string>
@@ -46,8 +47,7 @@ public:
     explicit VLSPageMoveAction(VLSCodeDictionary* properties = nullptr);
     ~VLSPageMoveAction() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // Kind 1.
     unsigned getActionType() const override;

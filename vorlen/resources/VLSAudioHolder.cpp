@@ -3,6 +3,7 @@
 #include "engine/audio/SimAudio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
@@ -21,14 +22,7 @@ VLSAudioHolder::~VLSAudioHolder() {
         engine::Director::shared().getScheduler().unscheduleAllForTarget(this);
 }
 
-const std::string& VLSAudioHolder::className() {
-    static const std::string* name = new std::string("VLSAudioHolder");
-    return *name;
-}
-
-const std::string& VLSAudioHolder::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSAudioHolder)
 
 bool VLSAudioHolder::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSMedium::initWithProperties(properties))

@@ -9,6 +9,7 @@
 // checker while its music plays: every kVLSPlayTimeCheckInterval seconds it reads the music
 // position and, when it is not 0, has the project's music play-time binding update its variable.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSMedium.h"
 
 #include <cstdint>
@@ -27,8 +28,7 @@ public:
     explicit VLSAudioHolder(VLSCodeDictionary* properties = nullptr);
     ~VLSAudioHolder() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The medium's codes, then 301, 302 and 303, each when present.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCodeDictionary* properties() override;

@@ -4,6 +4,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -25,14 +26,7 @@ VLSImageHolder::~VLSImageHolder() {
         m_texture->release();
 }
 
-const std::string& VLSImageHolder::className() {
-    static const std::string* name = new std::string("VLSImageHolder");
-    return *name;
-}
-
-const std::string& VLSImageHolder::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSImageHolder)
 
 bool VLSImageHolder::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSMedium::initWithProperties(properties))

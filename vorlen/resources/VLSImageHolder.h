@@ -12,6 +12,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSMedium.h"
 
 #include <cstdint>
@@ -35,8 +36,7 @@ public:
     explicit VLSImageHolder(VLSCodeDictionary* properties = nullptr);
     ~VLSImageHolder() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The medium's codes, then 301 and 302, each when present.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCodeDictionary* properties() override;

@@ -1,6 +1,7 @@
 #include "vorlen/resources/VLSMedium.h"
 
 #include "engine/system/FileUtils.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/resources/VLSResourceManager.h"
@@ -14,14 +15,7 @@ VLSMedium::VLSMedium(VLSCodeDictionary* properties) : VLSResource(nullptr) {
 
 VLSMedium::~VLSMedium() = default;
 
-const std::string& VLSMedium::className() {
-    static const std::string* name = new std::string("VLSMedium");
-    return *name;
-}
-
-const std::string& VLSMedium::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSMedium)
 
 bool VLSMedium::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSResource::initWithProperties(properties))

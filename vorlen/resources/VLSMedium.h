@@ -9,6 +9,7 @@
 // holder then has no path, which counts as a missing file. The resource manager points the
 // capture and recording holders into the save directory with setRuntimeFullPath.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSResource.h"
 
 #include <cstdint>
@@ -25,8 +26,7 @@ public:
     explicit VLSMedium(VLSCodeDictionary* properties = nullptr);
     ~VLSMedium() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The resource's codes, then 201 (file name) when present.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The resource's codes and, when not empty, 201.

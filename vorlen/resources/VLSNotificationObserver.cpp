@@ -1,5 +1,7 @@
 #include "vorlen/resources/VLSNotificationObserver.h"
 
+#include "vorlen/core/VLSClassName.h"
+
 namespace vorlen {
 
 VLSNotificationObserver::VLSNotificationObserver(VLSCodeDictionary* properties)
@@ -7,14 +9,7 @@ VLSNotificationObserver::VLSNotificationObserver(VLSCodeDictionary* properties)
 
 VLSNotificationObserver::~VLSNotificationObserver() = default;
 
-const std::string& VLSNotificationObserver::className() {
-    static const std::string* name = new std::string("VLSNotificationObserver");
-    return *name;
-}
-
-const std::string& VLSNotificationObserver::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSNotificationObserver)
 
 void VLSNotificationObserver::notify(const char* message) {
     (void)message;

@@ -3,6 +3,7 @@
 // A resource that receives the notifications posted through the resource manager: the base of
 // every action and of the objects the player registers for notifications.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSResource.h"
 
 namespace vorlen {
@@ -12,8 +13,7 @@ public:
     explicit VLSNotificationObserver(VLSCodeDictionary* properties = nullptr);
     ~VLSNotificationObserver() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
 
     // Called with the message posted; nothing by default.
     virtual void notify(const char* message);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/system/PropertyList.h"
+#include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
@@ -15,14 +16,7 @@ VLSParticleHolder::~VLSParticleHolder() {
         m_definition->release();
 }
 
-const std::string& VLSParticleHolder::className() {
-    static const std::string* name = new std::string("VLSParticleHolder");
-    return *name;
-}
-
-const std::string& VLSParticleHolder::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSParticleHolder)
 
 void VLSParticleHolder::preloadData() {
     getParticleDict();

@@ -5,6 +5,7 @@
 // kept; a file that cannot be read gives null (logged by the reader, naming the file) and the
 // next use tries again.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSMedium.h"
 
 #include <string>
@@ -20,8 +21,7 @@ public:
     explicit VLSParticleHolder(VLSCodeDictionary* properties = nullptr);
     ~VLSParticleHolder() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
 
     // getParticleDict().
     void preloadData() override;

@@ -1,5 +1,6 @@
 #include "vorlen/resources/VLSResource.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -17,15 +18,7 @@ VLSResource::VLSResource(VLSCodeDictionary* properties) {
 
 VLSResource::~VLSResource() = default;
 
-const std::string& VLSResource::className() {
-    // Never destroyed: names stay valid while static objects are torn down.
-    static const std::string* name = new std::string("VLSResource");
-    return *name;
-}
-
-const std::string& VLSResource::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSResource)
 
 void VLSResource::clearCachedData() {}
 

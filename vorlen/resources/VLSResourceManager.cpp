@@ -10,6 +10,7 @@
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/core/VLFReader.h"
 #include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
@@ -153,14 +154,7 @@ VLSResourceManager::VLSResourceManager(const char* projectId, const char* direct
     engine::Random48::shared().seedFromClock(static_cast<long>(engine::Clock::shared().time()));
 }
 
-const std::string& VLSResourceManager::className() {
-    static const std::string* name = new std::string("VLSResourceManager");
-    return *name;
-}
-
-const std::string& VLSResourceManager::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSResourceManager)
 
 VLSResourceManager::~VLSResourceManager() {
     m_destroying = true;

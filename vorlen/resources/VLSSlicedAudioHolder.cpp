@@ -11,6 +11,7 @@
 #include "vorlen/actions/VLSCCDelayTime.h"
 #include "vorlen/actions/VLSCCSequence.h"
 #include "vorlen/actions/VLSPausableAction.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSString.h"
@@ -39,14 +40,7 @@ VLSSlicedAudioHolder::~VLSSlicedAudioHolder() {
     }
 }
 
-const std::string& VLSSlicedAudioHolder::className() {
-    static const std::string* name = new std::string("VLSSlicedAudioHolder");
-    return *name;
-}
-
-const std::string& VLSSlicedAudioHolder::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSlicedAudioHolder)
 
 bool VLSSlicedAudioHolder::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSAudioHolder::initWithProperties(properties))

@@ -14,6 +14,7 @@
 // Decisions: a delay that comes out negative (a slice shorter than 0.5 s) waits 0 s; a holder
 // without slice lengths has no sequence and plays nothing.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 
 #include <memory>
@@ -36,8 +37,7 @@ public:
     explicit VLSSlicedAudioHolder(VLSCodeDictionary* properties = nullptr);
     ~VLSSlicedAudioHolder() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The audio holder's codes, then 401 when present.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCodeDictionary* properties() override;

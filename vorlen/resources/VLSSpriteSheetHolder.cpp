@@ -2,6 +2,7 @@
 
 #include "engine/scene/SpriteFrameCache.h"
 #include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/resources/VLSSpriteFrame.h"
 
@@ -15,14 +16,7 @@ VLSSpriteSheetHolder::VLSSpriteSheetHolder(VLSCodeDictionary* properties)
 
 VLSSpriteSheetHolder::~VLSSpriteSheetHolder() = default;
 
-const std::string& VLSSpriteSheetHolder::className() {
-    static const std::string* name = new std::string("VLSSpriteSheetHolder");
-    return *name;
-}
-
-const std::string& VLSSpriteSheetHolder::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSSpriteSheetHolder)
 
 bool VLSSpriteSheetHolder::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSImageHolder::initWithProperties(properties))

@@ -8,6 +8,7 @@
 // The frames are loaded into the engine's sprite-frame cache on first use. A list that is missing
 // or cannot be read, and a frame key the list does not hold, leave null engine frames.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSImageHolder.h"
 
 #include <cstddef>
@@ -32,8 +33,7 @@ public:
     explicit VLSSpriteSheetHolder(VLSCodeDictionary* properties = nullptr);
     ~VLSSpriteSheetHolder() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The image holder's codes, then 401: one frame per dictionary (other elements skipped).
     bool initWithProperties(VLSCodeDictionary* properties) override;
 

@@ -1,5 +1,6 @@
 #include "vorlen/resources/VLSVideoHolder.h"
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 
@@ -12,14 +13,7 @@ VLSVideoHolder::VLSVideoHolder(VLSCodeDictionary* properties) : VLSMedium(nullpt
 
 VLSVideoHolder::~VLSVideoHolder() = default;
 
-const std::string& VLSVideoHolder::className() {
-    static const std::string* name = new std::string("VLSVideoHolder");
-    return *name;
-}
-
-const std::string& VLSVideoHolder::getClassName() const {
-    return className();
-}
+VLS_DEFINE_CLASS_NAME(VLSVideoHolder)
 
 bool VLSVideoHolder::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSMedium::initWithProperties(properties))

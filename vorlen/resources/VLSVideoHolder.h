@@ -3,6 +3,7 @@
 // A video of the project. The holder only names the file: the video layer hands the run-time
 // full path to the host's video player. Code 301 is a flag the player does not use.
 
+#include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSMedium.h"
 
 #include <cstdint>
@@ -19,8 +20,7 @@ public:
     explicit VLSVideoHolder(VLSCodeDictionary* properties = nullptr);
     ~VLSVideoHolder() override;
 
-    static const std::string& className();
-    const std::string& getClassName() const override;
+    VLS_DECLARE_CLASS_NAME()
     // The medium's codes, then 301 when present.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCodeDictionary* properties() override;
