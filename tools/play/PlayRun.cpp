@@ -101,8 +101,24 @@ private:
         m_err << "vorlen-play: " << why << "\n";
         return status;
     }
+    // The events (taps and swipes expanded), the --snapshot pictures, and when the run ends.
+    struct Plan {
+        std::vector<PlayRun::Scheduled> items;
+        double end = 0.0;
+        long long lastFrame = 0;
+    };
+
     int check();
     void wire();
+    Plan makePlan() const;
+    // The launch as the Java host does it; a project that does not load fails the run.
+    int launch();
+    void callLaunchEntryPoints();
+    // Frames until the plan's end, a quit or the director's own end.
+    void play(const Plan& plan);
+    // The --snapshot-every pictures due by this frame.
+    void takeIntervalSnapshots(long long frame, double end, long long& everyIndex);
+    int finish();
     // The loading error of the project: the log line of the failed load when there is one.
     std::string loadError() const;
     void deliver(const PlayEvent& event);
@@ -328,23 +344,30 @@ int Session::run() {
     if (const int status = check(); status != PlayRun::kExitOk)
         return status;
     wire();
+    const Plan plan = makePlan();
+    if (const int status = launch(); status != PlayRun::kExitOk)
+        return status;
+    play(plan);
+    return finish();
+}
 
+Session::Plan Session::makePlan() const {
     const PlayOptions& o = m_options;
-    const int fps = o.fps;
-    std::vector<PlayRun::Scheduled> plan = PlayRun::schedule(m_events, fps);
+    Plan plan;
+    plan.items = PlayRun::schedule(m_events, o.fps);
 
-    double end = PlayOptions::kDefaultRunWithoutEvents;
+    plan.end = PlayOptions::kDefaultRunWithoutEvents;
     if (o.until) {
-        end = *o.until;
+        plan.end = *o.until;
     } else {
-        if (!plan.empty()) {
+        if (!plan.items.empty()) {
             double last = 0.0;
-            for (const PlayRun::Scheduled& item : plan)
+            for (const PlayRun::Scheduled& item : plan.items)
                 last = std::max(last, item.event.time);
-            end = last + PlayOptions::kDefaultRunAfterLastEvent;
+            plan.end = last + PlayOptions::kDefaultRunAfterLastEvent;
         }
         for (const PlayOptions::Snapshot& snapshot : o.snapshots)
-            end = std::max(end, snapshot.time);
+            plan.end = std::max(plan.end, snapshot.time);
     }
     // The --snapshot pictures join the plan, ahead of the events of the same frame.
     std::vector<PlayRun::Scheduled> pictures;
@@ -353,16 +376,20 @@ int Session::run() {
         event.kind = PlayEvent::Kind::Snapshot;
         event.time = snapshot.time;
         event.text = snapshot.file;
-        pictures.push_back({PlayRun::frameFor(snapshot.time, fps), std::move(event)});
+        pictures.push_back({PlayRun::frameFor(snapshot.time, o.fps), std::move(event)});
     }
-    plan.insert(plan.begin(), pictures.begin(), pictures.end());
+    plan.items.insert(plan.items.begin(), pictures.begin(), pictures.end());
     std::stable_sort(
-        plan.begin(), plan.end(),
+        plan.items.begin(), plan.items.end(),
         [](const PlayRun::Scheduled& a, const PlayRun::Scheduled& b) { return a.frame < b.frame; });
-    const long long lastFrame = PlayRun::frameFor(end, fps);
+    plan.lastFrame = PlayRun::frameFor(plan.end, o.fps);
+    return plan;
+}
 
-    // The launch, as the Java host does it. A given seed stays fixed for the whole run: loading
-    // a project seeds from the clock only without one.
+int Session::launch() {
+    const PlayOptions& o = m_options;
+    // A given seed stays fixed for the whole run: loading a project seeds from the clock only
+    // without one.
     if (o.seed)
         engine::Random48::shared().setFixedSeed(*o.seed);
     else
@@ -372,20 +399,7 @@ int Session::run() {
     if (!m_logFile)
         engine::Log::setSink(nullptr);
     engine::Log::setListener([this](const std::string& line) { m_launchLog.push_back(line); });
-    JNIEnv* env = m_jvm->getEnv();
-    for (const auto& [id, directory] : o.projects) {
-        JavaString d(env, directory), i(env, id);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_setProjectPath(env, nullptr, d, i);
-    }
-    {
-        JavaString d(env, o.projectDirectory), i(env, m_projectId);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_setProjectPath(env, nullptr, d, i);
-        JavaString page(env, o.startPage), unused(env, ""), data(env, o.dataDirectory);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_SetVorlenPlayerStatus(
-            env, nullptr, d, i, page, o.width, o.height, JNI_FALSE, unused, data);
-    }
-    VLSPageController::sharedPageController()->addPageObserver(m_observer.get());
-    engine::EngineEntry::surfaceCreated(o.width, o.height);
+    callLaunchEntryPoints();
     engine::Log::setListener({});
     if (!m_logFile)
         engine::Log::setSink(stderr);
@@ -410,32 +424,39 @@ int Session::run() {
     }
     m_trace.begin(m_traceFile.is_open() ? static_cast<std::ostream*>(&m_traceFile) : &m_out, now(),
                   m_projectId, startPage);
+    return PlayRun::kExitOk;
+}
 
-    const float dt = 1.0f / static_cast<float>(fps);
+void Session::callLaunchEntryPoints() {
+    const PlayOptions& o = m_options;
+    JNIEnv* env = m_jvm->getEnv();
+    for (const auto& [id, directory] : o.projects) {
+        JavaString d(env, directory), i(env, id);
+        Java_com_vorlensoft_vorlenlib_JniCommunicator_setProjectPath(env, nullptr, d, i);
+    }
+    {
+        JavaString d(env, o.projectDirectory), i(env, m_projectId);
+        Java_com_vorlensoft_vorlenlib_JniCommunicator_setProjectPath(env, nullptr, d, i);
+        JavaString page(env, o.startPage), unused(env, ""), data(env, o.dataDirectory);
+        Java_com_vorlensoft_vorlenlib_JniCommunicator_SetVorlenPlayerStatus(
+            env, nullptr, d, i, page, o.width, o.height, JNI_FALSE, unused, data);
+    }
+    VLSPageController::sharedPageController()->addPageObserver(m_observer.get());
+    engine::EngineEntry::surfaceCreated(o.width, o.height);
+}
+
+void Session::play(const Plan& plan) {
+    const float dt = 1.0f / static_cast<float>(m_options.fps);
     long long frame = 0;
     std::size_t next = 0;
     long long everyIndex = 1;
     for (;;) {
-        while (next < plan.size() && plan[next].frame <= frame && !m_stopped)
-            deliver(plan[next++].event);
+        while (next < plan.items.size() && plan.items[next].frame <= frame && !m_stopped)
+            deliver(plan.items[next++].event);
         if (m_stopped)
             break;
-        if (o.snapshotInterval > 0.0) {
-            bool taken = false;
-            for (;;) {
-                const double at = static_cast<double>(everyIndex) * o.snapshotInterval;
-                if (at > end || PlayRun::frameFor(at, fps) > frame)
-                    break;
-                ++everyIndex;
-                if (taken)
-                    continue;
-                char name[32];
-                std::snprintf(name, sizeof name, "frame-%05lld.png", frame);
-                takeSnapshot(joinPath(o.snapshotDirectory, name));
-                taken = true;
-            }
-        }
-        if (frame >= lastFrame) {
+        takeIntervalSnapshots(frame, plan.end, everyIndex);
+        if (frame >= plan.lastFrame) {
             stop("end");
             break;
         }
@@ -447,11 +468,34 @@ int Session::run() {
             break;
         }
     }
+}
+
+void Session::takeIntervalSnapshots(long long frame, double end, long long& everyIndex) {
+    const PlayOptions& o = m_options;
+    if (o.snapshotInterval <= 0.0)
+        return;
+    // Every interval that falls due by this frame is counted; the frame gives one picture.
+    bool taken = false;
+    for (;;) {
+        const double at = static_cast<double>(everyIndex) * o.snapshotInterval;
+        if (at > end || PlayRun::frameFor(at, o.fps) > frame)
+            break;
+        ++everyIndex;
+        if (taken)
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%05lld.png", frame);
+        takeSnapshot(joinPath(o.snapshotDirectory, name));
+        taken = true;
+    }
+}
+
+int Session::finish() {
     m_trace.flush();
     if (m_traceFile.is_open()) {
         m_traceFile.close();
         if (!m_traceFile)
-            return fail(PlayRun::kExitUsage, o.traceFile + ": cannot write the trace");
+            return fail(PlayRun::kExitUsage, m_options.traceFile + ": cannot write the trace");
     }
     return m_snapshotFailed ? PlayRun::kExitUsage : PlayRun::kExitOk;
 }
