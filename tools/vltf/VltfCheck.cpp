@@ -1,5 +1,6 @@
 #include "tools/vltf/VltfCheck.h"
 
+#include "engine/base/Ref.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
@@ -9,12 +10,21 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSPathFields.h"
 #include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/graphics/VLSSymbolSprite.h"
 #include "vorlen/player/VLSDevice.h"
 #include "vorlen/player/VLSDeviceInfo.h"
 #include "vorlen/player/VLSPlatform.h"
+#include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSClassFactory.h"
+#include "vorlen/resources/VLSImageHolder.h"
+#include "vorlen/resources/VLSMedium.h"
+#include "vorlen/resources/VLSParticleHolder.h"
 #include "vorlen/resources/VLSResource.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/resources/VLSSlicedAudioHolder.h"
+#include "vorlen/resources/VLSSpriteSheetHolder.h"
+#include "vorlen/resources/VLSVideoHolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,28 +40,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Class codes the check looks into.
-constexpr std::uint32_t kAudioHolder = 3001;
-constexpr std::uint32_t kImageHolder = 3002;
-constexpr std::uint32_t kSpriteSheetHolder = 3003;
-constexpr std::uint32_t kParticleHolder = 3004;
-constexpr std::uint32_t kVideoHolder = 3005;
-constexpr std::uint32_t kSlicedAudioHolder = 3006;
-constexpr std::uint32_t kSymbolSprite = 1005;
+// The kinds of resource the check looks into, told by the class the factory makes for a code.
+enum class Kind { Other, Audio, Image, SpriteSheet, Particle, Video, SlicedAudio, SymbolSprite };
 
-// Media holders: 201 file name; a sliced sound lists its slice durations in 401.
-constexpr std::uint32_t kMediaFileName = 201;
-constexpr std::uint32_t kSliceDurations = 401;
-// Symbols: 407 slot count, 406 resources (the first describes the symbol itself), id lists,
-// 411 init script id; a symbol sprite names its symbol in 301.
-constexpr std::uint32_t kSymbolSlots = 407;
-constexpr std::uint32_t kSymbolResources = 406;
-constexpr std::uint32_t kSymbolIdLists[] = {402, 408, 409, 410, 416};
-constexpr std::uint32_t kSymbolInitScript = 411;
-constexpr std::uint32_t kSpriteSymbolName = 301;
-// Resource indexes 1 to 3 of a symbol stand for built-in actions made on demand.
-constexpr std::uint32_t kSymbolBuiltInFirst = 1;
-constexpr std::uint32_t kSymbolBuiltInLast = 3;
+Kind kindForClassCode(std::uint32_t code) {
+    const char* name = VLSClassFactory::classNameForClassCode(code);
+    if (!name)
+        return Kind::Other;
+    const std::pair<const std::string&, Kind> kinds[] = {
+        {VLSAudioHolder::className(), Kind::Audio},
+        {VLSImageHolder::className(), Kind::Image},
+        {VLSSpriteSheetHolder::className(), Kind::SpriteSheet},
+        {VLSParticleHolder::className(), Kind::Particle},
+        {VLSVideoHolder::className(), Kind::Video},
+        {VLSSlicedAudioHolder::className(), Kind::SlicedAudio},
+        {VLSSymbolSprite::className(), Kind::SymbolSprite},
+    };
+    for (const auto& [className, kind] : kinds) {
+        if (className == name)
+            return kind;
+    }
+    return Kind::Other;
+}
+
+// A symbol's id lists: prologue groups, the touch listeners and the two-finger owners.
+constexpr std::uint32_t kSymbolIdLists[] = {
+    VLSSymbol::kPropertyPrologueActionGroups, VLSSymbol::kPropertyTouchBeganListeners,
+    VLSSymbol::kPropertyTouchMovedListeners, VLSSymbol::kPropertyTouchEndedListeners,
+    VLSSymbol::kPropertyMultiTouchOwners};
 
 // The project's index properties, with what they name.
 constexpr std::pair<std::uint32_t, const char*> kProjectIndexes[] = {
@@ -65,18 +81,6 @@ constexpr std::pair<std::uint32_t, const char*> kProjectIndexes[] = {
     {VLSResourceManager::kPropertyGyroscopeXVariable, "the gyroscope-X variable"},
     {VLSResourceManager::kPropertyGyroscopeYVariable, "the gyroscope-Y variable"},
     {VLSResourceManager::kPropertyGyroscopeZVariable, "the gyroscope-Z variable"},
-};
-
-// A dictionary read from a file, released at the end of the scope.
-struct Properties {
-    explicit Properties(VLSCodeDictionary* d) : dictionary(d) {}
-    ~Properties() {
-        if (dictionary)
-            dictionary->release();
-    }
-    Properties(const Properties&) = delete;
-    Properties& operator=(const Properties&) = delete;
-    VLSCodeDictionary* dictionary;
 };
 
 // The engine's log is silenced while a project loads (its lines would repeat the findings)
@@ -188,8 +192,9 @@ private:
         }
         m_visited.insert(target);
         std::string reason;
-        Properties properties(VLSResourceManager::readPropertiesFile(target, reason));
-        if (!properties.dictionary)
+        const engine::Ref<VLSCodeDictionary> properties =
+            engine::adoptRef(VLSResourceManager::readPropertiesFile(target, reason));
+        if (!properties)
             report(target, reason);
     }
 
@@ -203,13 +208,14 @@ private:
         m_symbolsSeen.clear();
 
         std::string reason;
-        Properties raw(VLSResourceManager::readPropertiesFile(file, reason));
-        if (!raw.dictionary) {
+        const engine::Ref<VLSCodeDictionary> raw =
+            engine::adoptRef(VLSResourceManager::readPropertiesFile(file, reason));
+        if (!raw) {
             report(file, reason);
             return;
         }
         m_projectId = fileId;
-        if (VLSString* id = raw.dictionary->stringFor(VLSResourceManager::kPropertyProjectId))
+        if (VLSString* id = raw->stringFor(VLSResourceManager::kPropertyProjectId))
             m_projectId = id->getString();
 
         {
@@ -231,17 +237,15 @@ private:
         }
 
         // The project-wide resources and the indexes that refer to them.
-        const std::uint32_t slots =
-            slotCount(raw.dictionary, VLSResourceManager::kPropertyTableSize);
+        const std::uint32_t slots = slotCount(raw, VLSResourceManager::kPropertyTableSize);
         std::vector<bool> declared(slots, false);
-        if (VLSArray* resources =
-                raw.dictionary->arrayFor(VLSResourceManager::kPropertyResources)) {
+        if (VLSArray* resources = raw->arrayFor(VLSResourceManager::kPropertyResources)) {
             for (std::size_t i = 0; i < resources->count(); ++i)
                 checkResource(file, resources->getObjectAtIndex(i), i, "the resource table",
                               declared);
         }
         for (const auto& [code, what] : kProjectIndexes) {
-            VLSNumber* number = raw.dictionary->numberFor(code);
+            VLSNumber* number = raw->numberFor(code);
             if (!number || number->getUnsignedInteger() == 0)
                 continue;
             const std::uint32_t id = number->getUnsignedInteger();
@@ -252,10 +256,9 @@ private:
         }
 
         // The symbols the project names.
-        if (VLSString* start =
-                raw.dictionary->stringFor(VLSResourceManager::kPropertyStartSymbolName))
+        if (VLSString* start = raw->stringFor(VLSResourceManager::kPropertyStartSymbolName))
             queueSymbol(start->getString(), file);
-        if (VLSArray* pages = raw.dictionary->arrayFor(VLSResourceManager::kPropertyPageOrder)) {
+        if (VLSArray* pages = raw->arrayFor(VLSResourceManager::kPropertyPageOrder)) {
             for (std::size_t i = 0; i < pages->count(); ++i) {
                 if (auto* page = dynamic_cast<VLSString*>(pages->getObjectAtIndex(i)))
                     queueSymbol(page->getString(), file);
@@ -314,17 +317,18 @@ private:
         } else {
             declared[id - 1] = true;
         }
-        if (code >= kAudioHolder && code <= kSlicedAudioHolder)
-            checkMedia(file, what, d, code);
-        if (code == kSymbolSprite) {
-            if (VLSString* symbol = d->stringFor(kSpriteSymbolName))
+        const Kind kind = kindForClassCode(code);
+        if (kind == Kind::SymbolSprite) {
+            if (VLSString* symbol = d->stringFor(VLSSymbolSprite::kPropertySymbolName))
                 queueSymbol(symbol->getString(), file);
+        } else if (kind != Kind::Other) {
+            checkMedia(file, what, d, kind);
         }
     }
 
     void checkMedia(const std::string& file, const std::string& what, VLSCodeDictionary* d,
-                    std::uint32_t code) {
-        VLSString* nameValue = d->stringFor(kMediaFileName);
+                    Kind kind) {
+        VLSString* nameValue = d->stringFor(VLSMedium::kPropertyFileName);
         const std::string name = nameValue ? nameValue->getString() : std::string();
         if (name.empty()) {
             report(file, what + " names no media file");
@@ -334,24 +338,24 @@ private:
         VLSString::getPathFields(name, &fields);
         const std::string extension = fields.extension.empty() ? "" : "." + fields.extension;
         std::vector<std::string> names;
-        switch (code) {
-        case kImageHolder:
-        case kSpriteSheetHolder: {
+        switch (kind) {
+        case Kind::Image:
+        case Kind::SpriteSheet: {
             // The image for the project's current device: name_device.ext, without the folder.
             if (!m_haveDevice)
                 return;
             const std::string image = fields.name + "_" + m_device + extension;
             names.push_back(image);
-            if (code == kSpriteSheetHolder) {
+            if (kind == Kind::SpriteSheet) {
                 const std::size_t dot = image.rfind('.');
                 names.push_back(
                     (dot == std::string::npos ? image + "." : image.substr(0, dot + 1)) + "plist");
             }
             break;
         }
-        case kSlicedAudioHolder: {
+        case Kind::SlicedAudio: {
             std::vector<float> durations;
-            if (VLSString* list = d->stringFor(kSliceDurations))
+            if (VLSString* list = d->stringFor(VLSSlicedAudioHolder::kPropertySliceDurations))
                 list->getFloats(durations);
             if (durations.empty())
                 report(file, what + " lists no slices");
@@ -359,9 +363,9 @@ private:
                 names.push_back(fields.name + "_" + std::to_string(i) + extension);
             break;
         }
-        case kAudioHolder:
-        case kParticleHolder:
-        case kVideoHolder:
+        case Kind::Audio:
+        case Kind::Particle:
+        case Kind::Video:
         default:
             names.push_back(name);
             break;
@@ -411,29 +415,30 @@ private:
     void checkSymbolFile(const std::string& path) {
         m_visited.insert(path);
         std::string reason;
-        Properties raw(VLSResourceManager::readPropertiesFile(path, reason));
-        if (!raw.dictionary) {
+        const engine::Ref<VLSCodeDictionary> raw =
+            engine::adoptRef(VLSResourceManager::readPropertiesFile(path, reason));
+        if (!raw) {
             report(path, reason);
             return;
         }
-        VLSNumber* classCode = raw.dictionary->numberFor(VLSResource::kPropertyClassCode);
+        VLSNumber* classCode = raw->numberFor(VLSResource::kPropertyClassCode);
         if (!classCode || !classCode->isKindOfInteger())
             report(path, "the symbol has no class code");
         else if (!VLSClassFactory::classNameForClassCode(classCode->getUnsignedInteger()))
             report(path, "the symbol has an unknown class code " +
                              std::to_string(classCode->getUnsignedInteger()));
 
-        const std::uint32_t slots = slotCount(raw.dictionary, kSymbolSlots);
+        const std::uint32_t slots = slotCount(raw, VLSSymbol::kPropertyResourceSlots);
         std::vector<bool> declared(slots, false);
         if (slots > 0)
             declared[0] = true; // the symbol itself
-        if (VLSArray* resources = raw.dictionary->arrayFor(kSymbolResources)) {
+        if (VLSArray* resources = raw->arrayFor(VLSSymbol::kPropertyResources)) {
             for (std::size_t i = 1; i < resources->count(); ++i)
                 checkResource(path, resources->getObjectAtIndex(i), i, "the symbol's table",
                               declared);
         }
         for (std::uint32_t code : kSymbolIdLists) {
-            VLSString* list = raw.dictionary->stringFor(code);
+            VLSString* list = raw->stringFor(code);
             if (!list)
                 continue;
             std::vector<unsigned> ids;
@@ -441,8 +446,8 @@ private:
             for (unsigned id : ids)
                 checkSymbolId(path, code, id, slots);
         }
-        if (VLSNumber* init = raw.dictionary->numberFor(kSymbolInitScript))
-            checkSymbolId(path, kSymbolInitScript, init->getUnsignedInteger(), slots);
+        if (VLSNumber* init = raw->numberFor(VLSSymbol::kPropertyInitScript))
+            checkSymbolId(path, VLSSymbol::kPropertyInitScript, init->getUnsignedInteger(), slots);
     }
 
     void checkSymbolId(const std::string& path, std::uint32_t code, std::uint32_t id,
@@ -451,7 +456,7 @@ private:
         if (id == 0)
             return;
         const std::uint32_t index = id - 1;
-        if (index >= kSymbolBuiltInFirst && index <= kSymbolBuiltInLast)
+        if (index >= VLSSymbol::kFirstReservedId && index <= VLSSymbol::kLastReservedId)
             return;
         if (index >= slots)
             report(path, "code " + std::to_string(code) + " refers to id " + std::to_string(id) +
