@@ -321,7 +321,7 @@ TEST(VltfJsonFromJson, NulIsRejectedExactlyWhereTheReaderWouldCutTheText) {
 }
 
 TEST(VltfJsonFromJson, TreeHoldsTheKindsTheReaderGives) {
-    VLSObject* root = nullptr;
+    engine::Ref<VLSObject> root;
     float version = 0;
     std::string error;
     ASSERT_TRUE(VltfJson::jsonToTree(
@@ -329,7 +329,7 @@ TEST(VltfJsonFromJson, TreeHoldsTheKindsTheReaderGives) {
         "t.json", root, version, error))
         << error;
     EXPECT_EQ(version, 2.0f);
-    auto* dictionary = dynamic_cast<VLSCodeDictionary*>(root);
+    auto* dictionary = dynamic_cast<VLSCodeDictionary*>(root.get());
     ASSERT_NE(dictionary, nullptr);
     auto* integer = dynamic_cast<VLSNumber*>(dictionary->getObjectForKey(1));
     ASSERT_NE(integer, nullptr);
@@ -351,16 +351,16 @@ TEST(VltfJsonFromJson, TreeHoldsTheKindsTheReaderGives) {
     EXPECT_EQ(array->count(), 0u);
     // The caller's reference is the only one: nothing else keeps the tree.
     EXPECT_EQ(root->getReferenceCount(), 1);
-    root->release();
 }
 
 TEST(VltfJsonFromJson, FailedConversionGivesNoTree) {
-    VLSObject* root = reinterpret_cast<VLSObject*>(1);
+    // A tree held from before is let go: the holder is null after a failure.
+    engine::Ref<VLSObject> root = engine::adoptRef<VLSObject>(new VLSArray());
     float version = 0;
     std::string error;
     EXPECT_FALSE(VltfJson::jsonToTree(R"({"root": {"1": [1, 2, {"2": "x"}, null]}})", "t.json",
                                       root, version, error));
-    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(root.get(), nullptr);
     EXPECT_FALSE(error.empty());
 }
 

@@ -269,23 +269,15 @@ enum class Token { String, Number, Literal, Open };
 
 // Builds the tree from the parser's events. Containers are attached to their parent as soon as
 // they open, so the tree under the root is always owned and an error leaves nothing behind but
-// the root, which the destructor releases.
+// the root, which its holder releases.
 class JsonToTree : public nlohmann::json_sax<Json> {
 public:
     JsonToTree(const std::string& name, std::string_view text) : m_name(name), m_text(text) {}
-    ~JsonToTree() override {
-        if (m_root)
-            m_root->release();
-    }
 
     const char** lastRead() { return &m_last; }
 
-    // The root (a new reference for the caller) once the parse succeeded.
-    VLSObject* takeRoot() {
-        VLSObject* root = m_root;
-        m_root = nullptr;
-        return root;
-    }
+    // The root once the parse succeeded.
+    engine::Ref<VLSObject> takeRoot() { return std::move(m_root); }
     float version() const { return m_version; }
     const std::string& error() const { return m_error; }
 
@@ -310,7 +302,8 @@ public:
     bool boolean(bool value) override {
         VLSNumberData data{};
         data.boolValue = value;
-        return add(new VLSNumber(VLSNumber::kBoolean, data), Token::Literal, value ? 4 : 5);
+        return add(engine::adoptRef(new VLSNumber(VLSNumber::kBoolean, data)), Token::Literal,
+                   value ? 4 : 5);
     }
 
     // The version takes any number (it is kept as a float); other numbers become values.
@@ -341,7 +334,7 @@ public:
             return fail(Token::Number, 0, "real " + raw + " is out of range");
         VLSNumberData data{};
         data.doubleValue = value;
-        return add(new VLSNumber(VLSNumber::kDouble, data), Token::Number, 0);
+        return add(engine::adoptRef(new VLSNumber(VLSNumber::kDouble, data)), Token::Number, 0);
     }
 
     bool string(string_t& value) override {
@@ -350,7 +343,7 @@ public:
         if (value.find('\0', value.size() / kVLFChunkSize * kVLFChunkSize) != string_t::npos)
             return fail(Token::String, 0,
                         "string holds a NUL character where the reader would cut the text");
-        return add(new VLSString(std::move(value)), Token::String, 0);
+        return add(engine::adoptRef(new VLSString(std::move(value))), Token::String, 0);
     }
 
     bool binary(binary_t&) override {
@@ -363,7 +356,7 @@ public:
             return true;
         }
         auto* dictionary = new VLSCodeDictionary();
-        if (!add(dictionary, Token::Open, 1))
+        if (!add(engine::adoptRef<VLSObject>(dictionary), Token::Open, 1))
             return false;
         m_frames.push_back(Frame{Frame::Dictionary, dictionary});
         return true;
@@ -381,7 +374,7 @@ public:
         if (m_frames.empty())
             return notAnObject(Token::Open, 1);
         auto* array = new VLSArray();
-        if (!add(array, Token::Open, 1))
+        if (!add(engine::adoptRef<VLSObject>(array), Token::Open, 1))
             return false;
         m_frames.push_back(Frame{Frame::Array, array});
         return true;
@@ -457,7 +450,7 @@ private:
         VLSNumberData data{};
         // The file keeps the 32 bits; they read back as a signed long.
         data.intValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-        return add(new VLSNumber(VLSNumber::kLong, data), Token::Number, 0);
+        return add(engine::adoptRef(new VLSNumber(VLSNumber::kLong, data)), Token::Number, 0);
     }
 
     bool setVersion(double value) {
@@ -468,13 +461,11 @@ private:
         return true;
     }
 
-    // Takes the new object's reference: stores it in the innermost container (or as the root)
-    // and drops the reference.
-    bool add(VLSObject* object, Token token, std::size_t length) {
-        if (m_frames.empty()) {
-            object->release();
+    // Stores the new object in the innermost container (or as the root); the container keeps
+    // its own reference, the one given here is dropped on return.
+    bool add(engine::Ref<VLSObject> object, Token token, std::size_t length) {
+        if (m_frames.empty())
             return notAnObject(token, length);
-        }
         Frame& frame = m_frames.back();
         bool ok = true;
         switch (frame.type) {
@@ -483,7 +474,6 @@ private:
                 ok = fail(token, length, "\"version\" must be a number");
             } else {
                 m_root = object;
-                object->retain();
             }
             break;
         case Frame::Dictionary:
@@ -499,7 +489,6 @@ private:
             ok = fail(token, length,
                       "nesting deeper than " + std::to_string(kVLFMaxNesting) +
                           " levels cannot be read back");
-        object->release();
         return ok;
     }
 
@@ -562,7 +551,7 @@ private:
     std::string_view m_text;
     const char* m_last = nullptr;
     std::vector<Frame> m_frames;
-    VLSObject* m_root = nullptr;
+    engine::Ref<VLSObject> m_root;
     float m_version = 1.0f;
     std::string m_error;
 };
@@ -639,8 +628,8 @@ bool VltfJson::vltfFileToJson(const std::string& path, std::string& json, std::s
     return vltfToJson(bytes, path, json, error);
 }
 
-bool VltfJson::jsonToTree(std::string_view json, const std::string& name, VLSObject*& root,
-                          float& version, std::string& error) {
+bool VltfJson::jsonToTree(std::string_view json, const std::string& name,
+                          engine::Ref<VLSObject>& root, float& version, std::string& error) {
     root = nullptr;
     JsonToTree builder(name, json);
     const TrackingIterator first(json.data(), builder.lastRead());
@@ -666,12 +655,11 @@ bool VltfJson::writeVltf(VLSObject* root, float version, std::string& vltf) {
 
 bool VltfJson::jsonToVltf(std::string_view json, const std::string& name, std::string& vltf,
                           std::string& error) {
-    VLSObject* root = nullptr;
+    engine::Ref<VLSObject> root;
     float version = 1.0f;
     if (!jsonToTree(json, name, root, version, error))
         return false;
     const bool ok = writeVltf(root, version, vltf);
-    root->release();
     if (!ok)
         error = name + ": cannot write the project file form";
     return ok;

@@ -23,6 +23,8 @@
 // from 1, of the token at fault), "FILE: at /root/406/2: message" for a value of a project file
 // (a JSON pointer into the JSON form).
 
+#include "engine/base/Ref.h"
+
 #include <string>
 #include <string_view>
 
@@ -53,11 +55,10 @@ public:
     // no root object, is an error.
     static bool vltfFileToJson(const std::string& path, std::string& json, std::string& error);
 
-    // Builds the tree of a JSON form. On success root holds a new reference (the caller
-    // releases it) and version the version (1.0 when the JSON form has none). On failure root is
-    // null and error set.
-    static bool jsonToTree(std::string_view json, const std::string& name, VLSObject*& root,
-                           float& version, std::string& error);
+    // Builds the tree of a JSON form. On success root holds it and version the version (1.0
+    // when the JSON form has none). On failure root is null and error set.
+    static bool jsonToTree(std::string_view json, const std::string& name,
+                           engine::Ref<VLSObject>& root, float& version, std::string& error);
 
     // The project file bytes of a JSON form, exactly as the project file writer writes them.
     static bool jsonToVltf(std::string_view json, const std::string& name, std::string& vltf,
