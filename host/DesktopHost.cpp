@@ -438,6 +438,7 @@ float DesktopHost::stopRecording() {
 
 // --- Registration -------------------------------------------------------------------------------
 
+// The table of every host method, one registration each: long, but a list rather than logic.
 void DesktopHost::registerMethods() {
     auto reg = [this](const char* cls, const char* name, const char* signature,
                       engine::FakeJvm::Method method) {

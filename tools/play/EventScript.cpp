@@ -75,7 +75,8 @@ bool parseTouchPhase(const std::string& word, engine::TouchPhase* phase) {
     return true;
 }
 
-// Parses one line without its comment; false with the reason in *why.
+// Parses one line without its comment; false with the reason in *why. One branch per event kind,
+// kept in one function so that the whole grammar of the events file reads in one place.
 bool parseLine(const Words& w, PlayEvent* event, std::string* why) {
     using Kind = PlayEvent::Kind;
     auto fail = [why](const std::string& text) {

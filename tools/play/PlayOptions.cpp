@@ -65,6 +65,7 @@ const char* PlayOptions::usage() {
            "  --help, --version\n";
 }
 
+// One branch per option, in one function so that every option's rules read in one place.
 bool PlayOptions::parse(const std::vector<std::string>& args, PlayOptions* options,
                         std::string* error) {
     PlayOptions result;
