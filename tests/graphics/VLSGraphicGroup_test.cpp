@@ -385,11 +385,9 @@ TEST_F(GraphicGroupTest, ExternalBoundsOutsideASymbolAreTheScaledRectFromTheOrig
 class ParticlesWithSystem : public VLSParticleSprite {
 public:
     ParticlesWithSystem() : VLSParticleSprite(nullptr) {
-        m_system = engine::ParticleSystem::create(engine::ParticleSystem::Definition{});
-        if (m_system) {
-            m_system->retain();
+        m_system.reset(engine::ParticleSystem::create(engine::ParticleSystem::Definition{}));
+        if (m_system)
             m_system->stopSystem();
-        }
     }
 };
 

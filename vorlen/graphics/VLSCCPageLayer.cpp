@@ -29,10 +29,7 @@ VLSCCPageLayer* VLSCCPageLayer::create(const engine::Color4B& color) {
         [&](VLSCCPageLayer& layer) { return layer.initWithColor(color, window); });
 }
 
-VLSCCPageLayer::~VLSCCPageLayer() {
-    if (m_pageTurnSprite)
-        m_pageTurnSprite->release();
-}
+VLSCCPageLayer::~VLSCCPageLayer() = default;
 
 VLSPage* VLSCCPageLayer::getPage() const {
     return dynamic_cast<VLSPage*>(getSymbol());
@@ -153,8 +150,7 @@ void VLSCCPageLayer::runPageTurnBackAction(float duration, bool forward) {
     sprite->setOpacity(static_cast<std::uint8_t>(kPageTurnOpacity));
     sprite->setScale(size.height * kPageTurnHeightFactor / texture->getContentSize().height);
     addChild(sprite);
-    sprite->retain();
-    m_pageTurnSprite = sprite;
+    m_pageTurnSprite.reset(sprite);
     engine::FiniteTimeAction* turn = pageTurnAnimation(sprite, duration, forward, size.width);
     // The layer removes its sprite at the end in both directions.
     sprite->runAction(engine::Sequence::createWithTwoActions(
@@ -188,11 +184,10 @@ engine::FiniteTimeAction* VLSCCPageLayer::pageTurnAnimation(engine::Sprite* spri
 void VLSCCPageLayer::removePageTurnBackSprite() {
     if (!m_pageTurnSprite)
         return;
-    engine::Sprite* sprite = m_pageTurnSprite;
-    m_pageTurnSprite = nullptr;
+    engine::Sprite* sprite = m_pageTurnSprite.detach();
     sprite->removeFromParent(true);
-    // The removal may run inside the sprite's own action: the sprite lives to the end of the
-    // frame.
+    // By hand: the removal may run inside the sprite's own action, so the sprite lives to the
+    // end of the frame.
     sprite->autorelease();
 }
 

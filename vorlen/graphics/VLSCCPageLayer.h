@@ -4,6 +4,7 @@
 // detection), restores the page controller's running touch and starts a waiting prologue when
 // the transition that brought its scene on stage has finished, and runs the page-turn image.
 
+#include "engine/base/Ref.h"
 #include "engine/input/Accelerometer.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 
@@ -77,7 +78,7 @@ private:
     float m_shakeCoolDown = 0.0f;
     bool m_hasShakeSample = false;
     bool m_prologueWaitsForTransition = false;
-    engine::Sprite* m_pageTurnSprite = nullptr;
+    engine::Ref<engine::Sprite> m_pageTurnSprite;
 };
 
 } // namespace vorlen

@@ -25,18 +25,12 @@ VLSCCPageScene* VLSCCPageScene::create() {
         [](VLSCCPageScene& scene) { return scene.init(); });
 }
 
-VLSCCPageScene::~VLSCCPageScene() {
-    if (m_pageTurnSprite)
-        m_pageTurnSprite->release();
-    if (m_symbol)
-        m_symbol->release();
-}
+VLSCCPageScene::~VLSCCPageScene() = default;
 
 bool VLSCCPageScene::initWithSymbol(VLSSymbol* symbol) {
     if (!symbol || m_symbol)
         return false;
-    symbol->retain();
-    m_symbol = symbol;
+    m_symbol.reset(symbol);
     if (engine::Node* root = symbol->getRootNode())
         addChild(root);
     return true;
@@ -57,8 +51,7 @@ void VLSCCPageScene::runPageTurnBackAction(float duration, bool forward, VLSReso
     sprite->setScale(window.height * VLSCCPageLayer::kPageTurnHeightFactor /
                      texture->getContentSize().height);
     addChild(sprite);
-    sprite->retain();
-    m_pageTurnSprite = sprite;
+    m_pageTurnSprite.reset(sprite);
     engine::FiniteTimeAction* turn =
         VLSCCPageLayer::pageTurnAnimation(sprite, duration, forward, window.width);
     if (forward) {
@@ -73,11 +66,10 @@ void VLSCCPageScene::runPageTurnBackAction(float duration, bool forward, VLSReso
 void VLSCCPageScene::removePageTurnBackSprite() {
     if (!m_pageTurnSprite)
         return;
-    engine::Sprite* sprite = m_pageTurnSprite;
-    m_pageTurnSprite = nullptr;
+    engine::Sprite* sprite = m_pageTurnSprite.detach();
     sprite->removeFromParent(true);
-    // The removal may run inside the sprite's own action: the sprite lives to the end of the
-    // frame.
+    // By hand: the removal may run inside the sprite's own action, so the sprite lives to the
+    // end of the frame.
     sprite->autorelease();
 }
 

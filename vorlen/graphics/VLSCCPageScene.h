@@ -5,6 +5,7 @@
 // leaves the stage. A scene made without a page (the controller's snapshot scene) only drops
 // its page-turn image then.
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 
 namespace vorlen {
@@ -43,8 +44,8 @@ public:
     void onExit() override;
 
 private:
-    VLSSymbol* m_symbol = nullptr;
-    engine::Sprite* m_pageTurnSprite = nullptr;
+    engine::Ref<VLSSymbol> m_symbol;
+    engine::Ref<engine::Sprite> m_pageTurnSprite;
 };
 
 } // namespace vorlen

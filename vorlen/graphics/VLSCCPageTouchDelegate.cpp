@@ -16,6 +16,7 @@ namespace vorlen {
 
 VLSCCPageTouchDelegate* VLSCCPageTouchDelegate::create(VLSPageController* controller) {
     auto* delegate = new VLSCCPageTouchDelegate(controller);
+    // Handed back autoreleased, as every create function does.
     delegate->autorelease();
     return delegate;
 }
@@ -23,12 +24,7 @@ VLSCCPageTouchDelegate* VLSCCPageTouchDelegate::create(VLSPageController* contro
 VLSCCPageTouchDelegate::VLSCCPageTouchDelegate(VLSPageController* controller)
     : m_pageController(controller) {}
 
-VLSCCPageTouchDelegate::~VLSCCPageTouchDelegate() {
-    if (m_multiTouchOwner)
-        m_multiTouchOwner->release();
-    if (m_originalState)
-        m_originalState->release();
-}
+VLSCCPageTouchDelegate::~VLSCCPageTouchDelegate() = default;
 
 void VLSCCPageTouchDelegate::registerTouches() {
     engine::Director::shared().getTouchDispatcher().addStandardDelegate(this, kTouchPriority);
@@ -39,9 +35,7 @@ void VLSCCPageTouchDelegate::unregisterTouches() {
 }
 
 void VLSCCPageTouchDelegate::setMultiTouchOwner(VLSGraphicGroup* owner) {
-    if (owner == m_multiTouchOwner)
-        return;
-    engine::assignRetained(m_multiTouchOwner, owner);
+    m_multiTouchOwner.reset(owner);
 }
 
 void VLSCCPageTouchDelegate::clearMultiTouchInformation() {
@@ -115,10 +109,8 @@ void VLSCCPageTouchDelegate::touchesBegan(const engine::TouchSet& touches) {
                 return;
             if (m_multiTouchOwner) {
                 m_ownerTouches[touch].start = sample;
-                if (!m_originalState) {
-                    m_originalState = engine::Node::create();
-                    m_originalState->retain();
-                }
+                if (!m_originalState)
+                    m_originalState.reset(engine::Node::create());
                 saveOriginalNodeStates();
                 continue;
             }

@@ -9,6 +9,7 @@
 // multi-touch information. Cancelled touches are handled as ended ones (phase 1 is sent on).
 
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 #include "engine/input/StandardTouchDelegate.h"
 #include "vorlen/graphics/VLSTouch.h"
 
@@ -83,11 +84,11 @@ private:
     bool dispatchToPage(VLSSymbol* page, const VLSTouch& touch);
     void touchesFinished(const engine::TouchSet& touches);
 
-    VLSGraphicGroup* m_multiTouchOwner = nullptr;
+    engine::Ref<VLSGraphicGroup> m_multiTouchOwner;
     VLSPageController* m_pageController = nullptr;
     std::map<const engine::Touch*, OwnerTouch> m_ownerTouches;
     std::set<const engine::Touch*> m_ignoredTouches;
-    engine::Node* m_originalState = nullptr;
+    engine::Ref<engine::Node> m_originalState;
     std::vector<VLSTouch> m_touchStack;
     const engine::Touch* m_firstTouch = nullptr;
     float m_firstTouchTime = 0.0f;

@@ -21,10 +21,7 @@ VLSCCSymbolLayer* VLSCCSymbolLayer::create(const engine::Color4B& color) {
         [&](VLSCCSymbolLayer& layer) { return layer.initWithColor(color, window); });
 }
 
-VLSCCSymbolLayer::~VLSCCSymbolLayer() {
-    if (m_postAction)
-        m_postAction->release();
-}
+VLSCCSymbolLayer::~VLSCCSymbolLayer() = default;
 
 void VLSCCSymbolLayer::addFinishedActionObserver(VLSActionObserver* observer, VLSAction* action) {
     if (!observer)
@@ -32,15 +29,12 @@ void VLSCCSymbolLayer::addFinishedActionObserver(VLSActionObserver* observer, VL
     if (m_pending.empty() && !m_postAction) {
         // A zero wait, then the delivery: the engine steps the sequence from the next frame on,
         // so observers never run inside the stop of the action they observe.
-        m_postAction = engine::Sequence::createWithTwoActions(
+        m_postAction.reset(engine::Sequence::createWithTwoActions(
             engine::DelayTime::create(0.0f), engine::CallFunc::create([this] {
-                engine::Action* done = m_postAction;
-                m_postAction = nullptr;
+                // Held until the delivery is over: the call runs inside this action.
+                const engine::Ref<engine::Action> done = std::move(m_postAction);
                 postAll();
-                if (done)
-                    done->release();
-            }));
-        m_postAction->retain();
+            })));
         runAction(m_postAction);
     }
     m_pending.emplace_back(observer, action);

@@ -6,6 +6,7 @@
 // with the engine; touches reach symbols through the page touch delegate.
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/LayerColor.h"
 
 #include <utility>
@@ -56,7 +57,7 @@ public:
 private:
     VLSSymbol* m_symbol = nullptr;
     std::vector<std::pair<VLSActionObserver*, VLSAction*>> m_pending;
-    engine::Action* m_postAction = nullptr;
+    engine::Ref<engine::Action> m_postAction;
     // The notices being delivered by postAll, while it runs.
     std::vector<std::pair<VLSActionObserver*, VLSAction*>>* m_delivering = nullptr;
 };

@@ -44,18 +44,14 @@ VLSResource* VLSClipLayer::replicate(VLSResource* target) {
 }
 
 engine::Node* VLSClipLayer::createNode() {
-    if (!m_node) {
-        if (VLSCCClipedNode* node = VLSCCClipedNode::create(m_clipRect, this)) {
-            node->retain();
-            m_node = node;
-        }
-    }
+    if (!m_node)
+        m_node.reset(VLSCCClipedNode::create(m_clipRect, this));
     return VLSGraphicGroup::createNode();
 }
 
 bool VLSClipLayer::initNode() {
     const bool done = VLSGraphicGroup::initNode();
-    if (auto* node = dynamic_cast<VLSCCClipedNode*>(m_node)) {
+    if (auto* node = dynamic_cast<VLSCCClipedNode*>(m_node.get())) {
         node->setClipRect(m_clipRect);
         node->setUseParentSpace(m_clipInParentSpace);
     }

@@ -55,10 +55,7 @@ VLSGraphic::VLSGraphic(VLSCodeDictionary* properties) : VLSResource(nullptr) {
         VLSGraphic::initWithProperties(properties);
 }
 
-VLSGraphic::~VLSGraphic() {
-    if (m_node)
-        m_node->release();
-}
+VLSGraphic::~VLSGraphic() = default;
 
 VLS_DEFINE_CLASS_NAME(VLSGraphic)
 
@@ -185,9 +182,7 @@ engine::Node* VLSGraphic::getNode() {
 void VLSGraphic::setNode(engine::Node* node) {
     if (node == m_node)
         return;
-    if (m_node)
-        m_node->release();
-    m_node = node;
+    m_node.adoptReset(node);
 }
 
 engine::Node* VLSGraphic::getMovableNode() {
@@ -245,11 +240,8 @@ void VLSGraphic::hide() {
 }
 
 engine::Node* VLSGraphic::createNode() {
-    if (!m_node) {
-        m_node = engine::Node::create();
-        if (m_node)
-            m_node->retain();
-    }
+    if (!m_node)
+        m_node.reset(engine::Node::create());
     return m_node;
 }
 

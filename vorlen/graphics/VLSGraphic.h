@@ -14,6 +14,7 @@
 
 #include "engine/base/Affine.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSResource.h"
 
@@ -246,7 +247,7 @@ protected:
     bool m_touchEnabled = true;
     bool m_runningTouchEnabled = true;
     std::unique_ptr<std::array<std::unique_ptr<VLSResourceArray>, kTouchEventCount>> m_linkers;
-    engine::Node* m_node = nullptr;
+    engine::Ref<engine::Node> m_node;
     VLSGraphic* m_parent = nullptr;
     std::unique_ptr<std::map<unsigned, VLSVariableBindingAction*>> m_bindings;
 

@@ -183,12 +183,8 @@ void VLSGraphicGroup::hide() {
 }
 
 engine::Node* VLSGraphicGroup::createNode() {
-    if (!m_node) {
-        if (VLSCCNode* node = VLSCCNode::create(this)) {
-            node->retain();
-            m_node = node;
-        }
-    }
+    if (!m_node)
+        m_node.reset(VLSCCNode::create(this));
     m_particleSprites.clear();
     for (VLSGraphic* child : loadedChildren()) {
         engine::Node* childNode = child->createNode();

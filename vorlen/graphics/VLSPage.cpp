@@ -37,8 +37,6 @@ VLSPage::VLSPage(VLSCodeDictionary* properties) : VLSSymbol(nullptr) {
 }
 
 VLSPage::~VLSPage() {
-    if (m_worldNode)
-        m_worldNode->release();
     // Bodies and joints belong to the world.
     m_mouseJoint = nullptr;
     m_groundBody = nullptr;
@@ -146,13 +144,11 @@ engine::Node* VLSPage::createNode() {
         VLSCCSymbolLayer* layer = getLayer();
         if (!layer)
             return nullptr;
-        m_worldNode = engine::Node::create();
-        m_worldNode->retain();
+        m_worldNode.reset(engine::Node::create());
         layer->addChild(m_worldNode);
         if ((m_pageFlags & kFlagSceneGraphic) && m_sceneGraphic) {
-            // The scene graphic takes over one reference of its own.
-            m_worldNode->retain();
-            m_sceneGraphic->setNode(m_worldNode);
+            // The scene graphic takes over a reference of its own.
+            m_sceneGraphic->setNode(engine::retainRef(m_worldNode.get()).detach());
         }
     }
     VLSCCSymbolLayer* layer = getLayer();
@@ -175,7 +171,7 @@ engine::Node* VLSPage::createNode() {
         }
         engine::Node* node = child->getNode();
         if (node)
-            (afterBoundary ? static_cast<engine::Node*>(layer) : m_worldNode)
+            (afterBoundary ? static_cast<engine::Node*>(layer) : m_worldNode.get())
                 ->addChild(node, static_cast<int>(i));
     }
     tellLoadingPhaseListeners();
@@ -192,7 +188,7 @@ void VLSPage::addRuntimeChild(VLSGraphicGroup* group, int z) {
     // As stored: a group with the on-symbol-layer flag goes into the world node, any other
     // group onto the layer.
     engine::Node* parent =
-        group->isOnSymbolLayer() ? m_worldNode : static_cast<engine::Node*>(getLayer());
+        group->isOnSymbolLayer() ? m_worldNode.get() : static_cast<engine::Node*>(getLayer());
     if (parent)
         parent->addChild(node, z);
 }

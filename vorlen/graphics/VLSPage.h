@@ -133,7 +133,7 @@ private:
     std::unique_ptr<VLSResourceArray> m_shakeActions;
     std::unique_ptr<VLSResourceArray> m_emptyTapActions;
     VLSGraphic* m_sceneGraphic = nullptr;
-    engine::Node* m_worldNode = nullptr;
+    engine::Ref<engine::Node> m_worldNode;
     // Owned; made by the constructor once the physics contact listener exists.
     VLSBox2ContactListener* m_contactListener = nullptr;
 };

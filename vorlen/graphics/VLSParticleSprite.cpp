@@ -29,8 +29,6 @@ VLSParticleSprite::VLSParticleSprite(VLSCodeDictionary* properties) : VLSGraphic
 }
 
 VLSParticleSprite::~VLSParticleSprite() {
-    if (m_system)
-        m_system->release();
     if (m_particleHolder)
         m_particleHolder->decreaseReference();
 }
@@ -101,8 +99,7 @@ engine::Node* VLSParticleSprite::createNode() {
         if (engine::Dictionary* definition = holder->getParticleDict())
             system = engine::ParticleSystem::create(definition, directoryOf(path), path);
         if (system) {
-            system->retain();
-            m_system = system;
+            m_system.reset(system);
             m_startAlpha = system->getStartColor().a;
             m_endAlpha = system->getEndColor().a;
             if (container)
@@ -111,11 +108,9 @@ engine::Node* VLSParticleSprite::createNode() {
             system->setPosition(engine::Vec2(m_size.width / 2.0f, m_size.height / 2.0f));
         }
     }
-    engine::Node* node = sharing ? m_system : container;
-    if (node) {
-        node->retain();
-        setNode(node);
-    }
+    engine::Node* node = sharing ? m_system.get() : container;
+    if (node)
+        m_node.reset(node);
     return m_node;
 }
 

@@ -7,6 +7,7 @@
 //
 // Property (after those of VLSGraphic): 301 particle id (index).
 
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
@@ -65,7 +66,7 @@ protected:
     bool sharesParentNode();
 
     std::uint32_t m_particleId = kNoIndex;
-    engine::ParticleSystem* m_system = nullptr;
+    engine::Ref<engine::ParticleSystem> m_system;
     VLSParticleHolder* m_particleHolder = nullptr;
     bool m_particleHolderResolved = false;
     float m_startAlpha = 0.0f;

@@ -33,8 +33,6 @@ VLSSprite::VLSSprite(VLSCodeDictionary* properties) : VLSGraphic(nullptr) {
 }
 
 VLSSprite::~VLSSprite() {
-    if (m_sprite)
-        m_sprite->release();
     if (m_imageHolder)
         m_imageHolder->decreaseReference();
 }
@@ -147,25 +145,21 @@ engine::Node* VLSSprite::createNode() {
     }
 
     if (sprite) {
-        sprite->retain();
-        m_sprite = sprite;
+        m_sprite.reset(sprite);
         sprite->setScaleX(fillScale(target.width, source.width));
         sprite->setScaleY(fillScale(target.height, source.height));
         if (sharing) {
             sprite->setPosition(m_position);
             sprite->setRotation(m_rotation);
             sprite->setAnchorPoint(m_anchorPoint);
-            sprite->retain();
-            setNode(sprite);
+            m_node.reset(sprite);
         } else {
             sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
             sprite->setPosition(engine::Vec2(0.0f, 0.0f));
         }
     }
-    if (!sharing && container) {
-        container->retain();
-        setNode(container);
-    }
+    if (!sharing && container)
+        m_node.reset(container);
     return m_node;
 }
 

@@ -13,6 +13,7 @@
 // 305 frame index (integer).
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
@@ -86,7 +87,7 @@ protected:
     bool m_frameFromParent = false;
     std::uint32_t m_imageId = kNoIndex;
     std::int32_t m_frameIndex = 0;
-    engine::Sprite* m_sprite = nullptr;
+    engine::Ref<engine::Sprite> m_sprite;
     VLSImageHolder* m_imageHolder = nullptr;
     bool m_imageHolderResolved = false;
 };

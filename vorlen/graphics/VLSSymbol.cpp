@@ -68,10 +68,6 @@ VLSSymbol::~VLSSymbol() {
             m_layer->stopAction(m_delayedPrologueAction);
         m_layer->setSymbol(nullptr);
     }
-    if (m_ticker)
-        m_ticker->release();
-    if (m_delayedPrologueAction)
-        m_delayedPrologueAction->release();
     m_ticker = nullptr;
     m_delayedPrologueAction = nullptr;
     for (std::size_t i = 1; i < m_resources.size(); ++i) {
@@ -84,11 +80,9 @@ VLSSymbol::~VLSSymbol() {
             resource->release();
         }
     }
-    if (m_instanceDefinition)
-        m_instanceDefinition->release();
+    m_instanceDefinition = nullptr;
     // The manager goes last: the resources above may still reach it while they are destroyed.
-    if (m_heldManager)
-        m_heldManager->release();
+    m_heldManager = nullptr;
 }
 
 VLS_DEFINE_CLASS_NAME(VLSSymbol)
@@ -131,7 +125,7 @@ bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
     if (VLSNumber* orientation = numberAt(properties, kPropertyOrientation))
         m_orientation = orientation->getInteger();
     if (VLSObject* definition = properties->getObjectForKey(kPropertyInstanceDefinition)) {
-        engine::assignRetained(m_instanceDefinition, definition);
+        m_instanceDefinition.reset(definition);
         decodeInstanceDefinition();
     }
     if (VLSString* prologue = stringAt(properties, kPropertyPrologueActionGroups))
@@ -219,10 +213,9 @@ void VLSSymbol::createLayerOnce() {
     VLSCCSymbolLayer* layer = createCCLayer();
     if (!layer)
         return;
-    layer->retain();
     layer->setSymbol(this);
     // The graphic's node slot holds the one reference (released with the graphic).
-    m_node = layer;
+    m_node.reset(layer);
     m_layer = layer;
 }
 
@@ -398,23 +391,18 @@ void VLSSymbol::assignDelayedPrologueAction(float delay) {
     if (m_delayedPrologueAction) {
         if (m_layer)
             m_layer->stopAction(m_delayedPrologueAction);
-        m_delayedPrologueAction->release();
         m_delayedPrologueAction = nullptr;
     }
-    engine::Action* action = VLSCCSequence::createWithTwoActions(
+    m_delayedPrologueAction.reset(VLSCCSequence::createWithTwoActions(
         VLSCCDelayTime::create(delay),
-        engine::CallFunc::create([this] { delayedPrologueFired(); }));
-    if (!action)
-        return;
-    action->retain();
-    m_delayedPrologueAction = action;
+        engine::CallFunc::create([this] { delayedPrologueFired(); })));
 }
 
 void VLSSymbol::delayedPrologueFired() {
     // The call runs inside the delayed action itself: it stays alive until the frame ends.
     if (m_delayedPrologueAction) {
-        m_delayedPrologueAction->autorelease();
-        m_delayedPrologueAction = nullptr;
+        // By hand: the action is still running this call, so it lives to the end of the frame.
+        m_delayedPrologueAction.detach()->autorelease();
     }
     _triggerPrologueActionGroups();
 }
@@ -437,7 +425,6 @@ void VLSSymbol::_triggerPrologueActionGroups() {
         // prologue a second time.
         if (m_layer)
             m_layer->stopAction(m_delayedPrologueAction);
-        m_delayedPrologueAction->release();
         m_delayedPrologueAction = nullptr;
     }
     for (unsigned i = 0; i < m_prologue->count(); ++i)
@@ -448,8 +435,7 @@ void VLSSymbol::_triggerPrologueActionGroups() {
         engine::Action* ticker =
             ticking ? engine::Repeat::create(ticking, kTickerRepeatCount) : nullptr;
         if (ticker && node) {
-            ticker->retain();
-            m_ticker = ticker;
+            m_ticker.reset(ticker);
             node->runAction(ticker);
         }
     }
@@ -823,8 +809,7 @@ std::string VLSSymbol::getVLTFName(const std::string& prefix, const std::string&
 void VLSSymbol::holdResourceManager() {
     if (m_heldManager || !getResourceManager())
         return;
-    m_heldManager = getResourceManager();
-    m_heldManager->retain();
+    m_heldManager.reset(getResourceManager());
 }
 
 } // namespace vorlen

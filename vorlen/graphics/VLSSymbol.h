@@ -14,6 +14,7 @@
 
 #include "engine/base/Affine.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSTickHandler.h"
@@ -307,19 +308,19 @@ protected:
     VLSTouch m_currentTouch;
     engine::Vec2 m_touchOffset;
     VLSGraphic* m_followedGraphic = nullptr;
-    engine::Action* m_delayedPrologueAction = nullptr;
+    engine::Ref<engine::Action> m_delayedPrologueAction;
     VLSGraphic* m_heldGraphic = nullptr;
     bool m_shared = false;
     bool m_soundEffectsEnabled = true;
     std::map<std::uint32_t, VLSAction*> m_runningSoundEffects;
     VLSGraphic* m_clipGraphic = nullptr;
-    engine::Action* m_ticker = nullptr;
+    engine::Ref<engine::Action> m_ticker;
     float m_prologueDuration = -1.0f;
     std::vector<VLSResource*> m_resources;
     std::vector<VLSActionGroup*> m_runningActionGroups;
     std::map<std::string, VLSResource*> m_tags;
     VLSFuncValue* m_instance = nullptr;
-    VLSObject* m_instanceDefinition = nullptr;
+    engine::Ref<VLSObject> m_instanceDefinition;
     std::map<std::string, std::vector<VLSActionObserver*>> m_actionObservers;
     std::vector<VLSResource*> m_loadingPhaseListeners;
     std::vector<std::unique_ptr<VLSResourceArray>> m_touchListeners;
@@ -331,8 +332,9 @@ protected:
     std::uint32_t m_staticResourceCount = kInitialResourceSlots;
 
 private:
+    // The layer is the graphic's node; the node slot holds its reference.
     VLSCCSymbolLayer* m_layer = nullptr;
-    VLSResourceManager* m_heldManager = nullptr;
+    engine::Ref<VLSResourceManager> m_heldManager;
 };
 
 } // namespace vorlen

@@ -20,11 +20,8 @@ VLSSymbolSprite::VLSSymbolSprite(VLSCodeDictionary* properties) : VLSGraphic(nul
 
 // A shared symbol may have moved on to another sprite: only the link to this sprite is cleared.
 VLSSymbolSprite::~VLSSymbolSprite() {
-    if (m_symbol) {
-        if (m_symbol->getParent() == this)
-            m_symbol->setParent(nullptr);
-        m_symbol->release();
-    }
+    if (m_symbol && m_symbol->getParent() == this)
+        m_symbol->setParent(nullptr);
 }
 
 VLS_DEFINE_CLASS_NAME(VLSSymbolSprite)
@@ -73,29 +70,26 @@ VLSSymbol* VLSSymbolSprite::getSymbol() {
 VLSSymbol* VLSSymbolSprite::createSymbolWithResourceManager(VLSResourceManager* manager) {
     if (!manager || m_symbolName.empty())
         return nullptr;
-    VLSSymbol* symbol = dynamic_cast<VLSSymbol*>(manager->getSharedResource(m_symbolName));
+    engine::Ref<VLSSymbol> symbol =
+        engine::retainRef(dynamic_cast<VLSSymbol*>(manager->getSharedResource(m_symbolName)));
     if (symbol) {
-        symbol->retain();
         // The shared symbol moves here from the sprite that showed it before.
         if (symbol->getLayer())
             if (engine::Node* root = symbol->getRootNode())
                 root->removeFromParent(false);
     } else {
-        symbol = manager->newSymbol(m_symbolName.c_str(), false);
+        symbol = engine::adoptRef(manager->newSymbol(m_symbolName.c_str(), false));
         if (!symbol)
             return nullptr;
         if (symbol->isShared())
             manager->addSharedResource(m_symbolName, symbol);
     }
-    if (m_symbol && m_symbol != symbol) {
-        if (m_symbol->getParent() == this)
-            m_symbol->setParent(nullptr);
-        m_symbol->release();
-    }
-    m_symbol = symbol;
-    symbol->setParent(this);
-    fitSymbol(symbol);
-    return symbol;
+    if (m_symbol && m_symbol != symbol && m_symbol->getParent() == this)
+        m_symbol->setParent(nullptr);
+    m_symbol = std::move(symbol);
+    m_symbol->setParent(this);
+    fitSymbol(m_symbol);
+    return m_symbol;
 }
 
 // The symbol's area fills the sprite: scale = pixels per point x sprite size / area size, and
@@ -147,10 +141,8 @@ engine::Node* VLSSymbolSprite::createNode() {
         }
     }
     engine::Node* node = sharing ? root : container;
-    if (node) {
-        node->retain();
-        setNode(node);
-    }
+    if (node)
+        m_node.reset(node);
     return m_node;
 }
 

@@ -9,6 +9,7 @@
 // 303 reset shared symbol (boolean).
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSTouch.h"
@@ -77,7 +78,7 @@ protected:
     std::string m_symbolName;
     engine::Rect m_symbolArea;
     bool m_resetSharedSymbol = false;
-    VLSSymbol* m_symbol = nullptr;
+    engine::Ref<VLSSymbol> m_symbol;
     // Making the symbol failed once (logged); it is not tried again.
     bool m_symbolFailed = false;
 };

@@ -45,10 +45,7 @@ VLSTextLabel::VLSTextLabel(VLSCodeDictionary* properties) : VLSGraphic(nullptr) 
         VLSTextLabel::initWithProperties(properties);
 }
 
-VLSTextLabel::~VLSTextLabel() {
-    if (m_label)
-        m_label->release();
-}
+VLSTextLabel::~VLSTextLabel() = default;
 
 VLS_DEFINE_CLASS_NAME(VLSTextLabel)
 
@@ -108,8 +105,7 @@ engine::Node* VLSTextLabel::createNode() {
                                                  horizontalFor(m_horizontalAlignment),
                                                  verticalFor(m_verticalAlignment));
     if (label) {
-        label->retain();
-        m_label = label;
+        m_label.reset(label);
         // Decision: the running text is the text shown, so a new label starts with the stored
         // text as its running text.
         m_runningText = m_text;
@@ -120,17 +116,14 @@ engine::Node* VLSTextLabel::createNode() {
             label->setPosition(m_position);
             label->setRotation(m_rotation);
             label->setAnchorPoint(m_anchorPoint);
-            label->retain();
-            setNode(label);
+            m_node.reset(label);
             return m_node;
         }
         label->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
         label->setPosition(engine::Vec2(0.0f, 0.0f));
     }
-    if (!sharing && container) {
-        container->retain();
-        setNode(container);
-    }
+    if (!sharing && container)
+        m_node.reset(container);
     return m_node;
 }
 

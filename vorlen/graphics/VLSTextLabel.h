@@ -10,6 +10,7 @@
 // alignment (0 left, 1 centre, 2 right), 307 font colour ("r,g,b,a").
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
@@ -87,7 +88,7 @@ protected:
     std::int32_t m_verticalAlignment = kVerticalAlignmentCenter;
     std::int32_t m_horizontalAlignment = kHorizontalAlignmentLeft;
     std::string m_text;
-    engine::Label* m_label = nullptr;
+    engine::Ref<engine::Label> m_label;
     VLSResource* m_exprNode = nullptr;
     bool m_exprNodeResolved = false;
     std::string m_runningText;

@@ -57,7 +57,8 @@ VLSPageController* VLSPageController::existingPageController() {
 
 VLS_DEFINE_CLASS_NAME(VLSPageController)
 
-VLSPageController::VLSPageController() : m_touchDelegate(new VLSCCPageTouchDelegate(this)) {
+VLSPageController::VLSPageController()
+    : m_touchDelegate(engine::adoptRef(new VLSCCPageTouchDelegate(this))) {
     // Sub-projects are found by the directories the host made known.
     VLSResourceManager::setProjectDirectoryLookup(
         [](const std::string& projectId, std::string& directory) {
@@ -70,25 +71,19 @@ VLSPageController::~VLSPageController() {
     if (g_instance == this)
         g_instance = nullptr;
     VLSResourceManager::setProjectDirectoryLookup(nullptr);
-    for (auto& [name, table] : m_tables)
-        table->release();
     m_tables.clear();
     // The store works on the database: it goes first.
     m_envManager.reset();
     m_dbManager.reset();
     if (m_touchDelegate) {
         m_touchDelegate->unregisterTouches();
-        m_touchDelegate->release();
         m_touchDelegate = nullptr;
     }
-    if (m_resourceManager)
-        m_resourceManager->release();
-    if (m_incomingScene)
-        m_incomingScene->release();
-    if (m_currentScene)
-        m_currentScene->release();
-    if (m_sceneBehindSnapshot)
-        m_sceneBehindSnapshot->release();
+    // A fixed order: the manager, then the scenes.
+    m_resourceManager = nullptr;
+    m_incomingScene = nullptr;
+    m_currentScene = nullptr;
+    m_sceneBehindSnapshot = nullptr;
 }
 
 void VLSPageController::initialize() {
@@ -148,19 +143,20 @@ void VLSPageController::stop() {
     m_touchesRegistered = false;
     engine::Director::shared().getScheduler().unscheduleAllForTarget(this);
 
-    for (VLSCCPageScene** slot : {&m_currentScene, &m_incomingScene, &m_sceneBehindSnapshot}) {
-        if (*slot == nullptr)
+    for (engine::Ref<VLSCCPageScene>* slot :
+         {&m_currentScene, &m_incomingScene, &m_sceneBehindSnapshot}) {
+        if (!*slot)
             continue;
         if (VLSSymbol* page = (*slot)->getSymbol())
             page->interruptAllActions(nullptr);
         (*slot)->stopAllActions();
-        (*slot)->release();
         *slot = nullptr;
     }
     removeAllPageObservers();
     VLSPlatform::purgeSharedPlatform();
     if (g_instance == this)
         g_instance = nullptr;
+    // By hand: stopping ends the controller, which holds its own reference.
     release();
 }
 
@@ -225,14 +221,15 @@ void VLSPageController::gotoPage(const std::string& name, float duration, float 
     });
 
     if (snapshotScene) {
-        engine::assignRetained(m_sceneBehindSnapshot, m_currentScene);
-        engine::assignRetained(m_currentScene, snapshotScene);
+        m_sceneBehindSnapshot = m_currentScene;
+        m_currentScene.reset(snapshotScene);
     }
 }
 
 void VLSPageController::commitTransition() {
-    VLSSymbol* symbol =
-        m_resourceManager ? m_resourceManager->newSymbol(m_targetPageName.c_str(), true) : nullptr;
+    // Held to the end: the scene holds the page from its initWithSymbol on.
+    const engine::Ref<VLSSymbol> symbol = engine::adoptRef(
+        m_resourceManager ? m_resourceManager->newSymbol(m_targetPageName.c_str(), true) : nullptr);
     if (!symbol) {
         engine::log("the page \"%s\" cannot be shown: the page change is abandoned",
                     m_targetPageName.c_str());
@@ -241,12 +238,11 @@ void VLSPageController::commitTransition() {
         hideProgressIfShown();
         // Decision: a snapshot that stood in for the old page gives the stage back to it, so the
         // old page stays whether or not a snapshot was taken.
-        if (VLSCCPageScene* old = m_sceneBehindSnapshot) {
-            m_sceneBehindSnapshot = nullptr;
+        if (m_sceneBehindSnapshot) {
+            engine::Ref<VLSCCPageScene> old = std::move(m_sceneBehindSnapshot);
             tellPageObserversWillEnterPage(old->getSymbol());
             engine::Director::shared().replaceScene(old);
-            m_currentScene->release();
-            m_currentScene = old;
+            m_currentScene = std::move(old);
         }
         return;
     }
@@ -256,9 +252,8 @@ void VLSPageController::commitTransition() {
     }
 
     VLSCCPageScene* scene = VLSCCPageScene::create();
-    engine::assignRetained(m_incomingScene, scene);
+    m_incomingScene.reset(scene);
     scene->initWithSymbol(symbol);
-    symbol->release();
 
     // Touches reach pages through the touch delegate, never through the layer itself.
     if (auto* layer = dynamic_cast<engine::LayerColor*>(symbol->getRootNode()))
@@ -287,20 +282,14 @@ void VLSPageController::commitTransition() {
     else
         director.runWithScene(shown);
 
-    auto* page = dynamic_cast<VLSPage*>(symbol);
+    auto* page = dynamic_cast<VLSPage*>(symbol.get());
     if (page && m_prologueDelay >= duration)
         page->triggerPrologueActionGroups(m_prologueDelay - duration, true);
     else
         symbol->triggerPrologueActionGroups(m_prologueDelay);
 
-    if (m_currentScene)
-        m_currentScene->release();
-    m_currentScene = m_incomingScene;
-    m_incomingScene = nullptr;
-    if (m_sceneBehindSnapshot) {
-        m_sceneBehindSnapshot->release();
-        m_sceneBehindSnapshot = nullptr;
-    }
+    m_currentScene = std::move(m_incomingScene);
+    m_sceneBehindSnapshot = nullptr;
     hideProgressIfShown();
 }
 
@@ -320,7 +309,7 @@ void VLSPageController::hideProgressIfShown() {
 void VLSPageController::setResourceManager(VLSResourceManager* manager) {
     if (manager == m_resourceManager)
         return;
-    engine::assignRetained(m_resourceManager, manager);
+    m_resourceManager.reset(manager);
     // Decision: the observers registered through the controller (the player's own, which
     // passes every notification to the host) follow the running project, so that a project
     // change does not silence them.
@@ -543,11 +532,7 @@ std::string VLSPageController::getStringValueForName(const std::string&,
 void VLSPageController::registerTable(VLSResource* table) {
     if (!table)
         return;
-    table->retain();
-    VLSResource*& slot = m_tables[table->getName()];
-    if (slot)
-        slot->release();
-    slot = table;
+    m_tables[table->getName()].reset(table);
 }
 
 VLSResource* VLSPageController::getTableResourceForName(const std::string& name) const {

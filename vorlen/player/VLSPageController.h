@@ -17,6 +17,7 @@
 #include "engine/base/Affine.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 #include "vorlen/graphics/VLSTouch.h"
 
 #include <cstdint>
@@ -187,9 +188,9 @@ private:
     void setResourceManager(VLSResourceManager* manager);
     void hideProgressIfShown();
 
-    VLSCCPageScene* m_currentScene = nullptr;
-    VLSCCPageScene* m_incomingScene = nullptr;
-    VLSCCPageTouchDelegate* m_touchDelegate = nullptr;
+    engine::Ref<VLSCCPageScene> m_currentScene;
+    engine::Ref<VLSCCPageScene> m_incomingScene;
+    engine::Ref<VLSCCPageTouchDelegate> m_touchDelegate;
     bool m_touchesDisabled = false;
     bool m_showProgress = false;
     bool m_snapshot = false;
@@ -201,18 +202,18 @@ private:
     float m_prologueDelay = 0.0f;
     std::uint32_t m_transitionType = 0;
     std::map<std::string, std::string> m_projectPaths;
-    VLSResourceManager* m_resourceManager = nullptr;
+    engine::Ref<VLSResourceManager> m_resourceManager;
     bool m_touchesDisabledBeforeChange = false;
     std::unique_ptr<VLSEnvDBManager> m_envManager;
     std::unique_ptr<VLSDBManager> m_dbManager;
-    std::map<std::string, VLSResource*> m_tables;
+    std::map<std::string, engine::Ref<VLSResource>> m_tables;
     // Whether the progress indicator was shown for the change under way.
     bool m_progressShown = false;
     // The notification observers registered through the controller, in order, not retained.
     std::vector<std::pair<VLSNotificationObserver*, std::string>> m_notificationObservers;
     // While a snapshot stands in for the page being left: that page's scene, retained, so that
     // it can come back when the next page cannot be loaded.
-    VLSCCPageScene* m_sceneBehindSnapshot = nullptr;
+    engine::Ref<VLSCCPageScene> m_sceneBehindSnapshot;
 };
 
 } // namespace vorlen
