@@ -226,12 +226,9 @@ engine::FiniteTimeAction* VLSAction::makePostCCAction() {
 }
 
 engine::FiniteTimeAction* VLSAction::getCCAction() {
-    if (!m_ccAction) {
-        m_ccAction = makeCCAction();
-        if (m_ccAction)
-            m_ccAction->retain();
-    }
-    return m_ccAction;
+    if (!m_ccAction)
+        m_ccAction.reset(makeCCAction());
+    return m_ccAction.get();
 }
 
 std::vector<std::string>* VLSAction::getObservations(bool create) {
@@ -243,15 +240,14 @@ std::vector<std::string>* VLSAction::getObservations(bool create) {
 void VLSAction::releaseCCAction() {
     if (!m_ccAction)
         return;
-    engine::FiniteTimeAction* action = m_ccAction;
-    m_ccAction = nullptr;
+    // Released on return, after it has left its node.
+    const engine::Ref<engine::FiniteTimeAction> action = std::move(m_ccAction);
     m_midCCAction = nullptr;
     // Its calls point at this action: it must not be stepped once the reference is gone.
     if (action->isScheduledOnRunner()) {
         if (engine::Node* node = action->getTarget())
             node->stopAction(action);
     }
-    action->release();
 }
 
 } // namespace vorlen

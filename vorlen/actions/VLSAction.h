@@ -16,6 +16,7 @@
 //
 // Everything runs on the engine's thread.
 
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
 
@@ -120,7 +121,7 @@ public:
     // The cached engine action, built with makeCCAction() and retained on first use.
     engine::FiniteTimeAction* getCCAction();
     // The cached engine action, or null, without building it.
-    engine::FiniteTimeAction* getCachedCCAction() const { return m_ccAction; }
+    engine::FiniteTimeAction* getCachedCCAction() const { return m_ccAction.get(); }
     // The mid part of the last build (not retained; part of the cached engine action).
     engine::FiniteTimeAction* getMidCCAction() const { return m_midCCAction; }
     // The observed messages; with create an empty list is made when there is none.
@@ -164,7 +165,7 @@ protected:
     VLSLinkerAction* m_sendingLinker = nullptr;
     bool m_running = false;
     engine::FiniteTimeAction* m_midCCAction = nullptr;
-    engine::FiniteTimeAction* m_ccAction = nullptr;
+    engine::Ref<engine::FiniteTimeAction> m_ccAction;
     VLSGraphic* m_targetCache = nullptr;
     VLSActionGroup* m_groupCache = nullptr;
     std::unique_ptr<std::vector<std::string>> m_observations;

@@ -283,8 +283,7 @@ void VLSActionGroup::createRestartAction(int seconds) {
                               engine::CallFunc::create(this, &VLSActionGroup::trigger), nullptr);
     if (!restart)
         return;
-    restart->retain();
-    m_restartAction = restart;
+    m_restartAction.reset(restart);
     if (VLSGraphic* target = getTargetGraphic()) {
         if (engine::Node* node = target->getNode())
             node->runAction(restart);
@@ -335,13 +334,12 @@ void VLSActionGroup::getActionsForTargetGraphic(std::vector<VLSAction*>* out,
 void VLSActionGroup::releaseRestartAction(bool stopOnNode) {
     if (!m_restartAction)
         return;
-    engine::FiniteTimeAction* restart = m_restartAction;
-    m_restartAction = nullptr;
+    // Released on return, after it has left its node.
+    const engine::Ref<engine::FiniteTimeAction> restart = std::move(m_restartAction);
     if (stopOnNode && restart->isScheduledOnRunner()) {
         if (engine::Node* node = restart->getTarget())
             node->stopAction(restart);
     }
-    restart->release();
 }
 
 void VLSActionGroup::triggerMemberDirectly(VLSAction* member) {

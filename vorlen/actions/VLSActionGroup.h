@@ -105,7 +105,7 @@ public:
     bool getLoops() const { return m_loops; }
     void setLoops(bool loops) { m_loops = loops; }
     bool isInterrupting() const { return m_interrupting; }
-    engine::FiniteTimeAction* getRestartAction() const { return m_restartAction; }
+    engine::FiniteTimeAction* getRestartAction() const { return m_restartAction.get(); }
     // Built with the timeline; null before.
     const std::vector<VLSInstantCallAction*>* getStartCalls() const { return m_startCalls.get(); }
     const std::vector<VLSInstantCallAction*>* getDelayedCalls() const {
@@ -128,7 +128,7 @@ protected:
     std::unique_ptr<VLSResourceArray> m_members;
     std::vector<float> m_triggerTimes;
     bool m_interrupting = false;
-    engine::FiniteTimeAction* m_restartAction = nullptr;
+    engine::Ref<engine::FiniteTimeAction> m_restartAction;
     std::unique_ptr<std::vector<VLSInstantCallAction*>> m_startCalls;
     std::unique_ptr<std::vector<VLSInstantCallAction*>> m_delayedCalls;
     std::int32_t m_nextDelayedCall = 0;

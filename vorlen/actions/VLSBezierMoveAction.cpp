@@ -17,9 +17,7 @@ VLSBezierMoveAction::VLSBezierMoveAction(VLSCodeDictionary* properties)
         VLSBezierMoveAction::initWithProperties(properties);
 }
 
-VLSBezierMoveAction::~VLSBezierMoveAction() {
-    releaseSegments();
-}
+VLSBezierMoveAction::~VLSBezierMoveAction() = default;
 
 VLS_DEFINE_CLASS_NAME(VLSBezierMoveAction)
 
@@ -48,7 +46,7 @@ bool VLSBezierMoveAction::initWithProperties(VLSCodeDictionary* properties) {
 
 engine::FiniteTimeAction* VLSBezierMoveAction::makeGraphicCCAction(bool /*universal*/,
                                                                    float scale) {
-    releaseSegments();
+    m_segments.clear();
     for (std::size_t i = 0; i + 1 < m_anchors.size(); ++i) {
         const VLSAnchor& a = m_anchors[i];
         const VLSAnchor& b = m_anchors[i + 1];
@@ -69,8 +67,7 @@ engine::FiniteTimeAction* VLSBezierMoveAction::makeGraphicCCAction(bool /*univer
         }
         if (!segment)
             continue;
-        segment->retain();
-        m_segments.push_back(segment);
+        m_segments.emplace_back(segment);
     }
     if (m_segments.empty())
         return nullptr;
@@ -89,12 +86,6 @@ void VLSBezierMoveAction::saveNodeState() {
 void VLSBezierMoveAction::restoreNodeState() {
     if (engine::Node* node = getTargetNode())
         node->setPosition(m_savedPosition);
-}
-
-void VLSBezierMoveAction::releaseSegments() {
-    for (engine::FiniteTimeAction* segment : m_segments)
-        segment->release();
-    m_segments.clear();
 }
 
 } // namespace vorlen

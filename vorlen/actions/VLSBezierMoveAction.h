@@ -24,7 +24,6 @@ public:
     static constexpr std::uint32_t kPropertyAnchors = 501;
 
     explicit VLSBezierMoveAction(VLSCodeDictionary* properties = nullptr);
-    // Releases the segments.
     ~VLSBezierMoveAction() override;
 
     VLS_DECLARE_CLASS_NAME()
@@ -40,14 +39,14 @@ public:
     const std::vector<VLSAnchor>& getAnchors() const { return m_anchors; }
     void setAnchors(std::vector<VLSAnchor> anchors) { m_anchors = std::move(anchors); }
     // The segment engine actions of the last build (VLSCCBezierBy or VLSCCBezierTo), in order.
-    const std::vector<engine::FiniteTimeAction*>& getSegments() const { return m_segments; }
+    const std::vector<engine::Ref<engine::FiniteTimeAction>>& getSegments() const {
+        return m_segments;
+    }
     const engine::Vec2& getSavedPosition() const { return m_savedPosition; }
 
 protected:
-    void releaseSegments();
-
     std::vector<VLSAnchor> m_anchors;
-    std::vector<engine::FiniteTimeAction*> m_segments; // retained
+    std::vector<engine::Ref<engine::FiniteTimeAction>> m_segments;
     engine::Vec2 m_savedPosition;
 };
 

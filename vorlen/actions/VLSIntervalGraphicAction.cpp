@@ -14,11 +14,9 @@ VLSIntervalGraphicAction::VLSIntervalGraphicAction(VLSCodeDictionary* properties
         VLSIntervalGraphicAction::initWithProperties(properties);
 }
 
-VLSIntervalGraphicAction::~VLSIntervalGraphicAction() {
-    // The complete engine action (released by the action base) holds its own reference.
-    if (m_graphicCCAction)
-        m_graphicCCAction->release();
-}
+// The complete engine action (released by the action base) holds its own reference of the
+// graphic engine action.
+VLSIntervalGraphicAction::~VLSIntervalGraphicAction() = default;
 
 bool VLSIntervalGraphicAction::initWithProperties(VLSCodeDictionary* properties) {
     VLSGraphicAction::initWithProperties(properties);
@@ -69,12 +67,9 @@ VLSIntervalGraphicAction::attachTimingMode(engine::FiniteTimeAction* action) {
 }
 
 engine::FiniteTimeAction* VLSIntervalGraphicAction::getGraphicCCAction() {
-    if (!m_graphicCCAction) {
-        m_graphicCCAction = makeGraphicCCAction(false, 1.0f);
-        if (m_graphicCCAction)
-            m_graphicCCAction->retain();
-    }
-    return m_graphicCCAction;
+    if (!m_graphicCCAction)
+        m_graphicCCAction.reset(makeGraphicCCAction(false, 1.0f));
+    return m_graphicCCAction.get();
 }
 
 } // namespace vorlen

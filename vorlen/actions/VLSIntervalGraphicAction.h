@@ -41,7 +41,6 @@ public:
     static constexpr std::uint32_t kPropertyFlag406 = 406;
 
     explicit VLSIntervalGraphicAction(VLSCodeDictionary* properties = nullptr);
-    // Releases the graphic engine action.
     ~VLSIntervalGraphicAction() override;
 
     // The graphic action's codes, then 401, 402, 404, 405 and 406. True.
@@ -81,7 +80,7 @@ protected:
     std::int32_t m_timingMode = 0;
     float m_timingRate = 0.0f;
     bool m_flag406 = false;
-    engine::FiniteTimeAction* m_graphicCCAction = nullptr; // retained
+    engine::Ref<engine::FiniteTimeAction> m_graphicCCAction;
 };
 
 } // namespace vorlen

@@ -6,13 +6,10 @@ VLFCoder::VLFCoder(VLSCodeDictionary* dictionary, float version) : m_version(ver
     setRoot(dictionary);
 }
 
-VLFCoder::~VLFCoder() {
-    if (m_root)
-        m_root->release();
-}
+VLFCoder::~VLFCoder() = default;
 
 VLSCodeDictionary* VLFCoder::getDictionary() const {
-    return dynamic_cast<VLSCodeDictionary*>(m_root);
+    return dynamic_cast<VLSCodeDictionary*>(m_root.get());
 }
 
 void VLFCoder::setDictionary(VLSCodeDictionary* dictionary) {
@@ -20,7 +17,7 @@ void VLFCoder::setDictionary(VLSCodeDictionary* dictionary) {
 }
 
 void VLFCoder::setRoot(VLSObject* root) {
-    vlsAssignRetained(m_root, root);
+    m_root.reset(root);
 }
 
 } // namespace vorlen

@@ -8,6 +8,7 @@
 // dictionary (null otherwise), so callers that expect a property dictionary never see another
 // type; getRoot() gives whatever the file held.
 
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 
 namespace vorlen {
@@ -28,7 +29,7 @@ public:
     virtual ~VLFCoder();
 
     // The root, whatever its type (may be null).
-    VLSObject* getRoot() const { return m_root; }
+    VLSObject* getRoot() const { return m_root.get(); }
     // Retains the new root, then releases the old one.
     void setRoot(VLSObject* root);
 
@@ -36,7 +37,7 @@ public:
     void setVersion(float version) { m_version = version; }
 
 private:
-    VLSObject* m_root = nullptr;
+    engine::Ref<VLSObject> m_root;
     float m_version;
 };
 

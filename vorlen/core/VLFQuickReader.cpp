@@ -17,12 +17,10 @@ VLSNumberData zeroData() {
 } // namespace
 
 VLFQuickReader::VLFQuickReader()
-    : m_number(new VLSNumber(VLSNumber::kBoolean, zeroData())), m_string(new VLSString()) {}
+    : m_number(engine::adoptRef(new VLSNumber(VLSNumber::kBoolean, zeroData()))),
+      m_string(engine::adoptRef(new VLSString())) {}
 
-VLFQuickReader::~VLFQuickReader() {
-    m_number->release();
-    m_string->release();
-}
+VLFQuickReader::~VLFQuickReader() = default;
 
 bool VLFQuickReader::openFile(const std::string& path) {
     return loadFile(path);

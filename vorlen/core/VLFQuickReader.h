@@ -8,6 +8,7 @@
 // container or a dictionary entry, nor the digits of a dictionary key after the first; a caller
 // steps over those with peekChar() and skipChar().
 
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLFReader.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
@@ -40,15 +41,15 @@ public:
     // Letter of the last value read ('B', 'I', 'R' or 'S'), 0 before any.
     char getValueKind() const { return m_valueKind; }
     // The last number read: kind boolean for "B", long for "I", double for "R".
-    const VLSNumber* getNumber() const { return m_number; }
+    const VLSNumber* getNumber() const { return m_number.get(); }
     // The last string read.
-    const VLSString* getString() const { return m_string; }
+    const VLSString* getString() const { return m_string.get(); }
 
 private:
     char m_containerKind = 0;
     char m_valueKind = 0;
-    VLSNumber* m_number;
-    VLSString* m_string;
+    engine::Ref<VLSNumber> m_number;
+    engine::Ref<VLSString> m_string;
 };
 
 } // namespace vorlen

@@ -200,16 +200,14 @@ void VLFReader::parse() {
             readValueText();
             setVersion(static_cast<float>(valueAsReal()));
         } else if (letter == 'O') {
-            VLSObject* object = readOwnedObject(0);
+            const engine::Ref<VLSObject> object = readOwnedObject(0);
             syncChunks();
             if (!object)
                 setDictionary(nullptr);
-            else if (auto* dictionary = dynamic_cast<VLSCodeDictionary*>(object))
+            else if (auto* dictionary = dynamic_cast<VLSCodeDictionary*>(object.get()))
                 setDictionary(dictionary);
             else
                 setRoot(object);
-            if (object)
-                object->release();
         }
         readChar(); // normally the record's "]"
     }
@@ -218,18 +216,16 @@ void VLFReader::parse() {
 }
 
 VLSObject* VLFReader::readObject() {
-    VLSObject* object = readOwnedObject(0);
+    VLSObject* object = readOwnedObject(0).detach();
     syncChunks();
-    if (object)
-        object->autorelease();
-    return object;
+    return object ? object->autorelease() : nullptr;
 }
 
 // Objects are made with the creator's reference and handed on with it: a container takes its
 // own reference and the creator's is dropped right away, while the object is still in the
 // cache. The effect is that of autoreleasing every object into the read's pool: whatever the
 // tree does not hold is gone when the read ends.
-VLSObject* VLFReader::readOwnedObject(unsigned depth) {
+engine::Ref<VLSObject> VLFReader::readOwnedObject(unsigned depth) {
     if (readChar() != '[') {
         putBack();
         return nullptr;
@@ -237,19 +233,19 @@ VLSObject* VLFReader::readOwnedObject(unsigned depth) {
     int letter = readChar();
     if (depth >= kVLFMaxNesting)
         letter = -1; // too deep: no object, as for an unknown letter
-    VLSObject* object = nullptr;
+    engine::Ref<VLSObject> object;
     switch (letter) {
     case 'A': {
         // Elements are gathered on the reader's scratch stack (nested containers use the part
         // above) so that each container is sized once.
         const std::size_t start = m_elements.size();
-        while (VLSObject* element = readOwnedObject(depth + 1))
-            m_elements.push_back(element);
-        auto* array = new VLSArray();
+        while (engine::Ref<VLSObject> element = readOwnedObject(depth + 1))
+            m_elements.push_back(std::move(element));
+        auto array = engine::adoptRef(new VLSArray());
         // The array takes over the references the elements were made with.
         array->adoptObjects(m_elements.data() + start, m_elements.size() - start);
         m_elements.resize(start);
-        object = array;
+        object = std::move(array);
         break;
     }
     case 'D': {
@@ -262,16 +258,12 @@ VLSObject* VLFReader::readOwnedObject(unsigned depth) {
             std::uint32_t key = 0;
             // A key without hexadecimal digits drops its entry; its value is still read.
             const bool keyIsHex = readHexText(&key);
-            VLSObject* value = readOwnedObject(depth + 1);
-            if (value) {
-                if (keyIsHex)
-                    m_entries.emplace_back(key, value);
-                else
-                    value->release();
-            }
+            engine::Ref<VLSObject> value = readOwnedObject(depth + 1);
+            if (value && keyIsHex)
+                m_entries.emplace_back(key, std::move(value));
             readChar(); // the entry's "]"
         }
-        auto* dictionary = new VLSCodeDictionary();
+        auto dictionary = engine::adoptRef(new VLSCodeDictionary());
         const std::size_t count = m_entries.size() - start;
         bool ascending = true;
         for (std::size_t i = start + 1; i < m_entries.size() && ascending; ++i)
@@ -282,13 +274,11 @@ VLSObject* VLFReader::readOwnedObject(unsigned depth) {
         } else {
             dictionary->reserve(count);
             // In file order, so a later entry with the same key replaces the earlier one.
-            for (std::size_t i = start; i < m_entries.size(); ++i) {
+            for (std::size_t i = start; i < m_entries.size(); ++i)
                 dictionary->setObjectForKey(m_entries[i].second, m_entries[i].first);
-                m_entries[i].second->release();
-            }
         }
         m_entries.resize(start);
-        object = dictionary;
+        object = std::move(dictionary);
         break;
     }
     case 'S':
@@ -300,19 +290,19 @@ VLSObject* VLFReader::readOwnedObject(unsigned depth) {
         readHexText(&value);
         VLSNumberData data = zeroData();
         data.intValue = static_cast<std::int32_t>(value);
-        object = new VLSNumber(VLSNumber::kLong, data);
+        object = engine::adoptRef<VLSObject>(new VLSNumber(VLSNumber::kLong, data));
         break;
     }
     case 'R': {
         VLSNumberData data = zeroData();
         data.doubleValue = readRealText();
-        object = new VLSNumber(VLSNumber::kDouble, data);
+        object = engine::adoptRef<VLSObject>(new VLSNumber(VLSNumber::kDouble, data));
         break;
     }
     case 'B': {
         VLSNumberData data = zeroData();
         data.boolValue = readBooleanText();
-        object = new VLSNumber(VLSNumber::kBoolean, data);
+        object = engine::adoptRef<VLSObject>(new VLSNumber(VLSNumber::kBoolean, data));
         break;
     }
     default:
@@ -423,7 +413,7 @@ void VLFReader::syncChunks() {
     m_canPutBack = canPutBack;
 }
 
-VLSString* VLFReader::readStringText() {
+engine::Ref<VLSString> VLFReader::readStringText() {
     const char* const start = m_cur;
     const char* const end = m_end;
     const char* p = findSpecial(start, end);
@@ -433,7 +423,7 @@ VLSString* VLFReader::readStringText() {
         const auto length = static_cast<std::size_t>(p - start);
         m_cur = p;
         noteDirectText(start, length);
-        return new VLSString(start, length);
+        return engine::adoptRef(new VLSString(start, length));
     }
     // Find the end of the text, stepping over every escape ("&" and the character after it,
     // whatever that is), and whether it holds a zero byte.
@@ -478,7 +468,7 @@ VLSString* VLFReader::readStringText() {
         if (zero)
             text.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
     }
-    return new VLSString(std::move(text));
+    return engine::adoptRef(new VLSString(std::move(text)));
 }
 
 bool VLFReader::readHexText(std::uint32_t* value) {

@@ -19,6 +19,7 @@
 // the tree; a value text cut by the end keeps the characters read (nothing stands in for the
 // missing end). Objects nested deeper than kVLFMaxNesting read as no object.
 
+#include "engine/base/Ref.h"
 #include "engine/system/FileUtils.h"
 #include "vorlen/core/VLFCoder.h"
 #include "vorlen/core/VLSLimits.h"
@@ -108,13 +109,13 @@ protected:
 private:
     // readObject's work, handing the creator's reference to the caller. Hidden, so calls
     // inside the library are direct.
-    __attribute__((visibility("hidden"))) VLSObject* readOwnedObject(unsigned depth);
+    __attribute__((visibility("hidden"))) engine::Ref<VLSObject> readOwnedObject(unsigned depth);
     __attribute__((visibility("hidden"))) void readValueText();
     // Readers of one value text straight from the input, each giving exactly what reading it
     // into the chunks and converting it from there gives. Plain texts are taken where they
     // lie; anything unusual goes through readValueText. They leave the chunks behind: see
     // syncChunks.
-    __attribute__((visibility("hidden"))) VLSString* readStringText();
+    __attribute__((visibility("hidden"))) engine::Ref<VLSString> readStringText();
     __attribute__((visibility("hidden"))) bool readHexText(std::uint32_t* value);
     __attribute__((visibility("hidden"))) double readRealText();
     __attribute__((visibility("hidden"))) bool readBooleanText();
@@ -143,8 +144,8 @@ private:
     bool m_canPutBack = false;
     // Scratch stacks of the containers being read: owned references of array elements and
     // dictionary entries, the innermost container's on top.
-    std::vector<VLSObject*> m_elements;
-    std::vector<std::pair<std::uint32_t, VLSObject*>> m_entries;
+    std::vector<engine::Ref<VLSObject>> m_elements;
+    std::vector<std::pair<std::uint32_t, engine::Ref<VLSObject>>> m_entries;
     // The chunk readValue is writing.
     unsigned m_writeChunk = 0;
     // Start of the last value text when it was read without the chunks, else null.

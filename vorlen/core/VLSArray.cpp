@@ -39,7 +39,7 @@ void VLSArray::removeObjectAtIndex(std::size_t i) {
         return;
     VLSObject* object = m_objects[i];
     m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
-    object->release();
+    object->release(); // the list's own reference (see m_objects)
 }
 
 void VLSArray::addObjectsFromArray(const VLSArray* other) {
@@ -63,7 +63,7 @@ void VLSArray::clear() {
     ObjectList objects;
     objects.swap(m_objects);
     for (VLSObject* object : objects)
-        object->release();
+        object->release(); // the list's own reference (see m_objects)
 }
 
 } // namespace vorlen

@@ -3,6 +3,7 @@
 // An ordered list of object references. Every element is retained while it is in the list and
 // is never null.
 
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSObject.h"
 #include "vorlen/core/VLSObjectAllocator.h"
 
@@ -55,11 +56,17 @@ public:
 
 private:
     friend class VLFReader;
-    // Appends count objects, none null, taking over one reference of each from the caller.
-    void adoptObjects(VLSObject* const* objects, std::size_t count) {
-        m_objects.insert(m_objects.end(), objects, objects + count);
+    // Appends count objects, none null, taking over the holders' references (they are left
+    // empty).
+    void adoptObjects(engine::Ref<VLSObject>* objects, std::size_t count) {
+        m_objects.reserve(m_objects.size() + count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_objects.push_back(objects[i].detach());
     }
 
+    // Plain pointers, each with the list's own reference: iteration and the reader's bulk
+    // adoption hand elements over as they are; only addObject/insertObjectAtIndex retain and
+    // only removeObjectAtIndex/clear release.
     ObjectList m_objects;
 };
 

@@ -72,7 +72,7 @@ void VLSAutoreleasePool::drain() {
     while (!m_objects.empty()) {
         batch.swap(m_objects);
         for (VLSObject* object : batch)
-            object->release();
+            object->release(); // the pool's drain: the one release it owes each object
         batch.clear();
     }
     // Keep the larger buffer so the next use of this pool does not grow it again.

@@ -6,6 +6,7 @@
 // Kept as a vector sorted by key: files list their entries in key order, so building a
 // dictionary while reading mostly appends, and lookups are binary searches.
 
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSObject.h"
 #include "vorlen/core/VLSObjectAllocator.h"
 
@@ -30,7 +31,7 @@ public:
     ~VLSDictionary() override {
         for (Entry& entry : m_entries) {
             if (entry.second)
-                entry.second->release();
+                entry.second->release(); // the map's own reference (see m_entries)
         }
     }
     // getClassName() is deliberately not overridden: dictionaries report "VLSObject".
@@ -60,7 +61,7 @@ public:
             VLSObject* old = it->second;
             it->second = object;
             if (old)
-                old->release();
+                old->release(); // the map's own reference (see m_entries)
             return;
         }
         if (object)
@@ -93,11 +94,16 @@ protected:
 private:
     friend class VLFReader;
     // Appends count entries with keys ascending and above every key held, values not null,
-    // taking over one reference of each value from the caller.
-    void adoptSortedEntries(const Entry* entries, std::size_t count) {
-        m_entries.insert(m_entries.end(), entries, entries + count);
+    // taking over the holders' references (they are left empty).
+    void adoptSortedEntries(std::pair<Key, engine::Ref<VLSObject>>* entries, std::size_t count) {
+        m_entries.reserve(m_entries.size() + count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_entries.emplace_back(entries[i].first, entries[i].second.detach());
     }
 
+    // Plain pointers, each with the map's own reference: entries() and the reader's bulk
+    // adoption hand values over as they are; only setObjectForKey retains, and only it and the
+    // destructor release.
     EntryList m_entries;
 };
 
