@@ -12,8 +12,6 @@
 
 namespace vorlen {
 
-namespace {} // namespace
-
 VLSGraphicAction::VLSGraphicAction(VLSCodeDictionary* properties) : VLSAction(nullptr) {
     if (properties)
         VLSGraphicAction::initWithProperties(properties);
@@ -73,13 +71,6 @@ VLSResource* VLSGraphicAction::getContainerResource(std::uint32_t id) const {
         return nullptr;
     VLSResourceContainer* container = getActionContainer();
     return container ? container->getResource(id) : nullptr;
-}
-
-float VLSGraphicAction::valueOfExpression(VLSResource* expression, float whenMissing) {
-    double value = 0.0;
-    if (!expression || !evaluateExpression(expression, value))
-        return whenMissing;
-    return static_cast<float>(value);
 }
 
 bool VLSGraphicAction::evaluateExpression(VLSResource* /*expression*/, double& /*value*/) {

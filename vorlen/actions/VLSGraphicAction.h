@@ -8,7 +8,8 @@
 // Properties (after those of VLSAction): 301 relative (boolean, default true).
 //
 // Also home of the helpers the graphic actions share: reading their codes, the target as a
-// group, and the evaluation of the script expressions the script-driven variants use.
+// group, and the hook that evaluates the script expressions of the script-driven variants
+// (VLSScriptedTransform).
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSAction.h"
@@ -59,12 +60,10 @@ public:
 
     // The container's resource with that id, or null (none for kNoIndex).
     VLSResource* getContainerResource(std::uint32_t id) const;
-    // The number an expression gives, converted from double to float, or `whenMissing` when
-    // there is no expression or it cannot be evaluated.
-    float valueOfExpression(VLSResource* expression, float whenMissing);
     // Evaluates a script expression node and gives its number value. The seam of the script
     // language: the expression node classes do not exist in the player yet, so no resource can
-    // be evaluated and the answer is false (the caller then uses its missing value).
+    // be evaluated and the answer is false (the caller then uses its missing value). Called by
+    // VLSScriptedTransform::evaluate only.
     virtual bool evaluateExpression(VLSResource* expression, double& value);
 
 protected:

@@ -9,31 +9,23 @@
 // Properties (after those of VLSFadeAction): 601 opacity expression id (index).
 
 #include "vorlen/actions/VLSFadeAction.h"
+#include "vorlen/actions/VLSScriptedTransform.h"
 #include "vorlen/core/VLSClassName.h"
+
+#include <cstdint>
 
 namespace vorlen {
 
-class VLSResource;
-
-class VLSVariableFadeAction : public VLSFadeAction {
+class VLSVariableFadeAction : public VLSScriptedTransform<VLSFadeAction, 1> {
 public:
-    static constexpr std::uint32_t kPropertyExpressionId = 601;
-
     explicit VLSVariableFadeAction(VLSCodeDictionary* properties = nullptr);
 
     VLS_DECLARE_CLASS_NAME()
-    bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic engine action's target opacity := getCurrentTargetFade(); then the action
     // starts.
     void startFunc() override;
 
-    VLSResource* getExpressionNode() const;
     std::uint32_t getCurrentTargetFade();
-
-    std::uint32_t getExpressionId() const { return m_expressionId; }
-
-protected:
-    std::uint32_t m_expressionId = kNoIndex;
 };
 
 } // namespace vorlen

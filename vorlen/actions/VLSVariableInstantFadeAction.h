@@ -8,30 +8,22 @@
 // Properties (after those of VLSInstantFadeAction): 601 opacity expression id (index).
 
 #include "vorlen/actions/VLSInstantFadeAction.h"
+#include "vorlen/actions/VLSScriptedTransform.h"
 #include "vorlen/core/VLSClassName.h"
+
+#include <cstdint>
 
 namespace vorlen {
 
-class VLSResource;
-
-class VLSVariableInstantFadeAction : public VLSInstantFadeAction {
+class VLSVariableInstantFadeAction : public VLSScriptedTransform<VLSInstantFadeAction, 1> {
 public:
-    static constexpr std::uint32_t kPropertyExpressionId = 601;
-
     explicit VLSVariableInstantFadeAction(VLSCodeDictionary* properties = nullptr);
 
     VLS_DECLARE_CLASS_NAME()
-    bool initWithProperties(VLSCodeDictionary* properties) override;
     // value := getCurrentTargetFade(), then the instant fade.
     void instantAction() override;
 
-    VLSResource* getExpressionNode() const;
     std::uint32_t getCurrentTargetFade();
-
-    std::uint32_t getExpressionId() const { return m_expressionId; }
-
-protected:
-    std::uint32_t m_expressionId = kNoIndex;
 };
 
 } // namespace vorlen

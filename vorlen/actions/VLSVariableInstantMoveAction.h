@@ -8,34 +8,22 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSInstantMoveAction.h"
+#include "vorlen/actions/VLSScriptedTransform.h"
 #include "vorlen/core/VLSClassName.h"
+
+#include <cstdint>
 
 namespace vorlen {
 
-class VLSResource;
-
-class VLSVariableInstantMoveAction : public VLSInstantMoveAction {
+class VLSVariableInstantMoveAction : public VLSScriptedTransform<VLSInstantMoveAction, 2> {
 public:
-    static constexpr std::uint32_t kPropertyXExpressionId = 601;
-    static constexpr std::uint32_t kPropertyYExpressionId = 602;
-
     explicit VLSVariableInstantMoveAction(VLSCodeDictionary* properties = nullptr);
 
     VLS_DECLARE_CLASS_NAME()
-    bool initWithProperties(VLSCodeDictionary* properties) override;
     // value := getCurrentTargetMove(), then the instant move.
     void instantAction() override;
 
-    VLSResource* getXExpressionNode() const;
-    VLSResource* getYExpressionNode() const;
     engine::Vec2 getCurrentTargetMove();
-
-    std::uint32_t getXExpressionId() const { return m_xExpressionId; }
-    std::uint32_t getYExpressionId() const { return m_yExpressionId; }
-
-protected:
-    std::uint32_t m_xExpressionId = kNoIndex;
-    std::uint32_t m_yExpressionId = kNoIndex;
 };
 
 } // namespace vorlen

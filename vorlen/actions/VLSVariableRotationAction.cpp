@@ -6,39 +6,23 @@
 
 namespace vorlen {
 
-VLSVariableRotationAction::VLSVariableRotationAction(VLSCodeDictionary* properties)
-    : VLSRotationAction(nullptr) {
+VLSVariableRotationAction::VLSVariableRotationAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSVariableRotationAction::initWithProperties(properties);
 }
 
 VLS_DEFINE_CLASS_NAME(VLSVariableRotationAction)
 
-bool VLSVariableRotationAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSRotationAction::initWithProperties(properties);
-    m_expressionId = readIndex(properties, kPropertyExpressionId, m_expressionId);
-    return true;
-}
-
 void VLSVariableRotationAction::startFunc() {
-    // The whole engine action is built first, so that its backward half keeps the file's
-    // values.
-    getCCAction();
-    engine::FiniteTimeAction* action = getGraphicCCAction();
+    engine::FiniteTimeAction* action = buildGraphicCCAction();
     const float angle = getCurrentTargetRotation();
-    if (auto* by = dynamic_cast<VLSCCRotateBy*>(action))
-        by->setTargetRotation(angle);
-    else if (auto* to = dynamic_cast<VLSCCRotateTo*>(action))
-        to->setTargetRotation(angle);
+    setOnByOrTo<VLSCCRotateBy, VLSCCRotateTo>(action,
+                                              [&](auto* turn) { turn->setTargetRotation(angle); });
     VLSRotationAction::startFunc();
 }
 
-VLSResource* VLSVariableRotationAction::getExpressionNode() const {
-    return getContainerResource(m_expressionId);
-}
-
 float VLSVariableRotationAction::getCurrentTargetRotation() {
-    return valueOfExpression(getExpressionNode(), 0.0f);
+    return evaluate(0, 0.0f);
 }
 
 } // namespace vorlen

@@ -7,30 +7,22 @@
 // Properties (after those of VLSRotationAction): 601 angle expression id (index).
 
 #include "vorlen/actions/VLSRotationAction.h"
+#include "vorlen/actions/VLSScriptedTransform.h"
 #include "vorlen/core/VLSClassName.h"
+
+#include <cstdint>
 
 namespace vorlen {
 
-class VLSResource;
-
-class VLSVariableRotationAction : public VLSRotationAction {
+class VLSVariableRotationAction : public VLSScriptedTransform<VLSRotationAction, 1> {
 public:
-    static constexpr std::uint32_t kPropertyExpressionId = 601;
-
     explicit VLSVariableRotationAction(VLSCodeDictionary* properties = nullptr);
 
     VLS_DECLARE_CLASS_NAME()
-    bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic engine action's angle := getCurrentTargetRotation(); then the action starts.
     void startFunc() override;
 
-    VLSResource* getExpressionNode() const;
     float getCurrentTargetRotation();
-
-    std::uint32_t getExpressionId() const { return m_expressionId; }
-
-protected:
-    std::uint32_t m_expressionId = kNoIndex;
 };
 
 } // namespace vorlen
