@@ -21,6 +21,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "engine/system/Random48.h"
@@ -162,7 +163,7 @@ bool prepare() {
 void BM_RendererFrame(benchmark::State& state) {
     Renderer& renderer = Renderer::shared();
     for (auto _ : state) {
-        renderer.renderScene(g_scene);
+        SceneRenderer(renderer).renderScene(g_scene);
         benchmark::DoNotOptimize(renderer.getScreen().getPixels());
     }
     state.counters["fps"] =
@@ -189,7 +190,7 @@ BENCHMARK(BM_PixmanFloor)->Name("pixman/floor")->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotPng(benchmark::State& state) {
     Renderer& renderer = Renderer::shared();
-    renderer.renderScene(g_scene);
+    SceneRenderer(renderer).renderScene(g_scene);
     const std::string path = g_folder + "/snapshot.png";
     std::string error;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/system/Clock.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
@@ -324,7 +325,7 @@ bool DesktopHost::captureScreen(const std::string& savePath, const engine::Rect&
     }
     engine::Director& director = engine::Director::shared();
     engine::Renderer& renderer = engine::Renderer::shared();
-    renderer.renderScene(director.getRunningScene());
+    engine::SceneRenderer(renderer).renderScene(director.getRunningScene());
     const engine::RenderTarget& screen = renderer.getScreen();
     if (!screen.isValid()) {
         fail(error, savePath + ": the screen has no size");

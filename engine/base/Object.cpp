@@ -1,15 +1,22 @@
 #include "engine/base/Object.h"
 
 #include "engine/base/ReleasePool.h"
-#include "engine/scene/Scheduler.h"
 
 #include <cassert>
 
 namespace vorlen::engine {
 
+namespace {
+Object::DestructionHook g_destructionHook = nullptr;
+} // namespace
+
+void Object::setDestructionHook(DestructionHook hook) {
+    g_destructionHook = hook;
+}
+
 Object::~Object() {
-    if (m_watchedByScheduler)
-        Scheduler::targetDestroyed(this);
+    if (m_watched && g_destructionHook)
+        g_destructionHook(this);
 }
 
 void Object::retain() {

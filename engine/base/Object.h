@@ -24,12 +24,15 @@ public:
 
     int getReferenceCount() const { return m_referenceCount; }
 
+    // Destruction watch: the destructor of an object marked watched calls the process-wide
+    // hook, which a layer above installs (the scheduler drops the object's timers with it).
+    using DestructionHook = void (*)(Object* destroyed);
+    static void setDestructionHook(DestructionHook hook);
+    void watchDestruction() { m_watched = true; }
+
 private:
-    friend class Scheduler;
     int m_referenceCount = 1;
-    // Set once a scheduler has held a timer for this object; the destructor then tells the
-    // schedulers so that they drop its timers.
-    bool m_watchedByScheduler = false;
+    bool m_watched = false;
 };
 
 // Retains a new value and releases the old one, in that order, so that assigning the held value

@@ -2,12 +2,7 @@
 
 #include "engine/base/Limits.h"
 #include "engine/render/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "engine/system/Log.h"
-#include "engine/transitions/TransitionRenderer.h"
-#include "engine/transitions/TransitionScene.h"
 
 #include <algorithm>
 #include <bit>
@@ -641,45 +636,7 @@ void Renderer::compositeTarget(const RenderTarget& source, std::uint8_t opacity,
                              target.getPixmanImage(), x0, y0, x0, y0, x0, y0, x1 - x0, y1 - y0);
 }
 
-// --- Scenes -------------------------------------------------------------------------------------
-
-void Renderer::renderScene(Scene* scene) {
-    Director& director = Director::shared();
-    const Size px = director.getWinSizeInPixels();
-    setScreenSize(static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height)),
-                  director.getContentScaleFactor());
-    pushTarget(m_screen.get());
-    // Each frame starts without a scissor box: clipping pushes and pops within one pass.
-    m_scissorEnabled = false;
-    clear(Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-    if (scene)
-        visitNode(scene);
-    popTarget();
-}
-
-void Renderer::installDirectorHook() {
-    Director::shared().setRenderHook([](Scene* scene) { Renderer::shared().renderScene(scene); });
-}
-
-void Renderer::visitNode(Node* node, const Affine& parentToWorld) {
-    if (node)
-        node->visit(this, parentToWorld);
-}
-
-void Renderer::drawTransition(TransitionScene* transition, const Affine& parentToWorld) {
-    if (transition)
-        TransitionRenderer::draw(*this, *transition, parentToWorld);
-}
-
-Image* Renderer::snapshot() {
-    renderScene(Director::shared().getRunningScene());
-    return newScreenImage();
-}
-
-bool Renderer::saveSnapshotPng(const std::string& path, std::string* error) {
-    renderScene(Director::shared().getRunningScene());
-    return saveScreenPng(path, error);
-}
+// --- Screen ------------------------------------------------------------------------------------
 
 Image* Renderer::newScreenImage() const {
     return m_screen->newImage();

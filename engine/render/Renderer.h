@@ -1,6 +1,7 @@
 #pragma once
 
-// The CPU renderer: draws the scene graph into 8-bit RGBA targets with premultiplied alpha.
+// The CPU renderer: draws images, shapes and triangles into 8-bit RGBA targets with premultiplied
+// alpha.
 //
 // Coordinates. Drawing calls take world coordinates in points with the origin at the bottom left
 // and y up, as the scene graph uses them. The current target's projection maps them to pixels:
@@ -41,9 +42,6 @@ union pixman_image;
 namespace vorlen::engine {
 
 class Image;
-class Node;
-class Scene;
-class TransitionScene;
 
 // GL's blend factors.
 enum class BlendFactor : std::uint8_t {
@@ -253,25 +251,7 @@ public:
     void compositeTarget(const RenderTarget& source, std::uint8_t opacity,
                          const std::vector<std::uint8_t>* mask = nullptr);
 
-    // --- Scenes -----------------------------------------------------------------------------
-    // Renders a scene to the screen: sizes the screen from the director (window in pixels and
-    // content scale), clears it to opaque black and visits the scene (a null scene leaves the
-    // screen black). Transitions are drawn as they look at their current progress.
-    void renderScene(Scene* scene);
-    // Makes the director's render hook call renderScene with the running scene.
-    void installDirectorHook();
-    // Visits a node tree into the current target with the given parent-to-world transform.
-    void visitNode(Node* node, const Affine& parentToWorld = Affine::identity());
-    // Draws a transition as it looks at its current progress: both scenes are drawn into
-    // offscreen targets of the current target's size and composed into it (see
-    // TransitionRenderer). The transition's own children are drawn on top.
-    void drawTransition(TransitionScene* transition, const Affine& parentToWorld);
-
-    // Renders the director's running scene (a transition as it looks now) and answers an
-    // autoreleased copy of the screen at the window's pixel size; null without a window size.
-    Image* snapshot();
-    // The same picture written as a PNG file (fast zlib level, no row filters).
-    bool saveSnapshotPng(const std::string& path, std::string* error = nullptr);
+    // --- Screen ----------------------------------------------------------------------------
     // An autoreleased copy of the screen (rows top-down, premultiplied); null before the screen
     // has a size.
     Image* newScreenImage() const;

@@ -4,12 +4,12 @@
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneTransition.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/system/Clock.h"
 #include "engine/system/Log.h"
-#include "engine/transitions/TransitionScene.h"
 
 namespace vorlen::engine {
 
@@ -102,17 +102,17 @@ void Director::replaceScene(Scene* scene) {
     assignRetained(m_nextScene, scene);
 }
 
-void Director::transitionDidFinish(TransitionScene* transition) {
-    if (!transition || transition != m_runningScene || transition->isCompleted())
+void Director::transitionDidFinish(SceneTransition* transition) {
+    if (!transition || transition->asScene() != m_runningScene || transition->isCompleted())
         return;
-    transition->m_finishRequested = true;
+    transition->setFinishRequested();
 }
 
-void Director::completeTransition(TransitionScene* transition) {
-    // The director's reference to the transition is handed over to `keep` until the end.
+void Director::completeTransition(SceneTransition* transition) {
+    Scene* scene = transition->asScene();
     Scene* in = transition->getInScene();
     transition->markCompleted();
-    transition->stopAllActions();
+    scene->stopAllActions();
     Scene* out = transition->getOutScene();
     if (out)
         out->onExit();
@@ -120,14 +120,14 @@ void Director::completeTransition(TransitionScene* transition) {
     in->retain();
     m_runningScene = in;
     in->onEnterTransitionDidFinish();
-    transition->onExit();
-    transition->release();
+    scene->onExit();
+    scene->release();
 }
 
 void Director::applySceneChange() {
     for (int round = 0; round < kSceneChangesPerFrame; ++round) {
-        auto* runningTransition = dynamic_cast<TransitionScene*>(m_runningScene);
-        const bool finishing = runningTransition && runningTransition->m_finishRequested;
+        auto* runningTransition = dynamic_cast<SceneTransition*>(m_runningScene);
+        const bool finishing = runningTransition && runningTransition->isFinishRequested();
         if (!m_nextScene && !finishing)
             return;
         // A transition whose time is up, or that is cut short by a new scene, is completed
@@ -144,12 +144,12 @@ void Director::applySceneChange() {
         m_nextScene = nullptr;
         Scene* old = m_runningScene;
 
-        auto* transition = dynamic_cast<TransitionScene*>(next);
+        auto* transition = dynamic_cast<SceneTransition*>(next);
         if (transition && transition->getDuration() <= 0.0f) {
             // No time to show anything: a plain replace of the incoming scene.
             Scene* in = transition->getInScene();
             in->retain();
-            transition->release();
+            next->release();
             next = in;
             transition = nullptr;
             if (next == old) {
@@ -160,15 +160,15 @@ void Director::applySceneChange() {
         if (transition) {
             if (transition->getInScene() == old) {
                 log("Director: a transition to the running scene is ignored");
-                transition->release();
+                next->release();
                 continue;
             }
             // The outgoing scene stays on stage until the transition completes.
             transition->setOutScene(old);
             if (old)
                 old->release();
-            m_runningScene = transition; // takes the reference held as next scene
-            transition->onEnter();
+            m_runningScene = next; // the transition, taking the reference held as next scene
+            next->onEnter();
             continue;
         }
         if (old)

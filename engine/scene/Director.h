@@ -41,7 +41,7 @@ class ActionManager;
 class GLView;
 class Scene;
 class Scheduler;
-class TransitionScene;
+class SceneTransition;
 
 class Director {
 public:
@@ -125,12 +125,12 @@ public:
     Accelerometer& getAccelerometer() { return *m_accelerometer; }
 
     // Called by a transition scene when its duration has passed.
-    void transitionDidFinish(TransitionScene* transition);
+    void transitionDidFinish(SceneTransition* transition);
 
 private:
     Director();
     void applySceneChange();
-    void completeTransition(TransitionScene* transition);
+    void completeTransition(SceneTransition* transition);
     void doEnd();
 
     std::unique_ptr<ActionManager> m_actionManager;

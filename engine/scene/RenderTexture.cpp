@@ -4,6 +4,7 @@
 #include "engine/base/Limits.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/system/Log.h"
 
 #include <algorithm>
@@ -104,8 +105,8 @@ void RenderTexture::drawNode(Node* node) {
         return;
     begin();
     const Node* parent = node->getParent();
-    Renderer::shared().visitNode(node,
-                                 parent ? parent->getNodeToWorldTransform() : Affine::identity());
+    SceneRenderer().visitNode(node,
+                              parent ? parent->getNodeToWorldTransform() : Affine::identity());
     end();
 }
 

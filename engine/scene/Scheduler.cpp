@@ -21,6 +21,8 @@ double nonNegative(float value) {
 } // namespace
 
 Scheduler::Scheduler() {
+    // A dying target tells every live scheduler, which drop its timers.
+    Object::setDestructionHook(&Scheduler::targetDestroyed);
     liveSchedulers().push_back(this);
 }
 
@@ -56,7 +58,7 @@ void Scheduler::add(Object* target, const Callback& callback, float interval, un
     timer.repeatsLeft = repeat;
     timer.frame = m_frame;
     m_timers.push_back(timer);
-    target->m_watchedByScheduler = true;
+    target->watchDestruction();
     if (m_stepDepth == 0)
         sweep();
 }

@@ -74,7 +74,7 @@ public:
     // Steps every timer scheduled before the current frame began.
     void step(float dt);
 
-    // Called by the object base when a watched target is destroyed.
+    // The object base's destruction hook: a watched target is being destroyed.
     static void targetDestroyed(Object* target);
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/transitions/TransitionRenderer.h"
 
 namespace vorlen::engine {
 
@@ -82,7 +83,7 @@ float TransitionScene::getProgress() const {
 
 void TransitionScene::visit(Renderer* renderer, const Affine& parentToWorld) {
     if (renderer) {
-        renderer->drawTransition(this, parentToWorld);
+        TransitionRenderer::draw(*renderer, *this, parentToWorld);
         return;
     }
     Scene* bottom = isInSceneOnTop() ? m_outScene : m_inScene;

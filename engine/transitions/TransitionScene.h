@@ -15,12 +15,13 @@
 // Subclasses override onEnter (call this one first) to start the pictures on both scenes.
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneTransition.h"
 
 namespace vorlen::engine {
 
 class ActionInterval;
 
-class TransitionScene : public Scene {
+class TransitionScene : public Scene, public SceneTransition {
 public:
     // An autoreleased transition of that duration bringing in `inScene`; null when inScene is
     // null.
@@ -28,13 +29,13 @@ public:
     ~TransitionScene() override;
     virtual bool initWithDuration(float duration, Scene* inScene);
 
-    float getDuration() const { return m_duration; }
-    Scene* getInScene() const { return m_inScene; }
+    float getDuration() const override { return m_duration; }
+    Scene* getInScene() const override { return m_inScene; }
     // The scene that was running when the transition came on stage (null for the first scene or
     // before the transition came on stage).
-    Scene* getOutScene() const { return m_outScene; }
+    Scene* getOutScene() const override { return m_outScene; }
     // True once the director has completed the transition.
-    bool isCompleted() const { return m_completed; }
+    bool isCompleted() const override { return m_completed; }
     // Whether the incoming scene is drawn over the outgoing one (true in the base).
     virtual bool isInSceneOnTop() const { return true; }
     // Elapsed time over duration, 0..1: 0 until the transition's first step, 1 once its time is
@@ -54,9 +55,11 @@ public:
     virtual void finish();
 
 private:
-    friend class Director;
-    void setOutScene(Scene* scene);
-    void markCompleted();
+    Scene* asScene() override { return this; }
+    bool isFinishRequested() const override { return m_finishRequested; }
+    void setFinishRequested() override { m_finishRequested = true; }
+    void setOutScene(Scene* scene) override;
+    void markCompleted() override;
 
     float m_duration = 0.0f;
     Scene* m_inScene = nullptr;

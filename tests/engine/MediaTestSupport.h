@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/system/FileUtils.h"
@@ -123,7 +124,7 @@ inline void renderInto(Node* node, RenderTarget& target) {
     Renderer renderer;
     target.clear(Color4F(0, 0, 0, 0));
     ASSERT_TRUE(renderer.pushTarget(&target));
-    renderer.visitNode(node);
+    SceneRenderer(renderer).visitNode(node);
     renderer.popTarget();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/jni/JniLookup.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/system/Clock.h"
 #include "engine/system/Log.h"
 #include "engine/system/Random48.h"
@@ -259,7 +260,7 @@ std::string Session::loadError() const {
 void Session::takeSnapshot(const std::string& file) {
     std::string error;
     if (!makeParentFolders(file, &error) ||
-        !engine::Renderer::shared().saveSnapshotPng(file, &error)) {
+        !engine::SceneRenderer().saveSnapshotPng(file, &error)) {
         // The renderer's reason names the file already.
         if (error.rfind(file + ": ", 0) == 0)
             error.erase(0, file.size() + 2);

@@ -2,6 +2,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "engine/text/Label.h"
@@ -335,7 +336,7 @@ TEST_F(RenderTest, ANodeTurnedAQuarterClockwiseMapsItsPixelsAccordingly) {
     node->setRotation(90);
     scene->addChild(node);
     node->release();
-    renderer().renderScene(scene);
+    SceneRenderer(renderer()).renderScene(scene);
     // Clockwise quarter turn: node (u, v) -> (20 + v, 20 - u). Picture pixel (px, py) has its
     // centre at node (px + 0.5, 1.5 - py), i.e. world (21.5 - py, 19.5 - px): column 21 - py, row
     // (from the top) 48 - 19.5 + px -> 28 + px.
@@ -441,7 +442,7 @@ TEST_F(RenderTest, SceneVisitDrawsChildrenInZOrderAndSkipsInvisibleSubtrees) {
     hidden->setPosition({30, 30});
     hidden->setVisible(false);
     hiddenChild->setPosition({1, 1});
-    renderer().renderScene(scene);
+    SceneRenderer(renderer()).renderScene(scene);
     EXPECT_EQ(screen().pixelAtGL(15, 15), Color4B(255, 0, 0, 255)); // red above green
     EXPECT_EQ(screen().pixelAtGL(25, 25), Color4B(0, 255, 0, 255));
     EXPECT_EQ(screen().pixelAtGL(3, 3), Color4B(255, 0, 0, 255)); // negative z under its parent
@@ -449,7 +450,7 @@ TEST_F(RenderTest, SceneVisitDrawsChildrenInZOrderAndSkipsInvisibleSubtrees) {
     EXPECT_EQ(screen().pixelAtGL(40, 40), Color4B(0, 0, 0, 255));
     // The negative child shows once its parent stops covering it.
     red->setVisible(false);
-    renderer().renderScene(scene);
+    SceneRenderer(renderer()).renderScene(scene);
     EXPECT_EQ(screen().pixelAtGL(3, 3), Color4B(0, 0, 0, 255));
 }
 
@@ -460,7 +461,7 @@ TEST_F(RenderTest, TheScreenFollowsTheWindowInPixelsAndTheContentScale) {
     fill->setPosition({4, 5});
     scene->addChild(fill);
     fill->release();
-    renderer().renderScene(scene);
+    SceneRenderer(renderer()).renderScene(scene);
     ASSERT_EQ(screen().getWidth(), kWidth);
     ASSERT_EQ(screen().getHeight(), kHeight);
     EXPECT_EQ(screen().getContentScale(), 2.0f);
@@ -471,7 +472,7 @@ TEST_F(RenderTest, TheScreenFollowsTheWindowInPixelsAndTheContentScale) {
 }
 
 TEST_F(RenderTest, TheDirectorHookRendersTheRunningSceneIntoTheScreenWhenAsked) {
-    Renderer::shared().installDirectorHook();
+    SceneRenderer::installDirectorHook();
     auto* scene = Scene::create();
     auto* fill = new FillNode({kWidth, kHeight}, Color4F(0, 0.5f, 0, 0.5f));
     scene->addChild(fill);
@@ -645,7 +646,7 @@ TEST_F(GoldenTest, ASmallSceneMatchesTheColoursComputedFromTheCompositingFormula
     label->setOpacity(230);
     scene->addChild(label);
 
-    Renderer::shared().installDirectorHook();
+    SceneRenderer::installDirectorHook();
     Director& d = Director::shared();
     d.runWithScene(scene);
     // The scene comes on stage in frame 1 (after the timers); the system's first update, in frame

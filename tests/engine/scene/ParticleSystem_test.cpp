@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/system/Log.h"
@@ -656,7 +657,7 @@ protected:
         Renderer renderer;
         renderer.pushTarget(&target);
         system->setPosition({50.0f, 50.0f});
-        renderer.visitNode(system);
+        SceneRenderer(renderer).visitNode(system);
         renderer.popTarget();
         return target.pixelAt(x, yFromTop);
     }

@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneRenderer.h"
 #include "tests/engine/RenderTestSupport.h"
 
 #include <cstdio>
@@ -103,7 +104,7 @@ TEST_F(RenderTest, ARenderTextureDrawsLikeASpriteOfItsPixelsWithItsOpacityAndTin
     rt->setOpacity(128);
     rt->setColor(Color3B(255, 0, 255));
     scene->addChild(rt);
-    renderer().renderScene(scene);
+    SceneRenderer(renderer()).renderScene(scene);
     const Rgba want = over(tinted({255, 255, 255, 255}, 255, 0, 255, 128), {0, 0, 0, 255});
     EXPECT_TRUE(near(screen().pixelAtGL(27, 19), want));
     EXPECT_TRUE(near(screen().pixelAtGL(36, 28), want));
@@ -111,7 +112,7 @@ TEST_F(RenderTest, ARenderTextureDrawsLikeASpriteOfItsPixelsWithItsOpacityAndTin
     EXPECT_TRUE(near(screen().pixelAtGL(37, 24), {0, 0, 0, 255}));
     // Drawn into itself, it draws nothing (and does not read what it writes).
     rt->begin();
-    renderer().visitNode(rt);
+    SceneRenderer(renderer()).visitNode(rt);
     rt->end();
     EXPECT_EQ(rt->getTarget()->pixelAt(5, 5), Color4B(255, 255, 255, 255));
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -198,7 +199,7 @@ TEST_F(SpriteTest, AdditiveBlendAddsToWhatIsBelow) {
     RenderTarget target(1, 1);
     target.clear(Color4F(0.2f, 0.2f, 0.2f, 1.0f));
     ASSERT_TRUE(renderer.pushTarget(&target));
-    renderer.visitNode(sprite);
+    SceneRenderer(renderer).visitNode(sprite);
     renderer.popTarget();
     const Color4B got = target.pixelAt(0, 0);
     EXPECT_NEAR(got.r, 151, 1);

@@ -1,6 +1,7 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/text/FontCache.h"
@@ -510,7 +511,7 @@ TEST_F(TextTest, LabelDrawsItsTextTintedByItsColourAndOpacity) {
     RenderTarget target(100, 100);
     Renderer renderer;
     renderer.pushTarget(&target);
-    renderer.visitNode(label);
+    SceneRenderer(renderer).visitNode(label);
     renderer.popTarget();
     // The box's top edge is at world y 40, row 60 from the top.
     const Color4B inside = target.pixelAt(10 + advance / 2, 60 + baseline - 5);

@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/transitions/CrossFadeTransition.h"
 #include "engine/transitions/FadeColorTransition.h"
 #include "engine/transitions/FlipTransition.h"
@@ -63,7 +64,7 @@ protected:
     }
     void show(ProgressTransition* transition, float p) {
         transition->updateProgress(p);
-        renderer().renderScene(Director::shared().getRunningScene());
+        SceneRenderer(renderer()).renderScene(Director::shared().getRunningScene());
     }
     Color4B at(int x, int yGL) { return screen().pixelAtGL(x, yGL); }
 
@@ -245,7 +246,7 @@ TEST_F(TransitionDrawTest, ASnapshotShowsTheRunningTransitionAsItLooksNow) {
     auto* t = start(CrossFadeTransition::create(1.0f, m_in), 0.5f);
     screen().clear(Color4F(0, 0, 0, 0));
     t->updateProgress(0.25f);
-    Image* snap = renderer().snapshot();
+    Image* snap = SceneRenderer(renderer()).snapshot();
     ASSERT_NE(snap, nullptr);
     ASSERT_EQ(snap->getWidth(), kWidth);
     ASSERT_EQ(snap->getHeight(), kHeight);
@@ -253,7 +254,7 @@ TEST_F(TransitionDrawTest, ASnapshotShowsTheRunningTransitionAsItLooksNow) {
     EXPECT_TRUE(near(Color4B(p.r, p.g, p.b, p.a), mix(kRed, kBlue, 0.25)));
     const std::string path = testing::TempDir() + "transition_snapshot.png";
     std::string error;
-    ASSERT_TRUE(renderer().saveSnapshotPng(path, &error)) << error;
+    ASSERT_TRUE(SceneRenderer(renderer()).saveSnapshotPng(path, &error)) << error;
     std::remove(path.c_str());
 }
 
@@ -262,7 +263,7 @@ TEST_F(TransitionDrawTest, ATransitionCapturedIntoASmallerTargetKeepsItsCentre) 
     auto* t = start(CrossFadeTransition::create(1.0f, m_in), 0.5f);
     RenderTarget small(16, 16);
     renderer().pushTarget(&small);
-    renderer().visitNode(t);
+    SceneRenderer(renderer()).visitNode(t);
     renderer().popTarget();
     EXPECT_TRUE(near(small.pixelAt(8, 8), mix(kRed, kBlue, 0.5)));
 }
