@@ -4,11 +4,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/system/Clock.h"
-#include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/system/Random48.h"
 #include "vorlen/actions/VLSAction.h"
-#include "vorlen/core/VLFReader.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
@@ -24,12 +22,11 @@
 #include "vorlen/resources/VLSClassFactory.h"
 #include "vorlen/resources/VLSMedium.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
+#include "vorlen/resources/VLSProjectFiles.h"
 #include "vorlen/resources/VLSResource.h"
-#include "vorlen/tables/VLSDBManager.h"
-#include "vorlen/tables/VLSEnvDBManager.h"
+#include "vorlen/resources/VLSScreenFit.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -59,34 +56,8 @@ std::vector<std::string> stringsOf(VLSArray* array) {
 
 VLSCodeDictionary* VLSResourceManager::readPropertiesFile(const std::string& path,
                                                           std::string& reason) {
-    if (path.empty()) {
-        reason = "no such file";
-        return nullptr;
-    }
-    const engine::FileData data = engine::FileUtils::shared().getFileData(path, "rb");
-    if (data.empty()) {
-        std::error_code error;
-        const auto status = std::filesystem::status(path, error);
-        if (!std::filesystem::exists(status))
-            reason = "no such file";
-        else if (!std::filesystem::is_regular_file(status))
-            reason = "not a regular file";
-        else if (std::filesystem::file_size(path, error) == 0 && !error)
-            reason = "the file is empty";
-        else
-            reason = "the file cannot be read";
-        return nullptr;
-    }
-    VLFReader reader;
-    reader.readData(reinterpret_cast<const char*>(data.data()), data.size());
-    VLSCodeDictionary* dictionary = reader.getDictionary();
-    if (!dictionary) {
-        reason = reader.getRoot() ? "the root object is not a dictionary"
-                                  : "the file holds no root dictionary";
-        return nullptr;
-    }
-    dictionary->retain();
-    return dictionary;
+    // Handed out with the caller's reference, as the name says.
+    return VLSProjectFiles::readProperties(path, reason).detach();
 }
 
 // Creation and loading.
@@ -158,13 +129,7 @@ VLS_DEFINE_CLASS_NAME(VLSResourceManager)
 
 VLSResourceManager::~VLSResourceManager() {
     m_destroying = true;
-    m_variablesDatabase.reset();
-    if (m_variablesConnection)
-        m_variablesConnection->close();
-    m_variablesConnection.reset();
-    if (m_projectDatabase)
-        m_projectDatabase->close();
-    m_projectDatabase.reset();
+    m_saveDirectory.closeDatabases();
     m_loadingPhaseListeners.clear();
     for (VLSResource*& resource : m_resources) {
         if (resource) {
@@ -187,8 +152,8 @@ VLSResourceManager::~VLSResourceManager() {
     if (m_initialVariables)
         m_initialVariables->release();
     m_initialVariables = nullptr;
-    clearRegistry(m_observers);
-    clearRegistry(m_internalObservers);
+    m_observers.clear();
+    m_internalObservers.clear();
     if (m_savingVariables)
         m_savingVariables->release();
     m_savingVariables = nullptr;
@@ -274,9 +239,9 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
         }
     }
 
-    m_saveDirectory = VLSPlatform::sharedPlatform()->getWritablePath() + m_projectId + "/";
+    m_saveDirectory.setPath(VLSPlatform::sharedPlatform()->getWritablePath() + m_projectId + "/");
     createSaveDiretory();
-    openDatabases();
+    m_saveDirectory.openDatabases(m_projectId);
     loadVariables();
     if (m_languageVariable != kNoIndex)
         assignLanguageVariable(strForLanguageType(engine::Language::getCurrentLanguage()));
@@ -361,12 +326,12 @@ std::uint32_t VLSResourceManager::classCodeForClassName(std::string_view name) {
 // File names and paths.
 
 std::string VLSResourceManager::getVLTFNameForProjectId(const std::string& projectId) {
-    return projectId + "_RM.vltf";
+    return VLSProjectFiles::projectFileName(projectId);
 }
 
 std::string VLSResourceManager::getVLTFNameForSymbol(const std::string& projectId,
                                                      const std::string& name) {
-    return projectId + "_SYM_" + name + ".vltf";
+    return VLSProjectFiles::symbolFileName(projectId, name);
 }
 
 std::string VLSResourceManager::getSystemSheetName() const {
@@ -378,31 +343,12 @@ void VLSResourceManager::appendVariableFilename(std::string& path) const {
 }
 
 bool VLSResourceManager::isSafeRelativeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        const std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return VLSProjectFiles::isSafeRelativeName(name);
 }
 
 bool VLSResourceManager::resolveFilename(const std::string& name, std::string& path,
                                          std::string& reason) const {
-    path.clear();
-    if (!isSafeRelativeName(name)) {
-        reason = "refused: the name is empty, absolute or climbs out of the project directory";
-        return false;
-    }
-    if (m_projectDirectory.empty())
-        path = VLSPlatform::sharedPlatform()->getResourcePathForFile(name);
-    else
-        path = m_projectDirectory + "/" + name;
-    return true;
+    return VLSProjectFiles::resolve(m_projectDirectory, name, path, reason);
 }
 
 std::string VLSResourceManager::getPathForFilename(const std::string& name) const {
@@ -563,16 +509,8 @@ void VLSResourceManager::setParent(VLSResourceManager* parent) {
     // Observers live with the top-level manager: those registered while the sub-project loaded
     // move there, in order.
     VLSResourceManager* top = topLevel();
-    for (auto* registries : {&m_internalObservers, &m_observers}) {
-        Registry& target = registries == &m_observers ? top->m_observers : top->m_internalObservers;
-        for (auto& [message, list] : *registries) {
-            for (VLSNotificationObserver* observer : *list) {
-                if (observer)
-                    addObserver(target, observer, message);
-            }
-        }
-        clearRegistry(*registries);
-    }
+    m_internalObservers.moveInto(top->m_internalObservers);
+    m_observers.moveInto(top->m_observers);
 }
 
 VLSResourceManager* VLSResourceManager::topLevel() {
@@ -650,91 +588,39 @@ void VLSResourceManager::setSavingVariables(VLSObject* variables) {
 
 // Notifications.
 
-void VLSResourceManager::addObserver(Registry& registry, VLSNotificationObserver* observer,
-                                     const std::string& message) {
-    observersFor(registry, message, true)->push_back(observer);
-}
-
-void VLSResourceManager::removeObserver(Registry& registry, VLSNotificationObserver* observer,
-                                        const std::string& message) {
-    if (ObserverList* list = observersFor(registry, message, false))
-        std::replace(list->begin(), list->end(), observer,
-                     static_cast<VLSNotificationObserver*>(nullptr));
-}
-
-VLSResourceManager::ObserverList*
-VLSResourceManager::observersFor(Registry& registry, const std::string& message, bool create) {
-    auto found = registry.find(message);
-    if (found != registry.end())
-        return found->second.get();
-    if (!create)
-        return nullptr;
-    auto list = std::make_shared<ObserverList>();
-    ObserverList* raw = list.get();
-    registry.emplace(message, std::move(list));
-    return raw;
-}
-
-void VLSResourceManager::clearRegistry(Registry& registry) {
-    // A delivery in progress holds its list: blanking the entries makes it skip them.
-    for (auto& [message, list] : registry)
-        std::fill(list->begin(), list->end(), nullptr);
-    registry.clear();
-}
-
 void VLSResourceManager::addNotificationObserver(VLSNotificationObserver* observer,
                                                  const std::string& message) {
     if (observer)
-        addObserver(topLevel()->m_observers, observer, message);
+        topLevel()->m_observers.add(observer, message);
 }
 
 void VLSResourceManager::addInternalNotificationObserver(VLSNotificationObserver* observer,
                                                          const std::string& message) {
     if (observer)
-        addObserver(topLevel()->m_internalObservers, observer, message);
+        topLevel()->m_internalObservers.add(observer, message);
 }
 
 void VLSResourceManager::removeNotificationObserver(VLSNotificationObserver* observer,
                                                     const std::string& message) {
     if (observer)
-        removeObserver(topLevel()->m_observers, observer, message);
+        topLevel()->m_observers.remove(observer, message);
 }
 
 void VLSResourceManager::removeInternalNotificationObserver(VLSNotificationObserver* observer,
                                                             const std::string& message) {
     if (observer)
-        removeObserver(topLevel()->m_internalObservers, observer, message);
+        topLevel()->m_internalObservers.remove(observer, message);
 }
 
 VLSResourceManager::ObserverList*
 VLSResourceManager::getNotificationObserversForMessage(const std::string& message, bool create) {
-    return observersFor(m_observers, message, create);
+    return m_observers.observersFor(message, create);
 }
 
 VLSResourceManager::ObserverList*
 VLSResourceManager::getInternalNotificationObserversForMessage(const std::string& message,
                                                                bool create) {
-    return observersFor(m_internalObservers, message, create);
-}
-
-VLSResourceManager::Delivery VLSResourceManager::takeDelivery(Registry& registry,
-                                                              const std::string& key) {
-    // The list stays alive even when the registry drops it during the delivery; observers
-    // appended after this point lie beyond the length taken here.
-    const auto found = registry.find(key);
-    if (found == registry.end())
-        return {};
-    return {found->second, found->second->size()};
-}
-
-void VLSResourceManager::deliver(const Delivery& delivery, const std::string& message) {
-    if (!delivery.list)
-        return;
-    const ObserverList& list = *delivery.list;
-    for (std::size_t i = 0; i < delivery.length && i < list.size(); ++i) {
-        if (VLSNotificationObserver* observer = list[i])
-            observer->notify(message.c_str());
-    }
+    return m_internalObservers.observersFor(message, create);
 }
 
 void VLSResourceManager::notifyMessage(const std::string& message) {
@@ -748,15 +634,7 @@ void VLSResourceManager::notifyMessage(const std::string& message) {
     // observer may release the last reference to this manager.
     const std::string posted = message;
     retain();
-    // The three lists are taken before any observer is told, so that an observer registered
-    // by an earlier list of this post (in any registry) waits for the next post.
-    const Delivery internal = takeDelivery(m_internalObservers, posted);
-    const Delivery normal = takeDelivery(m_observers, posted);
-    // Observers of "" hear every message once: a posted "" reaches them as its own list.
-    const Delivery every = posted.empty() ? Delivery{} : takeDelivery(m_observers, std::string());
-    deliver(internal, posted);
-    deliver(normal, posted);
-    deliver(every, posted);
+    VLSNotificationRegistry::post(m_internalObservers, m_observers, posted);
     release();
 }
 
@@ -766,37 +644,31 @@ void VLSResourceManager::notifyMessage(ObserverList* list, const std::string& me
     const std::string posted = message;
     // A list of a registry is kept alive while it is told, as a registry may be cleared by one
     // of its observers; a list of the caller's own is the caller's to keep.
-    Delivery delivery{holderOf(list), list->size()};
-    if (delivery.list) {
-        deliver(delivery, posted);
-        return;
-    }
-    const std::size_t length = list->size();
-    for (std::size_t i = 0; i < length && i < list->size(); ++i) {
-        if (VLSNotificationObserver* observer = (*list)[i])
-            observer->notify(posted.c_str());
-    }
+    const VLSNotificationRegistry::Delivery delivery{holderOf(list), list->size()};
+    if (delivery.list)
+        VLSNotificationRegistry::deliver(delivery, posted);
+    else
+        VLSNotificationRegistry::deliver(*list, posted);
 }
 
 std::shared_ptr<VLSResourceManager::ObserverList>
 VLSResourceManager::holderOf(const ObserverList* list) {
     for (VLSResourceManager* manager = this; manager; manager = manager->m_parent) {
-        for (Registry* registry : {&manager->m_internalObservers, &manager->m_observers}) {
-            for (const auto& [message, held] : *registry) {
-                if (held.get() == list)
-                    return held;
-            }
+        for (const VLSNotificationRegistry* registry :
+             {&manager->m_internalObservers, &manager->m_observers}) {
+            if (auto held = registry->holderOf(list))
+                return held;
         }
     }
     return nullptr;
 }
 
 void VLSResourceManager::removeAllNotificationObservers() {
-    clearRegistry(topLevel()->m_observers);
+    topLevel()->m_observers.clear();
 }
 
 void VLSResourceManager::removeAllInternalNotificationObservers() {
-    clearRegistry(topLevel()->m_internalObservers);
+    topLevel()->m_internalObservers.clear();
 }
 
 void VLSResourceManager::willChangePage() {
@@ -804,13 +676,7 @@ void VLSResourceManager::willChangePage() {
 }
 
 std::string VLSResourceManager::getTempNotificationMessage() {
-    const Registry& registry = topLevel()->m_observers;
-    for (;;) {
-        char text[32];
-        std::snprintf(text, sizeof text, "$%lX$", engine::Random48::shared().lrand48());
-        if (!registry.count(text))
-            return text;
-    }
+    return topLevel()->m_observers.newTempMessage();
 }
 
 // Screen and language.
@@ -825,31 +691,9 @@ VLSResourceManager::getScaleModelToDevice(std::int32_t orientation,
     const VLSDevice* model = m_deviceInfo ? m_deviceInfo->getMainModelDevice() : nullptr;
     // Loaded projects always have a main model of positive size; a manager that was never
     // loaded keeps scale 1.
-    if (!model || !(model->getSize().width > 0.0f) || !(model->getSize().height > 0.0f))
+    if (!model)
         return {1.0f, 1.0f};
-    float modelWidth = model->getSize().width;
-    float modelHeight = model->getSize().height;
-    const bool turned = orientation == 2 || orientation == 3;
-    if (turned)
-        std::swap(modelWidth, modelHeight);
-    const float ratioX = screen.width / modelWidth;
-    const float ratioY = screen.height / modelHeight;
-    switch (m_scaleMode) {
-    case kScaleModeFit: {
-        const float s = std::min(ratioX, ratioY);
-        return {s, s};
-    }
-    case kScaleModeFill: {
-        const float s = std::max(ratioX, ratioY);
-        return {s, s};
-    }
-    case kScaleModeStretch:
-        if (turned)
-            return {screen.height / modelHeight, screen.width / modelWidth};
-        return {ratioX, ratioY};
-    default:
-        return {1.0f, 1.0f};
-    }
+    return VLSScreenFit::scale(m_scaleMode, model->getSize(), orientation, screen);
 }
 
 VLSResourceManager::RootPlacement VLSResourceManager::getRootPlacement(std::int32_t orientation,
@@ -859,84 +703,43 @@ VLSResourceManager::RootPlacement VLSResourceManager::getRootPlacement(std::int3
         placement.scale = getScaleModelToDevice(orientation);
     const engine::Size window = engine::Director::shared().getWinSize();
     placement.position = engine::Vec2(window.width * 0.5f, window.height * 0.5f);
-    switch (orientation) {
-    case 1:
-        placement.rotation = 180.0f;
-        break;
-    case 2:
-        placement.rotation = 90.0f;
-        break;
-    case 3:
-        placement.rotation = -90.0f;
-        break;
-    default:
-        placement.rotation = 0.0f;
-        break;
-    }
+    placement.rotation = VLSScreenFit::rotation(orientation);
     return placement;
 }
 
 const char* VLSResourceManager::strForLanguageType(engine::LanguageType language) {
     using engine::LanguageType;
-    switch (language) {
-    case LanguageType::Chinese:
-        return "zh";
-    case LanguageType::French:
-        return "fr";
-    case LanguageType::Italian:
-        return "it";
-    case LanguageType::German:
-        return "de";
-    case LanguageType::Spanish:
-        return "es";
-    case LanguageType::Russian:
-        return "ru";
-    case LanguageType::Korean:
-        return "ko";
-    case LanguageType::Japanese:
-        return "ja";
-    case LanguageType::Hungarian:
-        return "hu";
-    case LanguageType::Portuguese:
-        return "pt";
-    case LanguageType::Arabic:
-        return "ar";
-    default:
-        return "en";
+    static constexpr std::pair<LanguageType, const char*> kCodes[] = {
+        {LanguageType::Chinese, "zh"},   {LanguageType::French, "fr"},
+        {LanguageType::Italian, "it"},   {LanguageType::German, "de"},
+        {LanguageType::Spanish, "es"},   {LanguageType::Russian, "ru"},
+        {LanguageType::Korean, "ko"},    {LanguageType::Japanese, "ja"},
+        {LanguageType::Hungarian, "hu"}, {LanguageType::Portuguese, "pt"},
+        {LanguageType::Arabic, "ar"},
+    };
+    for (const auto& [type, code] : kCodes) {
+        if (type == language)
+            return code;
     }
+    return "en";
 }
 
 // Sound.
 
 void VLSResourceManager::muteSoundEffects() {
-    // Muting twice must not remember the silence as the volume to restore.
-    if (m_effectsMuted)
-        return;
-    m_effectsMuted = true;
-    m_savedEffectsVolume = static_cast<float>(engine::SimAudio::shared().getEffectsVolume());
-    engine::SimAudio::shared().setEffectsVolume(0.0);
+    m_sound.muteEffects();
 }
 
 void VLSResourceManager::unmuteSoundEffects() {
-    if (!m_effectsMuted)
-        return;
-    m_effectsMuted = false;
-    engine::SimAudio::shared().setEffectsVolume(m_savedEffectsVolume);
+    m_sound.unmuteEffects();
 }
 
 void VLSResourceManager::muteBGM() {
-    if (m_musicMuted)
-        return;
-    m_musicMuted = true;
-    m_savedMusicVolume = static_cast<float>(engine::SimAudio::shared().getMusicVolume());
-    engine::SimAudio::shared().setMusicVolume(0.0);
+    m_sound.muteMusic();
 }
 
 void VLSResourceManager::unmuteBGM() {
-    if (m_musicMuted) {
-        m_musicMuted = false;
-        engine::SimAudio::shared().setMusicVolume(m_savedMusicVolume);
-    }
+    m_sound.unmuteMusic();
     if (!engine::SimAudio::shared().isMusicPlaying() && m_currentMusicAction)
         restartCurrentBGMAction();
 }
@@ -944,63 +747,40 @@ void VLSResourceManager::unmuteBGM() {
 // Host services.
 
 void VLSResourceManager::createSaveDiretory() {
-    if (m_saveDirectory.empty())
-        return;
-    std::error_code error;
-    if (std::filesystem::is_directory(m_saveDirectory, error))
-        return;
-    VLSUtil::sharedUtil()->createDirectory(m_saveDirectory);
-    if (!std::filesystem::is_directory(m_saveDirectory, error))
-        engine::log("%s: the save directory could not be created", m_saveDirectory.c_str());
-}
-
-void VLSResourceManager::openDatabases() {
-    const std::string variablesPath = m_saveDirectory + m_projectId + "_env" + ".db";
-    m_variablesConnection = std::make_unique<VLSDBManager>();
-    m_variablesConnection->open(variablesPath);
-    m_variablesDatabase = std::make_unique<VLSEnvDBManager>(
-        kVLSResourceManager_glovalVariablesTableName, m_variablesConnection.get());
-    const std::string projectPath = m_saveDirectory + m_projectId + ".db";
-    m_projectDatabase = std::make_unique<VLSDBManager>();
-    m_projectDatabase->open(projectPath);
+    m_saveDirectory.create();
 }
 
 const char* VLSResourceManager::nextRecordingPrefix() {
-    // Alternates 1, 0, 1 ... from 1 over the process: "2" for 1, "1" for 0, so a new recording
-    // never overwrites the one before it, which may still be in use.
-    static int counter = 0;
-    counter = counter ? 0 : 1;
-    return counter ? "2" : "1";
+    return VLSSaveDirectory::nextRecordingPrefix();
 }
 
 void VLSResourceManager::startRecordingVoice(VLSImportVoiceRecordingAction* action) {
-    VLSResource* holder = getRecordingAudioHolder();
-    std::string fileName;
-    if (holder)
-        fileName = mediumFileName(holder);
-    // Without an audio holder there is no file to record into (and no action to tell).
-    if (fileName.empty()) {
+    auto* holder = dynamic_cast<VLSMedium*>(getRecordingAudioHolder());
+    // Without a media holder with a file name there is no file to record into (and no action
+    // to tell).
+    if (!holder || holder->getFileName().empty()) {
         engine::log("%s: no recording holder; the recording does not start",
                     getVLTFNameForProjectId(m_projectId).c_str());
         return;
     }
-    if (!isSafeRelativeName(fileName)) {
-        engine::log("%s: refused: the recording file name leaves the save directory",
-                    fileName.c_str());
+    std::string path;
+    if (!m_saveDirectory.recordingPathFor(holder->getFileName(), path))
         return;
-    }
     m_recordingAction = action;
-    interruptPlayingAction(holder);
-    const std::string path = m_saveDirectory + nextRecordingPrefix() + fileName;
-    setMediumRuntimeFullPath(holder, path);
+    // The action playing the recording holder, if any, is interrupted.
+    auto* audio = dynamic_cast<VLSAudioHolder*>(holder);
+    if (VLSAction* playing = audio ? audio->getPlayingAction() : nullptr)
+        playing->interrupt();
+    holder->setRuntimeFullPath(path.c_str());
     createSaveDiretory();
     VLSUtil::sharedUtil()->startRecordingVoice(path);
 }
 
 void VLSResourceManager::stopRecordingVoice() {
     const float seconds = VLSUtil::sharedUtil()->stopRecordingVoice();
-    if (VLSResource* holder = getRecordingAudioHolder())
-        setRecordedDuration(holder, seconds);
+    // The recorded length becomes the holder's duration.
+    if (auto* audio = dynamic_cast<VLSAudioHolder*>(getRecordingAudioHolder()))
+        audio->setDuration(seconds);
     if (m_recordingAction) {
         tellRecordingComplete(m_recordingAction);
         m_recordingAction = nullptr;
@@ -1008,10 +788,8 @@ void VLSResourceManager::stopRecordingVoice() {
 }
 
 void VLSResourceManager::captureScreen(const engine::Rect& rect) {
-    VLSResource* holder = getCaptureImageHolder();
-    if (!holder)
-        return;
-    const std::string path = mediumRuntimeFullPath(holder);
+    auto* holder = dynamic_cast<VLSMedium*>(getCaptureImageHolder());
+    const std::string path = holder ? holder->getRuntimeFullPath() : std::string();
     if (path.empty())
         return;
     engine::RenderTexture* texture = VLSUtil::sharedUtil()->captureScreen(rect);
@@ -1024,17 +802,28 @@ void VLSResourceManager::captureScreen(const engine::Rect& rect) {
         engine::log("%s: the capture could not be saved: %s", path.c_str(), error.c_str());
 }
 
+void VLSResourceManager::pointCaptureHolderIntoSaveDirectory() {
+    // The capture holder's run-time full path becomes the save directory + its file name.
+    // A name that would leave the save directory gives the holder no path: nothing is
+    // captured into it.
+    auto* holder = dynamic_cast<VLSMedium*>(getCaptureImageHolder());
+    if (!holder || holder->getFileName().empty())
+        return;
+    std::string path;
+    m_saveDirectory.pathForFile(holder->getFileName(), "capture", path);
+    holder->setRuntimeFullPath(path.c_str());
+}
+
 bool VLSResourceManager::checkIsAllResourcesReachable() {
     for (VLSResource* resource : m_resources) {
-        if (resource && isInaccessibleMedium(resource))
+        auto* medium = dynamic_cast<VLSMedium*>(resource);
+        if (medium && !medium->isFileAccessible())
             return false;
     }
     return true;
 }
 
-// Work that needs classes the player does not have yet. Each function is the single place
-// that work goes; the answers below are what holds while those classes do not exist (the
-// class factory then makes no symbol, holder, music action or script value).
+// Symbols.
 
 VLSSymbol* VLSResourceManager::adoptSymbol(VLSResource* resource, bool root) {
     // A root symbol is placed on the screen and holds one reference of this manager, which it
@@ -1063,23 +852,8 @@ void VLSResourceManager::setRootPropertiesForSymbol(VLSSymbol* symbol, bool root
     symbol->setRotation(placement.rotation);
 }
 
-void VLSResourceManager::pointCaptureHolderIntoSaveDirectory() {
-    // The capture holder's run-time full path becomes the save directory + its file name.
-    // A name that would leave the save directory gives the holder no path: nothing is
-    // captured into it.
-    if (VLSResource* holder = getCaptureImageHolder()) {
-        const std::string fileName = mediumFileName(holder);
-        if (fileName.empty())
-            return;
-        if (isSafeRelativeName(fileName)) {
-            setMediumRuntimeFullPath(holder, m_saveDirectory + fileName);
-        } else {
-            engine::log("%s: refused: the capture file name leaves the save directory",
-                        fileName.c_str());
-            setMediumRuntimeFullPath(holder, "");
-        }
-    }
-}
+// Work that needs classes the player does not have yet (script values, music actions, the
+// media-import actions). Each function is the single place that work goes.
 
 void VLSResourceManager::assignLanguageVariable(const char* language) {
     // The language variable's node gets a string value of the language code: a script value.
@@ -1092,40 +866,6 @@ void VLSResourceManager::decodeInitialVariables() {
 
 void VLSResourceManager::restartCurrentBGMAction() {
     // The current music action's actionCall runs again: a music action.
-}
-
-std::string VLSResourceManager::mediumFileName(VLSResource* resource) {
-    // A media holder's file name (code 201); empty for any other resource.
-    auto* medium = dynamic_cast<VLSMedium*>(resource);
-    return medium ? medium->getFileName() : std::string();
-}
-
-std::string VLSResourceManager::mediumRuntimeFullPath(VLSResource* resource) {
-    auto* medium = dynamic_cast<VLSMedium*>(resource);
-    return medium ? medium->getRuntimeFullPath() : std::string();
-}
-
-void VLSResourceManager::setMediumRuntimeFullPath(VLSResource* resource, const std::string& path) {
-    if (auto* medium = dynamic_cast<VLSMedium*>(resource))
-        medium->setRuntimeFullPath(path.c_str());
-}
-
-bool VLSResourceManager::isInaccessibleMedium(VLSResource* resource) {
-    auto* medium = dynamic_cast<VLSMedium*>(resource);
-    return medium && !medium->isFileAccessible();
-}
-
-void VLSResourceManager::interruptPlayingAction(VLSResource* holder) {
-    // The action playing the recording holder, if any, is interrupted.
-    auto* audio = dynamic_cast<VLSAudioHolder*>(holder);
-    if (VLSAction* action = audio ? audio->getPlayingAction() : nullptr)
-        action->interrupt();
-}
-
-void VLSResourceManager::setRecordedDuration(VLSResource* holder, float seconds) {
-    // The recorded length becomes the holder's duration.
-    if (auto* audio = dynamic_cast<VLSAudioHolder*>(holder))
-        audio->setDuration(seconds);
 }
 
 void VLSResourceManager::tellRecordingComplete(VLSImportVoiceRecordingAction* action) {

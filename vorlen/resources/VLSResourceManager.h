@@ -23,7 +23,11 @@
 #include "engine/base/Object.h"
 #include "engine/system/Language.h"
 #include "engine/system/Mutex.h"
+#include "vorlen/resources/VLSNotificationRegistry.h"
 #include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/resources/VLSSaveDirectory.h"
+#include "vorlen/resources/VLSScreenFit.h"
+#include "vorlen/resources/VLSSoundMute.h"
 
 #include <cstdint>
 #include <functional>
@@ -76,17 +80,18 @@ public:
     static constexpr std::uint32_t kPropertyResources = 107;
 
     // Scale modes of code 111 (see getScaleModelToDevice); any other value keeps scale 1.
-    static constexpr std::int32_t kScaleModeFit = 1;
-    static constexpr std::int32_t kScaleModeFill = 2;
-    static constexpr std::int32_t kScaleModeStretch = 3;
+    static constexpr std::int32_t kScaleModeFit = VLSScreenFit::kScaleModeFit;
+    static constexpr std::int32_t kScaleModeFill = VLSScreenFit::kScaleModeFill;
+    static constexpr std::int32_t kScaleModeStretch = VLSScreenFit::kScaleModeStretch;
 
     // The index of no resource.
     static constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
 
     // The table of the saved variables in the variables database.
-    static constexpr const char* kVLSResourceManager_glovalVariablesTableName = "gv";
+    static constexpr const char* kVLSResourceManager_glovalVariablesTableName =
+        VLSSaveDirectory::kVariablesTableName;
 
-    using ObserverList = std::vector<VLSNotificationObserver*>;
+    using ObserverList = VLSNotificationRegistry::ObserverList;
     // Where a project's directory is found by its id (the page controller keeps the host's
     // project paths); true with the directory when the project is known.
     using ProjectDirectoryLookup =
@@ -267,8 +272,8 @@ public:
     void unmuteSoundEffects();
     void muteBGM();
     void unmuteBGM();
-    bool isBGMMuted() const { return m_musicMuted; }
-    bool areSoundEffectsMuted() const { return m_effectsMuted; }
+    bool isBGMMuted() const { return m_sound.isMusicMuted(); }
+    bool areSoundEffectsMuted() const { return m_sound.areEffectsMuted(); }
     bool isMusicEnabled() const { return m_musicEnabled; }
     void setMusicEnabled(bool enabled) { m_musicEnabled = enabled; }
     VLSBGMAction* getCurrentBGMAction() const { return m_currentMusicAction; }
@@ -321,58 +326,36 @@ public:
     const std::vector<std::string>& getSavedVariableNames() const { return m_savedVariableNames; }
     const std::vector<bool>& getSharedVariableFlags() const { return m_sharedVariableFlags; }
     VLSObject* getInitialVariables() const { return m_initialVariables; }
-    const std::string& getSaveDirectory() const { return m_saveDirectory; }
+    const std::string& getSaveDirectory() const { return m_saveDirectory.getPath(); }
     std::size_t getResourceCount() const { return m_resources.size(); }
     std::uint32_t getStaticResourceCount() const { return m_staticCount; }
-    VLSEnvDBManager* getVariablesDatabase() const { return m_variablesDatabase.get(); }
-    VLSDBManager* getVariablesConnection() const { return m_variablesConnection.get(); }
-    VLSDBManager* getProjectDatabase() const { return m_projectDatabase.get(); }
+    VLSEnvDBManager* getVariablesDatabase() const { return m_saveDirectory.getVariablesDatabase(); }
+    VLSDBManager* getVariablesConnection() const {
+        return m_saveDirectory.getVariablesConnection();
+    }
+    VLSDBManager* getProjectDatabase() const { return m_saveDirectory.getProjectDatabase(); }
     const std::vector<VLSResource*>& getLoadingPhaseListeners() const {
         return m_loadingPhaseListeners;
     }
 
 private:
-    using Registry = std::map<std::string, std::shared_ptr<ObserverList>>;
-
     VLSResourceManager* topLevel();
     void setParent(VLSResourceManager* parent);
     bool refuse(std::string reason);
     void applyResources(VLSCodeDictionary* properties);
     void storeResource(VLSResource* resource);
     void dropResource(VLSResource* resource);
-    void openDatabases();
     VLSResource* cachedResource(VLSResource*& cache, std::uint32_t index);
-    static void addObserver(Registry& registry, VLSNotificationObserver* observer,
-                            const std::string& message);
-    static void removeObserver(Registry& registry, VLSNotificationObserver* observer,
-                               const std::string& message);
-    static ObserverList* observersFor(Registry& registry, const std::string& message, bool create);
-    static void clearRegistry(Registry& registry);
-    // One list of a post as it stood when the message was posted: the list (kept alive) and
-    // its length then.
-    struct Delivery {
-        std::shared_ptr<ObserverList> list;
-        std::size_t length = 0;
-    };
-    static Delivery takeDelivery(Registry& registry, const std::string& key);
     // The registry entry of this manager or one of its parents that owns the list, or null.
     std::shared_ptr<ObserverList> holderOf(const ObserverList* list);
-    // Tells the non-empty entries of the delivery's first length entries, in order.
-    static void deliver(const Delivery& delivery, const std::string& message);
 
-    // Work that needs classes the player does not have yet: symbols, media holders, music
-    // actions, script values. Each is the one place where that work goes.
     VLSSymbol* adoptSymbol(VLSResource* resource, bool root);
     void pointCaptureHolderIntoSaveDirectory();
+    // Work that needs classes the player does not have yet: music actions, script values, the
+    // media-import actions. Each is the one place where that work goes.
     void assignLanguageVariable(const char* language);
     void decodeInitialVariables();
     void restartCurrentBGMAction();
-    static std::string mediumFileName(VLSResource* resource);
-    static std::string mediumRuntimeFullPath(VLSResource* resource);
-    static void setMediumRuntimeFullPath(VLSResource* resource, const std::string& path);
-    static bool isInaccessibleMedium(VLSResource* resource);
-    static void interruptPlayingAction(VLSResource* holder);
-    static void setRecordedDuration(VLSResource* holder, float seconds);
     static void tellRecordingComplete(VLSImportVoiceRecordingAction* action);
 
     bool m_destroying = false;
@@ -384,11 +367,8 @@ private:
     std::int32_t m_code110 = 0;
     std::int32_t m_scaleMode = kScaleModeFit;
     bool m_musicEnabled = true;
-    bool m_musicMuted = false;
-    bool m_effectsMuted = false;
+    VLSSoundMute m_sound;
     VLSBGMAction* m_currentMusicAction = nullptr;
-    float m_savedEffectsVolume = 1.0f;
-    float m_savedMusicVolume = 1.0f;
     std::uint32_t m_pageTurnBackImage = kNoIndex;
     std::uint32_t m_touchXVariable = kNoIndex;
     std::uint32_t m_touchYVariable = kNoIndex;
@@ -397,7 +377,7 @@ private:
     std::uint32_t m_gyroscopeYVariable = kNoIndex;
     std::uint32_t m_gyroscopeZVariable = kNoIndex;
     VLSObject* m_savingVariables = nullptr;
-    std::string m_saveDirectory;
+    VLSSaveDirectory m_saveDirectory;
     std::uint32_t m_recordingHolder = kNoIndex;
     std::uint32_t m_captureHolder = kNoIndex;
     std::uint32_t m_bgmPlayTimeBinding = kNoIndex;
@@ -410,8 +390,8 @@ private:
     std::vector<VLSResource*> m_resources;
     std::uint32_t m_staticCount = 0;
     std::map<std::string, VLSResourceManager*> m_subManagers;
-    Registry m_internalObservers;
-    Registry m_observers;
+    VLSNotificationRegistry m_internalObservers;
+    VLSNotificationRegistry m_observers;
     std::vector<VLSResource*> m_loadingPhaseListeners;
     std::map<std::string, VLSResource*> m_sharedSymbols;
     std::map<std::string, VLSTable*> m_tables;
@@ -421,10 +401,6 @@ private:
     VLSResource* m_gyroscopeYNode = nullptr;
     VLSResource* m_gyroscopeZNode = nullptr;
     VLSResource* m_bgmPlayTimeBindingAction = nullptr;
-    // The variables database is a database with a name/value store over its "gv" table.
-    std::unique_ptr<VLSDBManager> m_variablesConnection;
-    std::unique_ptr<VLSEnvDBManager> m_variablesDatabase;
-    std::unique_ptr<VLSDBManager> m_projectDatabase;
     engine::Mutex m_savingLock;
     std::string m_loadError;
 };
