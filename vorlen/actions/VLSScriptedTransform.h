@@ -40,45 +40,21 @@ public:
     bool initWithProperties(VLSCodeDictionary* properties) override {
         Base::initWithProperties(properties);
         for (std::size_t i = 0; i < Count; ++i) {
-            m_expressionIds[i] =
-                this->readIndex(properties, kPropertyFirstExpressionId + static_cast<std::uint32_t>(i),
-                                m_expressionIds[i]);
+            m_expressionIds[i] = this->readIndex(
+                properties, kPropertyFirstExpressionId + static_cast<std::uint32_t>(i),
+                m_expressionIds[i]);
         }
         return true;
     }
 
     // The container's resources with the stored ids (null for none).
-    VLSResource* getExpressionNode() const
-        requires(Count == 1)
-    {
-        return expressionNode(0);
-    }
-    VLSResource* getXExpressionNode() const
-        requires(Count == 2)
-    {
-        return expressionNode(0);
-    }
-    VLSResource* getYExpressionNode() const
-        requires(Count == 2)
-    {
-        return expressionNode(1);
-    }
+    VLSResource* getExpressionNode() const requires(Count == 1) { return expressionNode(0); }
+    VLSResource* getXExpressionNode() const requires(Count == 2) { return expressionNode(0); }
+    VLSResource* getYExpressionNode() const requires(Count == 2) { return expressionNode(1); }
 
-    std::uint32_t getExpressionId() const
-        requires(Count == 1)
-    {
-        return m_expressionIds[0];
-    }
-    std::uint32_t getXExpressionId() const
-        requires(Count == 2)
-    {
-        return m_expressionIds[0];
-    }
-    std::uint32_t getYExpressionId() const
-        requires(Count == 2)
-    {
-        return m_expressionIds[1];
-    }
+    std::uint32_t getExpressionId() const requires(Count == 1) { return m_expressionIds[0]; }
+    std::uint32_t getXExpressionId() const requires(Count == 2) { return m_expressionIds[0]; }
+    std::uint32_t getYExpressionId() const requires(Count == 2) { return m_expressionIds[1]; }
 
 protected:
     VLSScriptedTransform() : Base(nullptr) {}
@@ -94,9 +70,7 @@ protected:
         return static_cast<float>(value);
     }
     // Both expressions as a point, each with the same value when missing.
-    engine::Vec2 evaluatePoint(float whenMissing)
-        requires(Count == 2)
-    {
+    engine::Vec2 evaluatePoint(float whenMissing) requires(Count == 2) {
         return {evaluate(0, whenMissing), evaluate(1, whenMissing)};
     }
 
