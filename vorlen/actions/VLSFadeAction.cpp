@@ -6,7 +6,7 @@
 
 namespace vorlen {
 
-VLSFadeAction::VLSFadeAction(VLSCodeDictionary* properties) : VLSIntervalGraphicAction(nullptr) {
+VLSFadeAction::VLSFadeAction(VLSCodeDictionary* properties) : VLSTransformValue(255u) {
     if (properties)
         VLSFadeAction::initWithProperties(properties);
 }
@@ -15,12 +15,6 @@ VLS_DEFINE_CLASS_NAME(VLSFadeAction)
 
 unsigned VLSFadeAction::getActionType() const {
     return kActionTypeFade;
-}
-
-bool VLSFadeAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSIntervalGraphicAction::initWithProperties(properties);
-    m_value = readUnsigned(properties, kPropertyValue, m_value);
-    return true;
 }
 
 engine::FiniteTimeAction* VLSFadeAction::makeGraphicCCAction(bool /*universal*/, float /*scale*/) {

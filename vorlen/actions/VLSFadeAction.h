@@ -7,31 +7,26 @@
 // Properties (after those of VLSIntervalGraphicAction): 501 opacity (unsigned 0..255, default 255).
 
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
+#include "vorlen/actions/VLSTransformValue.h"
 #include "vorlen/core/VLSClassName.h"
 
 #include <cstdint>
 
 namespace vorlen {
 
-class VLSFadeAction : public VLSIntervalGraphicAction {
+class VLSFadeAction : public VLSTransformValue<VLSIntervalGraphicAction, std::uint32_t> {
 public:
-    static constexpr std::uint32_t kPropertyValue = 501;
-
     explicit VLSFadeAction(VLSCodeDictionary* properties = nullptr);
 
     VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
-    bool initWithProperties(VLSCodeDictionary* properties) override;
     engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;
     void saveNodeState() override;
     void restoreNodeState() override;
 
-    std::uint32_t getValue() const { return m_value; }
-    void setValue(std::uint32_t value) { m_value = value; }
     std::uint32_t getSavedValue() const { return m_savedValue; }
 
 protected:
-    std::uint32_t m_value = 255;
     std::uint32_t m_savedValue = 255;
 };
 

@@ -6,7 +6,7 @@
 namespace vorlen {
 
 VLSInstantFadeAction::VLSInstantFadeAction(VLSCodeDictionary* properties)
-    : VLSInstantGraphicAction(nullptr) {
+    : VLSTransformValue(255u) {
     if (properties)
         VLSInstantFadeAction::initWithProperties(properties);
 }
@@ -15,12 +15,6 @@ VLS_DEFINE_CLASS_NAME(VLSInstantFadeAction)
 
 unsigned VLSInstantFadeAction::getActionType() const {
     return kActionTypeFade;
-}
-
-bool VLSInstantFadeAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSInstantGraphicAction::initWithProperties(properties);
-    m_value = readUnsigned(properties, kPropertyValue, m_value);
-    return true;
 }
 
 void VLSInstantFadeAction::instantAction() {

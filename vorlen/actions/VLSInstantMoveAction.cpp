@@ -6,8 +6,7 @@
 
 namespace vorlen {
 
-VLSInstantMoveAction::VLSInstantMoveAction(VLSCodeDictionary* properties)
-    : VLSInstantGraphicAction(nullptr) {
+VLSInstantMoveAction::VLSInstantMoveAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSInstantMoveAction::initWithProperties(properties);
 }
@@ -16,12 +15,6 @@ VLS_DEFINE_CLASS_NAME(VLSInstantMoveAction)
 
 unsigned VLSInstantMoveAction::getActionType() const {
     return kActionTypeMove;
-}
-
-bool VLSInstantMoveAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSInstantGraphicAction::initWithProperties(properties);
-    m_value = readPoint(properties, kPropertyValue, m_value);
-    return true;
 }
 
 void VLSInstantMoveAction::instantAction() {

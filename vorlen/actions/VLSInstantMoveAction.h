@@ -8,28 +8,21 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSInstantGraphicAction.h"
+#include "vorlen/actions/VLSTransformValue.h"
 #include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
-class VLSInstantMoveAction : public VLSInstantGraphicAction {
+class VLSInstantMoveAction : public VLSTransformValue<VLSInstantGraphicAction, engine::Vec2> {
 public:
-    static constexpr std::uint32_t kPropertyValue = 501;
-
     explicit VLSInstantMoveAction(VLSCodeDictionary* properties = nullptr);
 
     VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
-    bool initWithProperties(VLSCodeDictionary* properties) override;
     void instantAction() override;
-
-    const engine::Vec2& getValue() const { return m_value; }
-    void setValue(const engine::Vec2& value) { m_value = value; }
 
 protected:
     engine::FiniteTimeAction* makeZeroLengthCCAction() override;
-
-    engine::Vec2 m_value;
 };
 
 } // namespace vorlen

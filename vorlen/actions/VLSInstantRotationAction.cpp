@@ -6,8 +6,7 @@
 
 namespace vorlen {
 
-VLSInstantRotationAction::VLSInstantRotationAction(VLSCodeDictionary* properties)
-    : VLSInstantGraphicAction(nullptr) {
+VLSInstantRotationAction::VLSInstantRotationAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSInstantRotationAction::initWithProperties(properties);
 }
@@ -16,12 +15,6 @@ VLS_DEFINE_CLASS_NAME(VLSInstantRotationAction)
 
 unsigned VLSInstantRotationAction::getActionType() const {
     return kActionTypeRotation;
-}
-
-bool VLSInstantRotationAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSInstantGraphicAction::initWithProperties(properties);
-    m_value = readFloat(properties, kPropertyValue, m_value);
-    return true;
 }
 
 void VLSInstantRotationAction::instantAction() {

@@ -6,8 +6,7 @@
 
 namespace vorlen {
 
-VLSInstantScaleAction::VLSInstantScaleAction(VLSCodeDictionary* properties)
-    : VLSInstantGraphicAction(nullptr) {
+VLSInstantScaleAction::VLSInstantScaleAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSInstantScaleAction::initWithProperties(properties);
 }
@@ -16,12 +15,6 @@ VLS_DEFINE_CLASS_NAME(VLSInstantScaleAction)
 
 unsigned VLSInstantScaleAction::getActionType() const {
     return kActionTypeScale;
-}
-
-bool VLSInstantScaleAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSInstantGraphicAction::initWithProperties(properties);
-    m_value = readPoint(properties, kPropertyValue, m_value);
-    return true;
 }
 
 void VLSInstantScaleAction::instantAction() {

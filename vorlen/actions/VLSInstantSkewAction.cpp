@@ -6,8 +6,7 @@
 
 namespace vorlen {
 
-VLSInstantSkewAction::VLSInstantSkewAction(VLSCodeDictionary* properties)
-    : VLSInstantGraphicAction(nullptr) {
+VLSInstantSkewAction::VLSInstantSkewAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSInstantSkewAction::initWithProperties(properties);
 }
@@ -16,12 +15,6 @@ VLS_DEFINE_CLASS_NAME(VLSInstantSkewAction)
 
 unsigned VLSInstantSkewAction::getActionType() const {
     return kActionTypeSkew;
-}
-
-bool VLSInstantSkewAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSInstantGraphicAction::initWithProperties(properties);
-    m_value = readPoint(properties, kPropertyValue, m_value);
-    return true;
 }
 
 void VLSInstantSkewAction::instantAction() {

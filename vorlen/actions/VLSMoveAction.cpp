@@ -7,7 +7,7 @@
 
 namespace vorlen {
 
-VLSMoveAction::VLSMoveAction(VLSCodeDictionary* properties) : VLSIntervalGraphicAction(nullptr) {
+VLSMoveAction::VLSMoveAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSMoveAction::initWithProperties(properties);
 }
@@ -16,12 +16,6 @@ VLS_DEFINE_CLASS_NAME(VLSMoveAction)
 
 unsigned VLSMoveAction::getActionType() const {
     return kActionTypeMove;
-}
-
-bool VLSMoveAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSIntervalGraphicAction::initWithProperties(properties);
-    m_value = readPoint(properties, kPropertyValue, m_value);
-    return true;
 }
 
 engine::FiniteTimeAction* VLSMoveAction::makeGraphicCCAction(bool /*universal*/, float scale) {

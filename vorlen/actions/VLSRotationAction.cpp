@@ -7,8 +7,7 @@
 
 namespace vorlen {
 
-VLSRotationAction::VLSRotationAction(VLSCodeDictionary* properties)
-    : VLSIntervalGraphicAction(nullptr) {
+VLSRotationAction::VLSRotationAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSRotationAction::initWithProperties(properties);
 }
@@ -17,12 +16,6 @@ VLS_DEFINE_CLASS_NAME(VLSRotationAction)
 
 unsigned VLSRotationAction::getActionType() const {
     return kActionTypeRotation;
-}
-
-bool VLSRotationAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSIntervalGraphicAction::initWithProperties(properties);
-    m_value = readFloat(properties, kPropertyValue, m_value);
-    return true;
 }
 
 engine::FiniteTimeAction* VLSRotationAction::makeGraphicCCAction(bool /*universal*/,

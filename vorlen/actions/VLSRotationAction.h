@@ -7,29 +7,24 @@
 // Properties (after those of VLSIntervalGraphicAction): 501 angle in degrees (float).
 
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
+#include "vorlen/actions/VLSTransformValue.h"
 #include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
-class VLSRotationAction : public VLSIntervalGraphicAction {
+class VLSRotationAction : public VLSTransformValue<VLSIntervalGraphicAction, float> {
 public:
-    static constexpr std::uint32_t kPropertyValue = 501;
-
     explicit VLSRotationAction(VLSCodeDictionary* properties = nullptr);
 
     VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
-    bool initWithProperties(VLSCodeDictionary* properties) override;
     engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;
     void saveNodeState() override;
     void restoreNodeState() override;
 
-    float getValue() const { return m_value; }
-    void setValue(float value) { m_value = value; }
     float getSavedValue() const { return m_savedValue; }
 
 protected:
-    float m_value = 0.0f;
     float m_savedValue = 0.0f;
 };
 

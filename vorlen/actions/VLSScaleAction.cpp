@@ -7,7 +7,7 @@
 
 namespace vorlen {
 
-VLSScaleAction::VLSScaleAction(VLSCodeDictionary* properties) : VLSIntervalGraphicAction(nullptr) {
+VLSScaleAction::VLSScaleAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSScaleAction::initWithProperties(properties);
 }
@@ -16,12 +16,6 @@ VLS_DEFINE_CLASS_NAME(VLSScaleAction)
 
 unsigned VLSScaleAction::getActionType() const {
     return kActionTypeScale;
-}
-
-bool VLSScaleAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSIntervalGraphicAction::initWithProperties(properties);
-    m_value = readPoint(properties, kPropertyValue, m_value);
-    return true;
 }
 
 engine::FiniteTimeAction* VLSScaleAction::makeGraphicCCAction(bool /*universal*/, float /*scale*/) {

@@ -7,29 +7,24 @@
 
 #include "engine/base/Geometry.h"
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
+#include "vorlen/actions/VLSTransformValue.h"
 #include "vorlen/core/VLSClassName.h"
 
 namespace vorlen {
 
-class VLSScaleAction : public VLSIntervalGraphicAction {
+class VLSScaleAction : public VLSTransformValue<VLSIntervalGraphicAction, engine::Vec2> {
 public:
-    static constexpr std::uint32_t kPropertyValue = 501;
-
     explicit VLSScaleAction(VLSCodeDictionary* properties = nullptr);
 
     VLS_DECLARE_CLASS_NAME()
     unsigned getActionType() const override;
-    bool initWithProperties(VLSCodeDictionary* properties) override;
     engine::FiniteTimeAction* makeGraphicCCAction(bool universal, float scale) override;
     void saveNodeState() override;
     void restoreNodeState() override;
 
-    const engine::Vec2& getValue() const { return m_value; }
-    void setValue(const engine::Vec2& value) { m_value = value; }
     const engine::Vec2& getSavedValue() const { return m_savedValue; }
 
 protected:
-    engine::Vec2 m_value;
     engine::Vec2 m_savedValue;
 };
 

@@ -7,7 +7,7 @@
 
 namespace vorlen {
 
-VLSSkewAction::VLSSkewAction(VLSCodeDictionary* properties) : VLSIntervalGraphicAction(nullptr) {
+VLSSkewAction::VLSSkewAction(VLSCodeDictionary* properties) {
     if (properties)
         VLSSkewAction::initWithProperties(properties);
 }
@@ -16,12 +16,6 @@ VLS_DEFINE_CLASS_NAME(VLSSkewAction)
 
 unsigned VLSSkewAction::getActionType() const {
     return kActionTypeSkew;
-}
-
-bool VLSSkewAction::initWithProperties(VLSCodeDictionary* properties) {
-    VLSIntervalGraphicAction::initWithProperties(properties);
-    m_value = readPoint(properties, kPropertyValue, m_value);
-    return true;
 }
 
 engine::FiniteTimeAction* VLSSkewAction::makeGraphicCCAction(bool /*universal*/, float /*scale*/) {
