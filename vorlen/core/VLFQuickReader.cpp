@@ -2,22 +2,10 @@
 
 #include "vorlen/core/VLSLimits.h"
 
-#include <cstring>
-
 namespace vorlen {
 
-namespace {
-
-VLSNumberData zeroData() {
-    VLSNumberData data;
-    std::memset(&data, 0, sizeof data);
-    return data;
-}
-
-} // namespace
-
 VLFQuickReader::VLFQuickReader()
-    : m_number(engine::adoptRef(new VLSNumber(VLSNumber::kBoolean, zeroData()))),
+    : m_number(engine::adoptRef(new VLSNumber(VLSNumber::kBoolean, VLSNumber::zeroData()))),
       m_string(engine::adoptRef(new VLSString())) {}
 
 VLFQuickReader::~VLFQuickReader() = default;

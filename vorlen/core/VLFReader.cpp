@@ -129,12 +129,6 @@ struct HexDigitTable {
 };
 constexpr HexDigitTable kHexDigit;
 
-VLSNumberData zeroData() {
-    VLSNumberData data;
-    std::memset(&data, 0, sizeof data);
-    return data;
-}
-
 } // namespace
 
 VLFReader::VLFReader() : VLFCoder(nullptr, 1.0f) {
@@ -288,19 +282,19 @@ engine::Ref<VLSObject> VLFReader::readOwnedObject(unsigned depth) {
         // An "I" text without hexadecimal digits reads as 0.
         std::uint32_t value = 0;
         readHexText(&value);
-        VLSNumberData data = zeroData();
+        VLSNumberData data = VLSNumber::zeroData();
         data.intValue = static_cast<std::int32_t>(value);
         object = engine::adoptRef<VLSObject>(new VLSNumber(VLSNumber::kLong, data));
         break;
     }
     case 'R': {
-        VLSNumberData data = zeroData();
+        VLSNumberData data = VLSNumber::zeroData();
         data.doubleValue = readRealText();
         object = engine::adoptRef<VLSObject>(new VLSNumber(VLSNumber::kDouble, data));
         break;
     }
     case 'B': {
-        VLSNumberData data = zeroData();
+        VLSNumberData data = VLSNumber::zeroData();
         data.boolValue = readBooleanText();
         object = engine::adoptRef<VLSObject>(new VLSNumber(VLSNumber::kBoolean, data));
         break;

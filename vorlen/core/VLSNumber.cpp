@@ -6,16 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace vorlen {
 
 namespace {
-
-VLSNumberData zeroData() {
-    VLSNumberData data;
-    std::memset(&data, 0, sizeof data);
-    return data;
-}
 
 // Truncation toward zero with defined results everywhere: NaN gives 0 and values beyond the
 // range saturate at its ends.
@@ -37,8 +32,36 @@ std::uint32_t truncateToUInt32(double value) {
     return static_cast<std::uint32_t>(value);
 }
 
-VLSNumber* make(int kind, VLSNumberData data) {
+// A new autoreleased number of that kind, its value in one slot.
+template <typename T>
+VLSNumber* make(int kind, T VLSNumberData::*slot, std::type_identity_t<T> value) {
+    VLSNumberData data = VLSNumber::zeroData();
+    data.*slot = value;
     return static_cast<VLSNumber*>((new VLSNumber(kind, data))->autorelease());
+}
+
+// A whole number (signed or unsigned slot) as T: booleans are "not zero", the rest a plain
+// conversion.
+template <typename T, typename Whole>
+T fromWhole(Whole value) {
+    if constexpr (std::is_same_v<T, bool>)
+        return value != 0;
+    else
+        return static_cast<T>(value);
+}
+
+// A real (float or double slot) as T: integers and booleans from the truncation toward zero,
+// with the saturation above.
+template <typename T, typename Real>
+T fromReal(Real value) {
+    if constexpr (std::is_same_v<T, bool>)
+        return truncateToInt32(value) != 0;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return truncateToInt32(value);
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return truncateToUInt32(value);
+    else
+        return static_cast<T>(value);
 }
 
 } // namespace
@@ -48,45 +71,31 @@ VLSNumber::VLSNumber(int kind, VLSNumberData value) : m_kind(kind), m_value(valu
 VLS_DEFINE_CLASS_NAME(VLSNumber)
 
 VLSNumber* VLSNumber::numberWithBoolean(bool value) {
-    VLSNumberData data = zeroData();
-    data.boolValue = value;
-    return make(kBoolean, data);
+    return make(kBoolean, &VLSNumberData::boolValue, value);
 }
 
 VLSNumber* VLSNumber::numberWithInteger(int value) {
-    VLSNumberData data = zeroData();
-    data.intValue = value;
-    return make(kInteger, data);
+    return make(kInteger, &VLSNumberData::intValue, value);
 }
 
 VLSNumber* VLSNumber::numberWithUnsignedInteger(unsigned value) {
-    VLSNumberData data = zeroData();
-    data.unsignedValue = value;
-    return make(kUnsignedInteger, data);
+    return make(kUnsignedInteger, &VLSNumberData::unsignedValue, value);
 }
 
 VLSNumber* VLSNumber::numberWithLong(std::int32_t value) {
-    VLSNumberData data = zeroData();
-    data.intValue = value;
-    return make(kLong, data);
+    return make(kLong, &VLSNumberData::intValue, value);
 }
 
 VLSNumber* VLSNumber::numberWithUnsignedLong(std::uint32_t value) {
-    VLSNumberData data = zeroData();
-    data.unsignedValue = value;
-    return make(kUnsignedLong, data);
+    return make(kUnsignedLong, &VLSNumberData::unsignedValue, value);
 }
 
 VLSNumber* VLSNumber::numberWithFloat(float value) {
-    VLSNumberData data = zeroData();
-    data.floatValue = value;
-    return make(kFloat, data);
+    return make(kFloat, &VLSNumberData::floatValue, value);
 }
 
 VLSNumber* VLSNumber::numberWithDouble(double value) {
-    VLSNumberData data = zeroData();
-    data.doubleValue = value;
-    return make(kDouble, data);
+    return make(kDouble, &VLSNumberData::doubleValue, value);
 }
 
 VLSNumber* VLSNumber::numberWithBooleanString(std::string_view text) {
@@ -120,99 +129,44 @@ bool VLSNumber::flag() const {
     return byte != 0;
 }
 
-bool VLSNumber::getBoolean() const {
+template <typename T>
+T VLSNumber::converted() const {
     switch (m_kind) {
     case kBoolean:
-        return flag();
+        return static_cast<T>(flag() ? 1 : 0);
     case kInteger:
     case kLong:
-        return m_value.intValue != 0;
+        return fromWhole<T>(m_value.intValue);
     case kUnsignedInteger:
     case kUnsignedLong:
-        return m_value.unsignedValue != 0;
+        return fromWhole<T>(m_value.unsignedValue);
     case kFloat:
-        return truncateToInt32(m_value.floatValue) != 0;
+        return fromReal<T>(m_value.floatValue);
     case kDouble:
-        return truncateToInt32(m_value.doubleValue) != 0;
+        return fromReal<T>(m_value.doubleValue);
     default:
-        return false;
+        return T();
     }
+}
+
+bool VLSNumber::getBoolean() const {
+    return converted<bool>();
 }
 
 std::int32_t VLSNumber::getInteger() const {
-    switch (m_kind) {
-    case kBoolean:
-        return flag() ? 1 : 0;
-    case kInteger:
-    case kLong:
-        return m_value.intValue;
-    case kUnsignedInteger:
-    case kUnsignedLong:
-        return static_cast<std::int32_t>(m_value.unsignedValue);
-    case kFloat:
-        return truncateToInt32(m_value.floatValue);
-    case kDouble:
-        return truncateToInt32(m_value.doubleValue);
-    default:
-        return 0;
-    }
+    return converted<std::int32_t>();
 }
 
 std::uint32_t VLSNumber::getUnsignedInteger() const {
-    switch (m_kind) {
-    case kBoolean:
-        return flag() ? 1u : 0u;
-    case kInteger:
-    case kLong:
-        return static_cast<std::uint32_t>(m_value.intValue);
-    case kUnsignedInteger:
-    case kUnsignedLong:
-        return m_value.unsignedValue;
-    case kFloat:
-        return truncateToUInt32(m_value.floatValue);
-    case kDouble:
-        return truncateToUInt32(m_value.doubleValue);
-    default:
-        return 0;
-    }
+    return converted<std::uint32_t>();
 }
 
 float VLSNumber::getFloat() const {
-    switch (m_kind) {
-    case kBoolean:
-        return flag() ? 1.0f : 0.0f;
-    case kInteger:
-    case kLong:
-        return static_cast<float>(m_value.intValue);
-    case kUnsignedInteger:
-    case kUnsignedLong:
-        return static_cast<float>(m_value.unsignedValue);
-    case kFloat:
-        return m_value.floatValue;
-    case kDouble:
-        return static_cast<float>(m_value.doubleValue);
-    default:
-        return 0.0f;
-    }
+    return converted<float>();
 }
 
 double VLSNumber::getDouble() const {
-    switch (m_kind) {
-    case kBoolean:
-        return flag() ? 1.0 : 0.0;
-    case kInteger:
-    case kLong:
-        return static_cast<double>(m_value.intValue);
-    case kUnsignedInteger:
-    case kUnsignedLong:
-        return static_cast<double>(m_value.unsignedValue);
-    case kFloat:
-        return static_cast<double>(m_value.floatValue);
-    case kDouble:
-        return m_value.doubleValue;
-    default:
-        return 0.0;
-    }
+    return converted<double>();
 }
 
 std::string VLSNumber::getString(bool hex) const {

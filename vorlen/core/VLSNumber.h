@@ -6,6 +6,7 @@
 #include "vorlen/core/VLSObject.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,14 @@ public:
     };
 
     VLSNumber(int kind, VLSNumberData value);
+
+    // A value with every byte zero: the start of a value that fills one slot, so the bytes
+    // beyond that slot are defined.
+    static VLSNumberData zeroData() {
+        VLSNumberData data;
+        std::memset(&data, 0, sizeof data);
+        return data;
+    }
 
     const std::string& getClassName() const override;
     static const std::string& className();
@@ -88,6 +97,9 @@ public:
 
 private:
     bool flag() const;
+    // The value as T, by the rules of the getters above.
+    template <typename T>
+    T converted() const;
 
     int m_kind;
     VLSNumberData m_value;
