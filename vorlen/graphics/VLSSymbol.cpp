@@ -49,8 +49,6 @@ VLSResource* makeSymbolControlAction(VLSSymbol* symbol, std::uint32_t id) {
 } // namespace
 
 VLSSymbol::VLSSymbol(VLSCodeDictionary* properties) : VLSGraphicGroup(nullptr) {
-    m_resources.assign(kInitialResourceSlots, nullptr);
-    m_resources[0] = this;
     setParentSymbol(this);
     m_prologue = std::make_unique<VLSResourceArray>(this, this, 0);
     if (properties)
@@ -70,16 +68,8 @@ VLSSymbol::~VLSSymbol() {
     }
     m_ticker = nullptr;
     m_delayedPrologueAction = nullptr;
-    for (std::size_t i = 1; i < m_resources.size(); ++i) {
-        if (m_resources[i])
-            m_resources[i]->prepareDestruct();
-    }
-    for (std::size_t i = 1; i < m_resources.size(); ++i) {
-        if (VLSResource* resource = m_resources[i]) {
-            m_resources[i] = nullptr;
-            resource->release();
-        }
-    }
+    m_resources.forEach([](VLSResource* resource) { resource->prepareDestruct(); });
+    m_resources.releaseAll();
     m_instanceDefinition = nullptr;
     // The manager goes last: the resources above may still reach it while they are destroyed.
     m_heldManager = nullptr;
@@ -102,13 +92,7 @@ bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
                         getName().c_str(), count, kVLSResourceTableMax, m_resources.size());
         } else {
             // Slot 0 is the symbol itself and always stays.
-            const std::size_t size = std::max<std::size_t>(count, 1);
-            for (std::size_t i = size; i < m_resources.size(); ++i) {
-                if (m_resources[i])
-                    m_resources[i]->release();
-            }
-            m_resources.resize(size, nullptr);
-            m_staticResourceCount = count;
+            m_resources.resize(count, count);
         }
     }
     VLSGraphicGroup::initWithProperties(properties);
@@ -164,37 +148,30 @@ void VLSSymbol::createResources(VLSArray* resources) {
         if (!resource)
             continue;
         const std::uint32_t id = resource->getIndex();
-        if (id == 0 || id >= m_resources.size()) {
+        if (!m_resources.holdsSlot(id)) {
             engine::log("symbol %s: resource %zu has id %d outside the symbol's %zu slots; dropped",
                         getName().c_str(), i, id == kNoIndex ? -1 : static_cast<int>(id),
                         m_resources.size());
             resource->release();
             continue;
         }
-        if (VLSResource* previous = m_resources[id]) {
+        if (engine::Ref<VLSResource> previous = m_resources.take(id)) {
             engine::log("symbol %s: two resources with id %u; the later one is kept",
                         getName().c_str(), id);
             dropTagsOf(previous);
-            previous->release();
         }
-        m_resources[id] = resource;
+        m_resources.put(id, engine::adoptRef(resource));
         if (!resource->getName().empty())
             m_tags[resource->getName()] = resource;
     }
 }
 
 void VLSSymbol::clearCachedData() {
-    for (std::size_t i = 1; i < m_resources.size(); ++i) {
-        if (m_resources[i])
-            m_resources[i]->clearCachedData();
-    }
+    m_resources.forEach([](VLSResource* resource) { resource->clearCachedData(); });
 }
 
 void VLSSymbol::preloadData() {
-    for (std::size_t i = 1; i < m_resources.size(); ++i) {
-        if (m_resources[i])
-            m_resources[i]->preloadData();
-    }
+    m_resources.forEach([](VLSResource* resource) { resource->preloadData(); });
 }
 
 // Nodes.
@@ -295,11 +272,12 @@ VLSResource* VLSSymbol::getResource(std::uint32_t id) {
 }
 
 VLSResource* VLSSymbol::getResourceAtIndex(std::uint32_t id) {
-    if (id >= m_resources.size())
-        return nullptr;
-    if (!m_resources[id] && id >= kFirstReservedId && id <= kLastReservedId)
-        m_resources[id] = makeSymbolControlAction(this, id);
-    return m_resources[id];
+    if (id == kSelfId)
+        return this;
+    if (m_resources.holdsSlot(id) && !m_resources.get(id) && id >= kFirstReservedId &&
+        id <= kLastReservedId)
+        m_resources.put(id, engine::adoptRef(makeSymbolControlAction(this, id)));
+    return m_resources.get(id);
 }
 
 std::uint32_t VLSSymbol::addRuntimeResource(VLSResource* resource) {
@@ -309,41 +287,20 @@ std::uint32_t VLSSymbol::addRuntimeResource(VLSResource* resource) {
     if (!resource->getResourceManager())
         resource->setResourceManager(getResourceManager());
     resource->setGlobal(false);
-    std::size_t slot = m_staticResourceCount;
-    while (slot < m_resources.size() && m_resources[slot])
-        ++slot;
-    if (slot >= m_resources.size()) {
-        slot = m_resources.size();
-        m_resources.push_back(nullptr);
-    }
-    m_resources[slot] = resource;
-    resource->setIndex(static_cast<std::uint32_t>(slot));
-    return static_cast<std::uint32_t>(slot);
+    return m_resources.addRuntime(engine::adoptRef(resource));
 }
 
 void VLSSymbol::removeRuntimeResource(std::uint32_t id) {
-    // Slot 0 is the symbol itself.
-    if (id == 0 || id >= m_resources.size() || !m_resources[id])
-        return;
-    VLSResource* resource = m_resources[id];
-    m_resources[id] = nullptr;
-    dropTagsOf(resource);
-    resource->release();
+    // Slot 0 is the symbol itself: the table never empties it.
+    if (engine::Ref<VLSResource> resource = m_resources.take(id))
+        dropTagsOf(resource);
 }
 
 void VLSSymbol::replaceRuntimeResource(std::uint32_t id, VLSResource* resource) {
-    if (id == 0 || id >= m_resources.size())
+    if (!m_resources.holdsSlot(id) || m_resources.get(id) == resource)
         return;
-    VLSResource* old = m_resources[id];
-    if (old == resource)
-        return;
-    if (resource)
-        resource->retain();
-    m_resources[id] = resource;
-    if (old) {
+    if (engine::Ref<VLSResource> old = m_resources.put(id, engine::retainRef(resource)))
         dropTagsOf(old);
-        old->release();
-    }
 }
 
 void VLSSymbol::dropTagsOf(VLSResource* resource) {

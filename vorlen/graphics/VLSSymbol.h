@@ -20,6 +20,7 @@
 #include "vorlen/graphics/VLSTickHandler.h"
 #include "vorlen/graphics/VLSTouch.h"
 #include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/resources/VLSResourceSlotTable.h"
 
 #include <cstdint>
 #include <map>
@@ -73,6 +74,8 @@ public:
 
     // Slots of a new symbol: itself and the three reserved control-action ids.
     static constexpr std::uint32_t kInitialResourceSlots = 4;
+    // The id of the symbol itself in its own table.
+    static constexpr std::uint32_t kSelfId = 0;
     static constexpr std::uint32_t kFirstReservedId = 1;
     static constexpr std::uint32_t kLastReservedId = 3;
 
@@ -132,7 +135,7 @@ public:
     // Told didFinishLoadingPhase once the node tree exists (end of createNode).
     void addLoadingPhaseListener(VLSResource* resource);
     std::size_t getResourceCount() const { return m_resources.size(); }
-    std::uint32_t getStaticResourceCount() const { return m_staticResourceCount; }
+    std::uint32_t getStaticResourceCount() const { return m_resources.getStaticCount(); }
 
     // Timeline.
     // The largest end time of the prologue groups, computed once (0 without groups).
@@ -316,7 +319,7 @@ protected:
     VLSGraphic* m_clipGraphic = nullptr;
     engine::Ref<engine::Action> m_ticker;
     float m_prologueDuration = -1.0f;
-    std::vector<VLSResource*> m_resources;
+    VLSResourceSlotTable m_resources{kInitialResourceSlots, kSelfId + 1};
     std::vector<VLSActionGroup*> m_runningActionGroups;
     std::map<std::string, VLSResource*> m_tags;
     VLSFuncValue* m_instance = nullptr;
@@ -329,7 +332,6 @@ protected:
     std::unique_ptr<std::vector<VLSExternalViewLayer*>> m_externalViews;
     std::unique_ptr<std::vector<VLSInstantCallAction*>> m_frequentCallActions;
     bool m_listenersUnsorted = false;
-    std::uint32_t m_staticResourceCount = kInitialResourceSlots;
 
 private:
     // The layer is the graphic's node; the node slot holds its reference.

@@ -131,15 +131,7 @@ VLSResourceManager::~VLSResourceManager() {
     m_destroying = true;
     m_saveDirectory.closeDatabases();
     m_loadingPhaseListeners.clear();
-    for (VLSResource*& resource : m_resources) {
-        if (resource) {
-            VLSResource* held = resource;
-            resource = nullptr;
-            held->setResourceManager(nullptr);
-            held->release();
-        }
-    }
-    m_resources.clear();
+    m_resources.releaseAll([](VLSResource* resource) { resource->setResourceManager(nullptr); });
     for (auto& [name, symbol] : m_sharedSymbols)
         symbol->release();
     m_sharedSymbols.clear();
@@ -184,8 +176,7 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
         if (slots < 0 || static_cast<std::uint64_t>(slots) > kVLSResourceTableMax)
             return refuse("a resource table of " + std::to_string(slots) +
                           " slots is outside 0 to " + std::to_string(kVLSResourceTableMax));
-        m_resources.resize(static_cast<std::size_t>(slots), nullptr);
-        m_staticCount = static_cast<std::uint32_t>(slots);
+        m_resources.resize(static_cast<std::size_t>(slots), static_cast<std::uint32_t>(slots));
     }
     if (VLSNumber* code110 = properties->numberFor(kPropertyCode110))
         m_code110 = code110->getInteger();
@@ -269,32 +260,30 @@ void VLSResourceManager::applyResources(VLSCodeDictionary* properties) {
         if (!dictionary)
             continue;
         if (VLSResource* resource = newResourceWithProperties(dictionary, nullptr, true))
-            storeResource(resource);
+            storeResource(engine::adoptRef(resource));
     }
 }
 
-void VLSResourceManager::storeResource(VLSResource* resource) {
+void VLSResourceManager::storeResource(engine::Ref<VLSResource> resource) {
     const std::uint32_t index = resource->getIndex();
-    if (index >= m_resources.size()) {
-        dropResource(resource);
+    if (!m_resources.holdsSlot(index)) {
+        dropResource(std::move(resource));
         return;
     }
     // Two resources of one index: the later one is kept, as a later entry of a dictionary
     // replaces the earlier (the earlier would otherwise be lost without being released).
-    if (VLSResource* earlier = m_resources[index]) {
+    if (engine::Ref<VLSResource> earlier = m_resources.take(index)) {
         engine::log("%s: two resources have index %u; the later one is kept",
                     getVLTFNameForProjectId(m_projectId).c_str(), index + 1);
-        m_resources[index] = nullptr;
-        dropResource(earlier);
+        dropResource(std::move(earlier));
     }
-    m_resources[index] = resource;
+    m_resources.put(index, std::move(resource));
 }
 
-void VLSResourceManager::dropResource(VLSResource* resource) {
-    // A resource that is not stored is released now; it must not be told about the end of the
-    // loading phase afterwards.
-    std::erase(m_loadingPhaseListeners, resource);
-    resource->release();
+void VLSResourceManager::dropResource(engine::Ref<VLSResource> resource) {
+    // A resource that is not stored is released now (with the holder); it must not be told
+    // about the end of the loading phase afterwards.
+    std::erase(m_loadingPhaseListeners, resource.get());
 }
 
 VLSResource* VLSResourceManager::newResourceWithProperties(VLSCodeDictionary* properties,
@@ -394,7 +383,7 @@ VLSSymbol* VLSResourceManager::newSymbol(const char* name, bool root) {
 // The resource table.
 
 VLSResource* VLSResourceManager::getResource(std::uint32_t index) {
-    return index < m_resources.size() ? m_resources[index] : nullptr;
+    return m_resources.get(index);
 }
 
 std::uint32_t VLSResourceManager::addRuntimeResource(VLSResource* resource) {
@@ -402,72 +391,52 @@ std::uint32_t VLSResourceManager::addRuntimeResource(VLSResource* resource) {
         return kNoIndex;
     resource->setResourceManager(this);
     resource->setGlobal(true);
-    std::size_t slot = m_staticCount;
-    while (slot < m_resources.size() && m_resources[slot])
-        ++slot;
-    if (slot == m_resources.size())
-        m_resources.push_back(nullptr);
-    m_resources[slot] = resource;
-    resource->setIndex(static_cast<std::uint32_t>(slot));
-    return static_cast<std::uint32_t>(slot);
+    return m_resources.addRuntime(engine::adoptRef(resource));
 }
 
 void VLSResourceManager::removeRuntimeResource(std::uint32_t index) {
-    if (index >= m_resources.size() || !m_resources[index])
-        return;
-    VLSResource* old = m_resources[index];
-    m_resources[index] = nullptr;
-    for (VLSResource** cache : {&m_touchXNode, &m_touchYNode, &m_gyroscopeXNode, &m_gyroscopeYNode,
-                                &m_gyroscopeZNode, &m_bgmPlayTimeBindingAction}) {
-        if (*cache == old)
-            *cache = nullptr;
-    }
-    old->release();
+    if (engine::Ref<VLSResource> old = m_resources.take(index))
+        forgetCachedNode(old);
 }
 
 void VLSResourceManager::replaceRuntimeResource(std::uint32_t index, VLSResource* resource) {
-    if (index >= m_resources.size())
+    if (!m_resources.holdsSlot(index) || m_resources.get(index) == resource)
         return;
-    VLSResource* old = m_resources[index];
-    if (old == resource)
-        return;
-    if (resource)
-        resource->retain();
-    m_resources[index] = resource;
-    if (old) {
-        for (VLSResource** cache :
-             {&m_touchXNode, &m_touchYNode, &m_gyroscopeXNode, &m_gyroscopeYNode, &m_gyroscopeZNode,
-              &m_bgmPlayTimeBindingAction}) {
-            if (*cache == old)
-                *cache = nullptr;
-        }
-        old->release();
+    if (engine::Ref<VLSResource> old = m_resources.put(index, engine::retainRef(resource)))
+        forgetCachedNode(old);
+}
+
+void VLSResourceManager::forgetCachedNode(VLSResource* resource) {
+    for (VLSResource*& cache : m_cachedNodes) {
+        if (cache == resource)
+            cache = nullptr;
     }
 }
 
-VLSResource* VLSResourceManager::cachedResource(VLSResource*& cache, std::uint32_t index) {
+VLSResource* VLSResourceManager::cachedResource(CachedNode node, std::uint32_t index) {
+    VLSResource*& cache = m_cachedNodes[node];
     if (!cache)
         cache = getResource(index);
     return cache;
 }
 
 VLSResource* VLSResourceManager::getTouchXVariableNode() {
-    return cachedResource(m_touchXNode, m_touchXVariable);
+    return cachedResource(kTouchXNode, m_touchXVariable);
 }
 VLSResource* VLSResourceManager::getTouchYVariableNode() {
-    return cachedResource(m_touchYNode, m_touchYVariable);
+    return cachedResource(kTouchYNode, m_touchYVariable);
 }
 VLSResource* VLSResourceManager::getGyroscopeXVariableNode() {
-    return cachedResource(m_gyroscopeXNode, m_gyroscopeXVariable);
+    return cachedResource(kGyroscopeXNode, m_gyroscopeXVariable);
 }
 VLSResource* VLSResourceManager::getGyroscopeYVariableNode() {
-    return cachedResource(m_gyroscopeYNode, m_gyroscopeYVariable);
+    return cachedResource(kGyroscopeYNode, m_gyroscopeYVariable);
 }
 VLSResource* VLSResourceManager::getGyroscopeZVariableNode() {
-    return cachedResource(m_gyroscopeZNode, m_gyroscopeZVariable);
+    return cachedResource(kGyroscopeZNode, m_gyroscopeZVariable);
 }
 VLSResource* VLSResourceManager::getBGMPlayTimeBindingAction() {
-    return cachedResource(m_bgmPlayTimeBindingAction, m_bgmPlayTimeBinding);
+    return cachedResource(kBGMPlayTimeBindingNode, m_bgmPlayTimeBinding);
 }
 
 // Loading phase, sub-projects, shared symbols, tables.
@@ -815,8 +784,8 @@ void VLSResourceManager::pointCaptureHolderIntoSaveDirectory() {
 }
 
 bool VLSResourceManager::checkIsAllResourcesReachable() {
-    for (VLSResource* resource : m_resources) {
-        auto* medium = dynamic_cast<VLSMedium*>(resource);
+    for (std::uint32_t i = 0; i < m_resources.size(); ++i) {
+        auto* medium = dynamic_cast<VLSMedium*>(m_resources.get(i));
         if (medium && !medium->isFileAccessible())
             return false;
     }

@@ -25,10 +25,12 @@
 #include "engine/system/Mutex.h"
 #include "vorlen/resources/VLSNotificationRegistry.h"
 #include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/resources/VLSResourceSlotTable.h"
 #include "vorlen/resources/VLSSaveDirectory.h"
 #include "vorlen/resources/VLSScreenFit.h"
 #include "vorlen/resources/VLSSoundMute.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -328,7 +330,7 @@ public:
     VLSObject* getInitialVariables() const { return m_initialVariables; }
     const std::string& getSaveDirectory() const { return m_saveDirectory.getPath(); }
     std::size_t getResourceCount() const { return m_resources.size(); }
-    std::uint32_t getStaticResourceCount() const { return m_staticCount; }
+    std::uint32_t getStaticResourceCount() const { return m_resources.getStaticCount(); }
     VLSEnvDBManager* getVariablesDatabase() const { return m_saveDirectory.getVariablesDatabase(); }
     VLSDBManager* getVariablesConnection() const {
         return m_saveDirectory.getVariablesConnection();
@@ -343,9 +345,19 @@ private:
     void setParent(VLSResourceManager* parent);
     bool refuse(std::string reason);
     void applyResources(VLSCodeDictionary* properties);
-    void storeResource(VLSResource* resource);
-    void dropResource(VLSResource* resource);
-    VLSResource* cachedResource(VLSResource*& cache, std::uint32_t index);
+    void storeResource(engine::Ref<VLSResource> resource);
+    void dropResource(engine::Ref<VLSResource> resource);
+    enum CachedNode {
+        kTouchXNode,
+        kTouchYNode,
+        kGyroscopeXNode,
+        kGyroscopeYNode,
+        kGyroscopeZNode,
+        kBGMPlayTimeBindingNode,
+        kCachedNodeCount
+    };
+    VLSResource* cachedResource(CachedNode node, std::uint32_t index);
+    void forgetCachedNode(VLSResource* resource);
     // The registry entry of this manager or one of its parents that owns the list, or null.
     std::shared_ptr<ObserverList> holderOf(const ObserverList* list);
 
@@ -387,20 +399,16 @@ private:
     std::vector<std::string> m_savedVariableNames;
     std::vector<bool> m_sharedVariableFlags;
     std::vector<std::string> m_pageOrder;
-    std::vector<VLSResource*> m_resources;
-    std::uint32_t m_staticCount = 0;
+    VLSResourceSlotTable m_resources;
     std::map<std::string, VLSResourceManager*> m_subManagers;
     VLSNotificationRegistry m_internalObservers;
     VLSNotificationRegistry m_observers;
     std::vector<VLSResource*> m_loadingPhaseListeners;
     std::map<std::string, VLSResource*> m_sharedSymbols;
     std::map<std::string, VLSTable*> m_tables;
-    VLSResource* m_touchXNode = nullptr;
-    VLSResource* m_touchYNode = nullptr;
-    VLSResource* m_gyroscopeXNode = nullptr;
-    VLSResource* m_gyroscopeYNode = nullptr;
-    VLSResource* m_gyroscopeZNode = nullptr;
-    VLSResource* m_bgmPlayTimeBindingAction = nullptr;
+    // The special variable nodes and the music play-time binding, resolved on first use; not
+    // retained (the table holds them), forgotten when they leave the table.
+    std::array<VLSResource*, kCachedNodeCount> m_cachedNodes{};
     engine::Mutex m_savingLock;
     std::string m_loadError;
 };
