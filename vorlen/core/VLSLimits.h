@@ -77,4 +77,20 @@ inline constexpr long kVLSLinkerPercentRange = 100;
 inline constexpr int kPlayFpsMax = 1000;
 inline constexpr std::size_t kPlayEventLineMax = 65536;
 
+// Deepest nesting of links the player walks recursively (children of graphic groups, members of
+// action groups): a link that nests deeper is dropped when its table loads, with a log line.
+inline constexpr unsigned kVLSLinkDepthMax = 128;
+// Log lines of dropped links one table gets; further drops are counted in one last line.
+inline constexpr unsigned kVLSLinkDropLogMax = 16;
+// Most symbols shown inside one another through symbol sprites, the page included, and most
+// sub-projects nested inside one another; deeper ones are not shown (a log line).
+inline constexpr unsigned kVLSSymbolNestingMax = 16;
+inline constexpr unsigned kVLSSubProjectNestingMax = 8;
+// Most actions calling one another at once (triggers, interrupts, delivered messages); a call
+// nested deeper is dropped with a log line.
+inline constexpr unsigned kVLSActionNestingMax = 64;
+// Longest run of segments an engine action chains one inside the next; longer paths are built
+// as a balanced tree of such runs, so nesting stays shallow.
+inline constexpr std::size_t kVLSActionChainRunMax = 32;
+
 } // namespace vorlen

@@ -22,6 +22,7 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
+#include "vorlen/graphics/VLSResourceGraph.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
@@ -128,6 +129,9 @@ bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
     }
     if (auto* resources = properties->arrayFor(kPropertyResources))
         createResources(resources);
+    // Decision: links that would make a recursive walk of the table endless or too deep
+    // (cycles, a second parent, great depth) are dropped here, before anything walks them.
+    VLSResourceGraph::prune(this, VLSResourceGraph::fileOf(this));
     if (m_clipChildIndex != kNoIndex)
         resolveClipGraphic(m_clipChildIndex);
     return true;
