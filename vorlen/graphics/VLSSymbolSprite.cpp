@@ -1,12 +1,15 @@
 #include "vorlen/graphics/VLSSymbolSprite.h"
 
 #include "engine/scene/Node.h"
+#include "engine/system/Log.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSResourceGraph.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSResourceManager.h"
@@ -67,11 +70,40 @@ VLSSymbol* VLSSymbolSprite::getSymbol() {
     return m_symbol;
 }
 
+// Decision: a symbol that would show itself (the sprite lies inside that symbol, or inside a
+// symbol that one shows) is refused with one log line, as is showing deeper than
+// kVLSSymbolNestingMax symbols; otherwise each level would read the file again and make a new
+// symbol without end, or a shared symbol would become its own descendant.
+bool VLSSymbolSprite::showsAnAncestor(VLSResourceManager* manager, VLSSymbol* shared) {
+    unsigned depth = 0;
+    for (VLSSymbol* outer = getParentSymbol(); outer;) {
+        const bool same = outer == shared || (outer->getResourceManager() == manager &&
+                                              outer->getName() == m_symbolName);
+        const char* reason = nullptr;
+        if (same)
+            reason = "a symbol that contains this sprite (it would show itself)";
+        else if (++depth >= kVLSSymbolNestingMax)
+            reason = "symbols nested too deep";
+        if (reason) {
+            engine::log("%s: resource %ld (%s): symbol \"%s\" (code %u) is %s; it is not shown",
+                        VLSResourceGraph::fileOf(getParentSymbol()).c_str(),
+                        getIndex() == kNoIndex ? 0L : static_cast<long>(getIndex()) + 1,
+                        getClassName().c_str(), m_symbolName.c_str(), kPropertySymbolName, reason);
+            return true;
+        }
+        auto* sprite = dynamic_cast<VLSSymbolSprite*>(outer->getParent());
+        outer = sprite ? sprite->getParentSymbol() : nullptr;
+    }
+    return false;
+}
+
 VLSSymbol* VLSSymbolSprite::createSymbolWithResourceManager(VLSResourceManager* manager) {
     if (!manager || m_symbolName.empty())
         return nullptr;
     engine::Ref<VLSSymbol> symbol =
         engine::retainRef(dynamic_cast<VLSSymbol*>(manager->getSharedResource(m_symbolName)));
+    if (showsAnAncestor(manager, symbol))
+        return nullptr;
     if (symbol) {
         // The shared symbol moves here from the sprite that showed it before.
         if (symbol->getLayer())

@@ -74,6 +74,9 @@ protected:
     bool sharesParentNode();
     // Step 4 of making the symbol: anchor, transparent layer, stored position and scale.
     void fitSymbol(VLSSymbol* symbol);
+    // True (logged) when the symbol of this sprite's name in that manager, or the shared symbol
+    // when not null, already contains this sprite, or the symbols are nested too deep.
+    bool showsAnAncestor(VLSResourceManager* manager, VLSSymbol* shared);
 
     std::string m_symbolName;
     engine::Rect m_symbolArea;

@@ -454,6 +454,18 @@ VLSResourceManager* VLSResourceManager::getSubResourceManager(const std::string&
     const auto found = m_subManagers.find(projectId);
     if (found != m_subManagers.end())
         return found->second;
+    // Decision: a sub-project that is this project or one of the projects this one is shown
+    // in, or one nested too deep, is refused; loading it would load it again without end.
+    unsigned depth = 0;
+    for (VLSResourceManager* outer = this; outer; outer = outer->m_parent) {
+        const bool itself = outer->m_projectId == projectId;
+        if (itself || ++depth >= kVLSSubProjectNestingMax) {
+            engine::log("%s: the sub-project \"%s\" is %s; it is not loaded",
+                        getVLTFNameForProjectId(m_projectId).c_str(), projectId.c_str(),
+                        itself ? "this project or one it is shown in" : "nested too deep");
+            return nullptr;
+        }
+    }
     std::string directory;
     const ProjectDirectoryLookup& lookup = projectDirectoryLookup();
     if (!lookup || !lookup(projectId, directory)) {
