@@ -3,6 +3,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/scene/Node.h"
+#include "engine/system/Log.h"
 #include "vorlen/actions/VLSActionGroup.h"
 #include "vorlen/actions/VLSCCSequence.h"
 #include "vorlen/actions/VLSInstantCallAction.h"
@@ -14,6 +15,7 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSResourceGraph.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSResourceManager.h"
@@ -44,6 +46,36 @@ VLSAction::~VLSAction() {
 }
 
 VLS_DEFINE_CLASS_NAME(VLSAction)
+
+namespace {
+// Levels of actions calling actions under way, and whether the current run went too deep (it
+// refuses every further call until it has unwound completely).
+unsigned g_nesting = 0;
+bool g_nestingTripped = false;
+} // namespace
+
+// Decision: actions that trigger, interrupt or answer each other in a cycle (a linker targeting
+// itself, a notification answering its own message, a group hit test listing itself) would
+// recurse until the stack overflows; the run is cut at a fixed depth instead.
+VLSAction::Nesting::Nesting(VLSAction* action, const char* what) {
+    ++g_nesting;
+    m_ok = !g_nestingTripped && g_nesting <= kVLSActionNestingMax;
+    if (m_ok || g_nestingTripped)
+        return;
+    g_nestingTripped = true;
+    VLSSymbol* symbol = action->getParentSymbol();
+    const std::uint32_t index = action->getIndex();
+    engine::log("%s: resource %ld (%s): %s nested more than %u actions deep (actions that call "
+                "each other in a cycle); the calls are dropped",
+                symbol ? VLSResourceGraph::fileOf(symbol).c_str() : "project",
+                index == kNoIndex ? 0L : static_cast<long>(index) + 1,
+                action->getClassName().c_str(), what, kVLSActionNestingMax);
+}
+
+VLSAction::Nesting::~Nesting() {
+    if (--g_nesting == 0)
+        g_nestingTripped = false;
+}
 
 void VLSAction::clearCachedData() {
     // A running engine action stays: dropping it would end the run without its stop.
@@ -101,6 +133,9 @@ bool VLSAction::initWithProperties(VLSCodeDictionary* properties) {
 void VLSAction::notify(const char* message) {
     if (!message || !m_observations ||
         std::find(m_observations->begin(), m_observations->end(), message) == m_observations->end())
+        return;
+    const Nesting nesting(this, "a message");
+    if (!nesting.ok())
         return;
     // An instant call only makes its call: neither its enabled flag nor its running state
     // matters, and it does not start or stop.
@@ -174,12 +209,15 @@ void VLSAction::stopFunc() {
 }
 
 void VLSAction::trigger() {
-    if (m_enabled)
+    const Nesting nesting(this, "a trigger");
+    if (m_enabled && nesting.ok())
         _trigger();
 }
 
 void VLSAction::interrupt() {
-    _interrupt();
+    const Nesting nesting(this, "an interrupt");
+    if (nesting.ok())
+        _interrupt();
 }
 
 void VLSAction::_trigger() {

@@ -157,6 +157,22 @@ protected:
     // Releases the cached engine action; stops it first when an engine runner still holds it.
     void releaseCCAction();
 
+    // One level of actions calling actions (a trigger, an interrupt, a delivered message) for
+    // the scope of the object. Deeper than kVLSActionNestingMax levels, or while such a run
+    // unwinds, ok() is false: the call is dropped, with one log line naming the action where
+    // the nesting first went too deep (links or messages that call each other in a cycle).
+    class Nesting {
+    public:
+        Nesting(VLSAction* action, const char* what);
+        ~Nesting();
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        bool ok() const { return m_ok; }
+
+    private:
+        bool m_ok;
+    };
+
     std::uint32_t m_targetGraphicId = kNoIndex;
     std::uint32_t m_actionGroupId = kNoIndex;
     bool m_enabled = true;

@@ -113,6 +113,9 @@ void VLSActionGroup::stopFunc() {
 }
 
 void VLSActionGroup::trigger() {
+    const Nesting nesting(this, "a trigger");
+    if (!nesting.ok())
+        return;
     if (VLSSymbol* symbol = getParentSymbol())
         symbol->triggerAction(this);
     else

@@ -8,6 +8,7 @@
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSLimits.h"
 
 namespace vorlen {
 
@@ -71,9 +72,23 @@ engine::FiniteTimeAction* VLSBezierMoveAction::makeGraphicCCAction(bool /*univer
     }
     if (m_segments.empty())
         return nullptr;
-    // Chained from the last segment backwards: s0 then (s1 then (s2 ...)).
-    engine::FiniteTimeAction* chain = m_segments.back();
-    for (std::size_t i = m_segments.size() - 1; chain && i-- > 0;)
+    return chainSegments(0, m_segments.size());
+}
+
+// Segments lo .. hi - 1 in order. Short runs are chained from the last segment backwards:
+// s0 then (s1 then (s2 ...)); longer runs are split in halves, each chained the same way.
+// Decision: a path of many anchors is not one chain nested as deep as its segments (stepping
+// and destroying that recurses once per segment and overflows the stack); the halves keep the
+// nesting at the logarithm of the segment count, with the same timing.
+engine::FiniteTimeAction* VLSBezierMoveAction::chainSegments(std::size_t lo, std::size_t hi) {
+    if (hi - lo > kVLSActionChainRunMax) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        engine::FiniteTimeAction* first = chainSegments(lo, mid);
+        engine::FiniteTimeAction* second = chainSegments(mid, hi);
+        return first && second ? engine::Sequence::createWithTwoActions(first, second) : nullptr;
+    }
+    engine::FiniteTimeAction* chain = m_segments[hi - 1];
+    for (std::size_t i = hi - 1; chain && i-- > lo;)
         chain = engine::Sequence::createWithTwoActions(m_segments[i], chain);
     return chain;
 }

@@ -15,6 +15,7 @@
 #include "vorlen/actions/VLSIntervalGraphicAction.h"
 #include "vorlen/core/VLSClassName.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace vorlen {
@@ -45,6 +46,9 @@ public:
     const engine::Vec2& getSavedPosition() const { return m_savedPosition; }
 
 protected:
+    // The engine action that runs segments lo .. hi - 1 in order (see the .cpp).
+    engine::FiniteTimeAction* chainSegments(std::size_t lo, std::size_t hi);
+
     std::vector<VLSAnchor> m_anchors;
     std::vector<engine::Ref<engine::FiniteTimeAction>> m_segments;
     engine::Vec2 m_savedPosition;
