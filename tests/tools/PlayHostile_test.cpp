@@ -1,0 +1,172 @@
+#include "tests/tools/HostileTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vorlen::tools {
+namespace {
+
+using test::expectHostileRun;
+using test::group;
+using test::Json;
+using test::pageFile;
+using test::playHostile;
+using test::projectFile;
+using test::ProjectFiles;
+using test::ScratchFolder;
+
+struct HostileCase {
+    std::string name;
+    ProjectFiles files;
+    std::string logLine;
+    int status = 0;
+};
+
+void playCases(const std::vector<HostileCase>& cases) {
+    ScratchFolder scratch;
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectHostileRun(playHostile(scratch, c.name, c.files), c.status, c.logLine);
+    }
+}
+
+ProjectFiles onePage(Json properties, Json resources, const std::string& prologue = "3") {
+    return {{"h_RM", projectFile()},
+            {"h_SYM_p1", pageFile("p1", std::move(properties), std::move(resources), prologue)}};
+}
+
+// A chain of n groups from id 5 on, each the only child of the one before.
+Json groupChain(int n) {
+    Json chain = Json::array();
+    for (int k = 0; k < n; ++k)
+        chain.push_back(group(5 + k, k + 1 < n ? std::to_string(6 + k) : ""));
+    return chain;
+}
+
+TEST(PlayHostile, ChildLinksThatCycleNestTooDeepOrShareAChildAreDropped) {
+    const std::string file = "h_SYM_p1.vltf: ";
+    playCases({
+        {"page its own child",
+         onePage({{"301", "1"}}, Json::array()),
+         file + "resource 1 (VLSPage): child 1 (code 301) contains this resource (a cycle); the "
+                "link is dropped"},
+        {"page a member of its group",
+         onePage({{"301", "5"}}, Json::array({group(5, "1")})),
+         file + "resource 5 (VLSGraphicGroup): child 1 (code 301) contains this resource (a "
+                "cycle)"},
+        {"two groups each other's child",
+         onePage({{"301", "5"}}, Json::array({group(5, "6"), group(6, "5")})),
+         file + "resource 6 (VLSGraphicGroup): child 5 (code 301) contains this resource (a "
+                "cycle)"},
+        {"a group its own child",
+         onePage({{"301", "5"}}, Json::array({group(5, "5")})),
+         file + "resource 5 (VLSGraphicGroup): child 5 (code 301) contains this resource (a "
+                "cycle)"},
+        {"a group two groups' child",
+         onePage({{"301", "5,6"}}, Json::array({group(5, "7"), group(6, "7"), group(7, "")})),
+         file + "resource 6 (VLSGraphicGroup): child 7 (code 301) is already a child of "
+                "resource 5"},
+        {"100000 nested groups",
+         onePage({{"301", "5"}}, groupChain(100000)),
+         file + "resource 131 (VLSGraphicGroup): child 132 (code 301) nests deeper than 128 "
+                "levels"},
+    });
+}
+
+Json symbolSprite(int id, const std::string& symbol) {
+    return {{"1", 1005}, {"100", "s"}, {"101", id}, {"205", "10,10"}, {"206", "10,10"},
+            {"301", symbol}};
+}
+
+TEST(PlayHostile, SymbolsAndSubProjectsThatShowThemselvesAreNotShown) {
+    const std::string refused =
+        "(code 301) is a symbol that contains this sprite (it would show itself); it is not shown";
+    Json subProject = symbolSprite(5, "p1");
+    subProject["1"] = 1017;
+    subProject["401"] = "h";
+    Json shared = pageFile("s", {{"301", "5"}, {"415", true}}, Json::array({symbolSprite(5, "s")}),
+                           "3", 1001);
+    playCases({
+        {"a sprite showing its page",
+         onePage({{"301", "5"}}, Json::array({symbolSprite(5, "p1")})),
+         "h_SYM_p1.vltf: resource 5 (VLSSymbolSprite): symbol \"p1\" " + refused},
+        {"two symbols showing each other",
+         {{"h_RM", projectFile()},
+          {"h_SYM_p1", pageFile("p1", {{"301", "5"}}, Json::array({symbolSprite(5, "a")}))},
+          {"h_SYM_a", pageFile("a", {{"301", "5"}}, Json::array({symbolSprite(5, "b")}), "3", 1001)},
+          {"h_SYM_b", pageFile("b", {{"301", "5"}}, Json::array({symbolSprite(5, "a")}), "3", 1001)}},
+         "h_SYM_b.vltf: resource 5 (VLSSymbolSprite): symbol \"a\" " + refused},
+        {"a shared symbol showing itself",
+         {{"h_RM", projectFile()},
+          {"h_SYM_p1", pageFile("p1", {{"301", "5"}}, Json::array({symbolSprite(5, "s")}))},
+          {"h_SYM_s", shared}},
+         "h_SYM_s.vltf: resource 5 (VLSSymbolSprite): symbol \"s\" " + refused},
+        {"a sub-project that is the project itself",
+         onePage({{"301", "5"}}, Json::array({subProject})),
+         "h_RM.vltf: the sub-project \"h\" is this project or one it is shown in; it is not "
+         "loaded"},
+    });
+}
+
+Json actionGroup(int id, const std::string& members) {
+    return {{"1", 2002}, {"100", "g"}, {"101", id}, {"205", 0.0}, {"206", 0.5}, {"301", members}};
+}
+
+Json notification(int id, const std::string& hears, const std::string& says) {
+    return {{"1", 2038}, {"100", "n"}, {"101", id}, {"202", 2}, {"205", 0.0},
+            {"207", Json::array({hears})}, {"501", says}};
+}
+
+Json linker(int id, int target) {
+    return {{"1", 2004}, {"100", "l"}, {"101", id}, {"202", 2}, {"205", 0.0}, {"401", target},
+            {"402", 0}};
+}
+
+TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
+    const std::string file = "h_SYM_p1.vltf: ";
+    const std::string cut =
+        " nested more than 64 actions deep (actions that call each other in a cycle); the calls "
+        "are dropped";
+    Json hitTest = {{"1", 2053}, {"100", "h"}, {"101", 5}, {"202", 2},
+                    {"205", 0.0}, {"401", 5},  {"501", "6"}};
+    Json bezier = {{"1", 2023}, {"100", "path"}, {"101", 6}, {"201", 5}, {"202", 2},
+                   {"205", 0.0}, {"206", 2.0}};
+    Json anchors = Json::array();
+    constexpr int kAnchors = 100000;
+    for (int k = 0; k < kAnchors; ++k)
+        anchors.push_back({{"101", std::to_string(k % 1000) + "," + std::to_string(k % 700)},
+                           {"102", "0,0"},
+                           {"103", "0,0"},
+                           {"104", 1.0 / kAnchors}});
+    bezier["501"] = anchors;
+    playCases({
+        {"a group its own member",
+         onePage(Json::object(), Json::array({actionGroup(5, "5")}), "3,5"),
+         file + "resource 5 (VLSActionGroup): member 5 (code 301) contains this resource (a "
+                "cycle); the link is dropped"},
+        {"two groups each other's members",
+         onePage(Json::object(), Json::array({actionGroup(5, "6"), actionGroup(6, "5")}), "3,5"),
+         file + "resource 6 (VLSActionGroup): member 5 (code 301) contains this resource"},
+        {"a notification answering itself",
+         onePage(Json::object(), Json::array({notification(5, "ping", "ping")}), "3,5"),
+         file + "resource 5 (VLSNotificationAction): a message" + cut},
+        {"two notifications answering each other",
+         onePage(Json::object(),
+                 Json::array({notification(5, "ping", "pong"), notification(6, "pong", "ping")}),
+                 "3,5"),
+         file + "resource 5 (VLSNotificationAction): a message" + cut},
+        {"a group hit test listing itself",
+         onePage(Json::object(), Json::array({hitTest, linker(6, 5)}), "3,5"),
+         file + "resource 5 (VLSGroupHitTestAction): a trigger" + cut},
+        {"a linker targeting itself",
+         onePage(Json::object(), Json::array({linker(5, 5)}), "3,5"),
+         file + "resource 5 (VLSLinkerAction): a trigger" + cut},
+        {"a bezier move of 100000 anchors",
+         onePage({{"301", "5"}}, Json::array({group(5, ""), bezier}), "3,6"),
+         ""},
+    });
+}
+
+} // namespace
+} // namespace vorlen::tools
