@@ -1,41 +1,10 @@
 #pragma once
 
-// Umbrella header: every public header of the player.
+// The installed API of libvorlen.so, and exactly the headers installed with it: the native entry
+// points that a host calls (the JVM through JNI, or a native program directly). JNI_OnLoad, the
+// library's other export, is declared by <jni.h>. Everything else in the library is internal:
+// the tools and tests of this repository link the static libraries instead.
 
-#include "vorlen/core/VLFCoder.h"
-#include "vorlen/core/VLFQuickReader.h"
-#include "vorlen/core/VLFReader.h"
-#include "vorlen/core/VLFWriter.h"
-#include "vorlen/core/VLSArray.h"
-#include "vorlen/core/VLSAutoreleasePool.h"
-#include "vorlen/core/VLSCodeDictionary.h"
-#include "vorlen/core/VLSDictionary.h"
-#include "vorlen/core/VLSGeometry.h"
-#include "vorlen/core/VLSLimits.h"
-#include "vorlen/core/VLSNull.h"
-#include "vorlen/core/VLSNumber.h"
-#include "vorlen/core/VLSObject.h"
-#include "vorlen/core/VLSObjectAllocator.h"
-#include "vorlen/core/VLSObjectMemory.h"
-#include "vorlen/core/VLSPathFields.h"
-#include "vorlen/core/VLSPositionList.h"
-#include "vorlen/core/VLSString.h"
-#include "vorlen/core/membuf.h"
-#include "vorlen/graphics/VLSCCPageTouchDelegate.h"
-#include "vorlen/graphics/VLSTouch.h"
-#include "vorlen/player/JniCommunicator.h"
-#include "vorlen/player/MyNotificationObserver.h"
-#include "vorlen/player/MyPageObserver.h"
-#include "vorlen/player/VLSAppDelegate.h"
-#include "vorlen/player/VLSPageController.h"
-#include "vorlen/player/VLSPageObserver.h"
-#include "vorlen/player/VorlenPlayer.h"
-#include "vorlen/resources/VLSClassFactory.h"
-#include "vorlen/resources/VLSNotificationObserver.h"
-#include "vorlen/resources/VLSResource.h"
-#include "vorlen/resources/VLSResourceArray.h"
-#include "vorlen/resources/VLSResourceContainer.h"
-#include "vorlen/resources/VLSResourceManager.h"
-#include "vorlen/tables/VLSDBManager.h"
-#include "vorlen/tables/VLSDBManagerDelegate.h"
-#include "vorlen/tables/VLSEnvDBManager.h"
+#include "engine/base/Export.h"
+#include "engine/platform/EngineExports.h"
+#include "vorlen/player/JniExports.h"

@@ -29,8 +29,8 @@
 //    empty one is ignored.
 
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/EngineExports.h"
 
-#include <jni.h>
 #include <span>
 
 namespace vorlen::engine {
@@ -54,31 +54,3 @@ public:
 };
 
 } // namespace vorlen::engine
-
-// The JNI exports of the Java class com.vorlensoft.vorlenlib.VorlenEngine (its static native
-// methods; docs/native-entry-points.md has the Java declarations). Each forwards to EngineEntry.
-// The exports without array arguments do not use the environment and may be called with a null
-// JNIEnv; the touch exports read their arrays through it.
-extern "C" {
-JNIEXPORT void JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeSurfaceCreated(JNIEnv* env,
-                                                                                       jclass cls,
-                                                                                       jint width,
-                                                                                       jint height);
-JNIEXPORT jboolean JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeRender(JNIEnv* env,
-                                                                                   jclass cls,
-                                                                                   jfloat dt);
-JNIEXPORT void JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeTouchesBegan(
-    JNIEnv* env, jclass cls, jintArray ids, jfloatArray xs, jfloatArray ys);
-JNIEXPORT void JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeTouchesMoved(
-    JNIEnv* env, jclass cls, jintArray ids, jfloatArray xs, jfloatArray ys);
-JNIEXPORT void JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeTouchesEnded(
-    JNIEnv* env, jclass cls, jintArray ids, jfloatArray xs, jfloatArray ys);
-JNIEXPORT void JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeTouchesCancelled(
-    JNIEnv* env, jclass cls, jintArray ids, jfloatArray xs, jfloatArray ys);
-JNIEXPORT void JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeAccelerometer(
-    JNIEnv* env, jclass cls, jfloat x, jfloat y, jfloat z, jdouble timestamp);
-JNIEXPORT void JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativePause(JNIEnv* env,
-                                                                              jclass cls);
-JNIEXPORT void JNICALL Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeResume(JNIEnv* env,
-                                                                               jclass cls);
-}

@@ -11,6 +11,39 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
+
+# The installed headers are exactly the umbrella header and what it includes.
+file(GLOB_RECURSE installed RELATIVE ${prefix}/include ${prefix}/include/*)
+file(STRINGS ${prefix}/include/vorlen/vorlen.h lines REGEX "^#include \"")
+set(expected vorlen/vorlen.h)
+foreach(line ${lines})
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+    list(APPEND expected ${header})
+endforeach()
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+    message(FATAL_ERROR "installed headers: ${installed}\nvorlen/vorlen.h includes: ${expected}")
+endif()
+
+# The library exports the native entry points and nothing of its own C++ classes.
+file(GLOB_RECURSE library ${prefix}/lib*/libvorlen.so)
+execute_process(COMMAND ${NM} -D --defined-only ${library} OUTPUT_VARIABLE symbols
+    RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} cannot read ${library}")
+endif()
+string(REGEX MATCHALL "[^ \n]*6vorlen[^ \n]*" internal "${symbols}")
+if(internal)
+    string(REPLACE ";" "\n" internal "${internal}")
+    message(FATAL_ERROR "libvorlen.so exports internal symbols:\n${internal}")
+endif()
+foreach(entry JNI_OnLoad Java_com_vorlensoft_vorlenlib_JniCommunicator_SetVorlenPlayerStatus
+        Java_com_vorlensoft_vorlenlib_VorlenEngine_nativeRender)
+    if(NOT symbols MATCHES " ${entry}\n")
+        message(FATAL_ERROR "libvorlen.so does not export ${entry}")
+    endif()
+endforeach()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${CMAKE_GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
