@@ -21,8 +21,9 @@ public:
     }
     ~TracedResource() override {
         // Its slot must no longer hold it: nothing may reach a resource that goes away.
-        if (m_table)
+        if (m_table) {
             EXPECT_NE(m_table->get(m_slot), this) << getName();
+        }
         m_gone->push_back(getName());
     }
 
