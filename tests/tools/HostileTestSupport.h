@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <csignal>
-#include <gtest/gtest.h>
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -35,7 +35,9 @@ using ProjectFiles = std::map<std::string, Json>;
 // The project file: start page p1, one device.
 inline Json projectFile(const std::string& id = "h") {
     return {{"102", id},
-            {"104", {{"101", 0}, {"102", Json::array({{{"101", "ipad"}, {"102", true}, {"103", "1024,768"}}})}}},
+            {"104",
+             {{"101", 0},
+              {"102", Json::array({{{"101", "ipad"}, {"102", true}, {"103", "1024,768"}}})}}},
             {"106", 0},
             {"109", "p1"},
             {"110", 1},
@@ -47,16 +49,29 @@ inline Json projectFile(const std::string& id = "h") {
 // notification (3) to the host, "still plays", that shows the rest of the page ran.
 inline Json pageFile(const std::string& name, Json properties, Json resources,
                      const std::string& prologue = "3", int classCode = 1011) {
-    Json root = {{"1", classCode},         {"100", name}, {"101", 1},
-                 {"206", "1024,768"},      {"401", "255000000255"},
-                 {"402", "2"},             {"403", classCode == 1011},
+    Json root = {{"1", classCode},
+                 {"100", name},
+                 {"101", 1},
+                 {"206", "1024,768"},
+                 {"401", "255000000255"},
+                 {"402", "2"},
+                 {"403", classCode == 1011},
                  {"404", 0}};
     for (auto& [key, value] : properties.items())
         root[key] = value;
-    Json all = Json::array(
-        {{{"1", classCode}, {"100", name}, {"101", 1}},
-         {{"1", 2002}, {"100", "prologue"}, {"101", 2}, {"205", 0.0}, {"206", 0.0}, {"301", prologue}},
-         {{"1", 2038}, {"100", "announce"}, {"101", 3}, {"202", 2}, {"205", 0.0}, {"501", "still plays"}}});
+    Json all = Json::array({{{"1", classCode}, {"100", name}, {"101", 1}},
+                            {{"1", 2002},
+                             {"100", "prologue"},
+                             {"101", 2},
+                             {"205", 0.0},
+                             {"206", 0.0},
+                             {"301", prologue}},
+                            {{"1", 2038},
+                             {"100", "announce"},
+                             {"101", 3},
+                             {"202", 2},
+                             {"205", 0.0},
+                             {"501", "still plays"}}});
     int slots = 4;
     for (auto& r : resources) {
         slots = std::max(slots, r["101"].get<int>() + 1);
@@ -69,8 +84,9 @@ inline Json pageFile(const std::string& name, Json properties, Json resources,
 
 // A graphic group (1003) with its child list.
 inline Json group(int id, const std::string& children) {
-    return {{"1", 1003}, {"100", "g" + std::to_string(id)}, {"101", id},
-            {"205", "10,10"}, {"206", "10,10"}, {"301", children}};
+    return {{"1", 1003},      {"100", "g" + std::to_string(id)},
+            {"101", id},      {"205", "10,10"},
+            {"206", "10,10"}, {"301", children}};
 }
 
 struct HostileRun {
@@ -107,9 +123,19 @@ inline HostileRun playHostile(const ScratchFolder& scratch, const std::string& n
     const std::string trace = scratch.file(name + "/trace.jsonl");
     const std::string log = scratch.file(name + "/log.txt");
     const std::string err = scratch.file(name + "/err.txt");
-    std::vector<std::string> args = {VORLEN_PLAY_TOOL, "--data", scratch.file(name + "/data"),
-                                     "--project", "h=" + out, "--until", "1", "--size", "64x48",
-                                     "--trace", trace, "--log", log};
+    std::vector<std::string> args = {VORLEN_PLAY_TOOL,
+                                     "--data",
+                                     scratch.file(name + "/data"),
+                                     "--project",
+                                     "h=" + out,
+                                     "--until",
+                                     "1",
+                                     "--size",
+                                     "64x48",
+                                     "--trace",
+                                     trace,
+                                     "--log",
+                                     log};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(out);
     const pid_t pid = ::fork();
@@ -173,8 +199,9 @@ inline constexpr bool kMeasuresMemory = true;
 inline void expectHostileRun(const HostileRun& run, int status, const std::string& logLine) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, status) << run.err << run.log.substr(0, 2000);
-    if (kMeasuresMemory)
+    if (kMeasuresMemory) {
         EXPECT_LT(run.maxKilobytes, kHostileRunMaxKilobytes);
+    }
     EXPECT_TRUE(run.traceValid);
     const std::string said = run.log + run.err;
     EXPECT_NE(said.find(logLine), std::string::npos) << said.substr(0, 4000);

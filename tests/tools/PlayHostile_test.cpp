@@ -47,36 +47,32 @@ Json groupChain(int n) {
 TEST(PlayHostile, ChildLinksThatCycleNestTooDeepOrShareAChildAreDropped) {
     const std::string file = "h_SYM_p1.vltf: ";
     playCases({
-        {"page its own child",
-         onePage({{"301", "1"}}, Json::array()),
+        {"page its own child", onePage({{"301", "1"}}, Json::array()),
          file + "resource 1 (VLSPage): child 1 (code 301) contains this resource (a cycle); the "
                 "link is dropped"},
-        {"page a member of its group",
-         onePage({{"301", "5"}}, Json::array({group(5, "1")})),
+        {"page a member of its group", onePage({{"301", "5"}}, Json::array({group(5, "1")})),
          file + "resource 5 (VLSGraphicGroup): child 1 (code 301) contains this resource (a "
                 "cycle)"},
         {"two groups each other's child",
          onePage({{"301", "5"}}, Json::array({group(5, "6"), group(6, "5")})),
          file + "resource 6 (VLSGraphicGroup): child 5 (code 301) contains this resource (a "
                 "cycle)"},
-        {"a group its own child",
-         onePage({{"301", "5"}}, Json::array({group(5, "5")})),
+        {"a group its own child", onePage({{"301", "5"}}, Json::array({group(5, "5")})),
          file + "resource 5 (VLSGraphicGroup): child 5 (code 301) contains this resource (a "
                 "cycle)"},
         {"a group two groups' child",
          onePage({{"301", "5,6"}}, Json::array({group(5, "7"), group(6, "7"), group(7, "")})),
          file + "resource 6 (VLSGraphicGroup): child 7 (code 301) is already a child of "
                 "resource 5"},
-        {"100000 nested groups",
-         onePage({{"301", "5"}}, groupChain(100000)),
+        {"100000 nested groups", onePage({{"301", "5"}}, groupChain(100000)),
          file + "resource 131 (VLSGraphicGroup): child 132 (code 301) nests deeper than 128 "
                 "levels"},
     });
 }
 
 Json symbolSprite(int id, const std::string& symbol) {
-    return {{"1", 1005}, {"100", "s"}, {"101", id}, {"205", "10,10"}, {"206", "10,10"},
-            {"301", symbol}};
+    return {{"1", 1005},      {"100", "s"},     {"101", id},
+            {"205", "10,10"}, {"206", "10,10"}, {"301", symbol}};
 }
 
 TEST(PlayHostile, SymbolsAndSubProjectsThatShowThemselvesAreNotShown) {
@@ -88,14 +84,15 @@ TEST(PlayHostile, SymbolsAndSubProjectsThatShowThemselvesAreNotShown) {
     Json shared = pageFile("s", {{"301", "5"}, {"415", true}}, Json::array({symbolSprite(5, "s")}),
                            "3", 1001);
     playCases({
-        {"a sprite showing its page",
-         onePage({{"301", "5"}}, Json::array({symbolSprite(5, "p1")})),
+        {"a sprite showing its page", onePage({{"301", "5"}}, Json::array({symbolSprite(5, "p1")})),
          "h_SYM_p1.vltf: resource 5 (VLSSymbolSprite): symbol \"p1\" " + refused},
         {"two symbols showing each other",
          {{"h_RM", projectFile()},
           {"h_SYM_p1", pageFile("p1", {{"301", "5"}}, Json::array({symbolSprite(5, "a")}))},
-          {"h_SYM_a", pageFile("a", {{"301", "5"}}, Json::array({symbolSprite(5, "b")}), "3", 1001)},
-          {"h_SYM_b", pageFile("b", {{"301", "5"}}, Json::array({symbolSprite(5, "a")}), "3", 1001)}},
+          {"h_SYM_a",
+           pageFile("a", {{"301", "5"}}, Json::array({symbolSprite(5, "b")}), "3", 1001)},
+          {"h_SYM_b",
+           pageFile("b", {{"301", "5"}}, Json::array({symbolSprite(5, "a")}), "3", 1001)}},
          "h_SYM_b.vltf: resource 5 (VLSSymbolSprite): symbol \"a\" " + refused},
         {"a shared symbol showing itself",
          {{"h_RM", projectFile()},
@@ -114,13 +111,14 @@ Json actionGroup(int id, const std::string& members) {
 }
 
 Json notification(int id, const std::string& hears, const std::string& says) {
-    return {{"1", 2038}, {"100", "n"}, {"101", id}, {"202", 2}, {"205", 0.0},
-            {"207", Json::array({hears})}, {"501", says}};
+    return {{"1", 2038},  {"100", "n"}, {"101", id},
+            {"202", 2},   {"205", 0.0}, {"207", Json::array({hears})},
+            {"501", says}};
 }
 
 Json linker(int id, int target) {
-    return {{"1", 2004}, {"100", "l"}, {"101", id}, {"202", 2}, {"205", 0.0}, {"401", target},
-            {"402", 0}};
+    return {{"1", 2004},  {"100", "l"},    {"101", id}, {"202", 2},
+            {"205", 0.0}, {"401", target}, {"402", 0}};
 }
 
 TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
@@ -128,10 +126,10 @@ TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
     const std::string cut =
         " nested more than 64 actions deep (actions that call each other in a cycle); the calls "
         "are dropped";
-    Json hitTest = {{"1", 2053}, {"100", "h"}, {"101", 5}, {"202", 2},
-                    {"205", 0.0}, {"401", 5},  {"501", "6"}};
-    Json bezier = {{"1", 2023}, {"100", "path"}, {"101", 6}, {"201", 5}, {"202", 2},
-                   {"205", 0.0}, {"206", 2.0}};
+    Json hitTest = {{"1", 2053},  {"100", "h"}, {"101", 5},  {"202", 2},
+                    {"205", 0.0}, {"401", 5},   {"501", "6"}};
+    Json bezier = {{"1", 2023}, {"100", "path"}, {"101", 6},  {"201", 5},
+                   {"202", 2},  {"205", 0.0},    {"206", 2.0}};
     Json anchors = Json::array();
     constexpr int kAnchors = 100000;
     for (int k = 0; k < kAnchors; ++k)
@@ -159,12 +157,10 @@ TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
         {"a group hit test listing itself",
          onePage(Json::object(), Json::array({hitTest, linker(6, 5)}), "3,5"),
          file + "resource 5 (VLSGroupHitTestAction): a trigger" + cut},
-        {"a linker targeting itself",
-         onePage(Json::object(), Json::array({linker(5, 5)}), "3,5"),
+        {"a linker targeting itself", onePage(Json::object(), Json::array({linker(5, 5)}), "3,5"),
          file + "resource 5 (VLSLinkerAction): a trigger" + cut},
         {"a bezier move of 100000 anchors",
-         onePage({{"301", "5"}}, Json::array({group(5, ""), bezier}), "3,6"),
-         ""},
+         onePage({{"301", "5"}}, Json::array({group(5, ""), bezier}), "3,6"), ""},
     });
 }
 

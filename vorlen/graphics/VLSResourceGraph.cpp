@@ -121,8 +121,8 @@ private:
                 const auto parent = m_parent.find(target);
                 detail = target == m_root || parent == m_parent.end()
                              ? std::string("cannot be a ") + m_kind.what
-                             : "is already a " + std::string(m_kind.what) +
-                                   " of resource " + std::to_string(fileId(parent->second));
+                             : "is already a " + std::string(m_kind.what) + " of resource " +
+                                   std::to_string(fileId(parent->second));
                 reason = detail.c_str();
                 count = &m_result.secondParents;
             } else if (state != m_state.end()) {
@@ -168,9 +168,8 @@ private:
 
 } // namespace
 
-VLSResourceGraph::Result VLSResourceGraph::prune(VLSResourceContainer* container,
-                                                 std::size_t count, bool rootIsSlotZero,
-                                                 const std::string& file) {
+VLSResourceGraph::Result VLSResourceGraph::prune(VLSResourceContainer* container, std::size_t count,
+                                                 bool rootIsSlotZero, const std::string& file) {
     Result result;
     if (!container)
         return result;
