@@ -21,10 +21,7 @@ VLSImageHolder::VLSImageHolder(VLSCodeDictionary* properties) : VLSMedium(nullpt
         VLSImageHolder::initWithProperties(properties);
 }
 
-VLSImageHolder::~VLSImageHolder() {
-    if (m_texture)
-        m_texture->release();
-}
+VLSImageHolder::~VLSImageHolder() = default;
 
 VLS_DEFINE_CLASS_NAME(VLSImageHolder)
 
@@ -59,7 +56,6 @@ void VLSImageHolder::clearCachedData() {
     if (!m_texture)
         return;
     engine::TextureCache::shared().removeTexture(m_texture);
-    m_texture->release();
     m_texture = nullptr;
 }
 
@@ -136,8 +132,7 @@ engine::Texture* VLSImageHolder::getTexture() {
     engine::Texture* texture = engine::TextureCache::shared().addImage(image, path);
     if (!texture)
         return nullptr;
-    texture->retain();
-    m_texture = texture;
+    m_texture.reset(texture);
     return m_texture;
 }
 

@@ -11,6 +11,7 @@
 // full path.
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSMedium.h"
@@ -79,7 +80,7 @@ protected:
     std::int32_t m_imageType = 0;
     std::string m_runtimeFilename;
     bool m_hasRuntimeFilename = false;
-    engine::Texture* m_texture = nullptr;
+    engine::Ref<engine::Texture> m_texture;
 };
 
 } // namespace vorlen

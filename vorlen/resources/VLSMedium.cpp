@@ -36,6 +36,7 @@ VLSCodeDictionary* VLSMedium::properties() {
 
 void VLSMedium::increaseReference() {
     ++m_useCount;
+    // By hand: the use count and the holder's own reference count move together.
     retain();
 }
 
@@ -43,6 +44,7 @@ void VLSMedium::decreaseReference() {
     const std::int32_t before = m_useCount--;
     if (before == 1)
         clearCachedData();
+    // By hand: hands back the reference increaseReference took (this may go away here).
     release();
 }
 

@@ -11,10 +11,7 @@ VLSParticleHolder::VLSParticleHolder(VLSCodeDictionary* properties) : VLSMedium(
         VLSMedium::initWithProperties(properties);
 }
 
-VLSParticleHolder::~VLSParticleHolder() {
-    if (m_definition)
-        m_definition->release();
-}
+VLSParticleHolder::~VLSParticleHolder() = default;
 
 VLS_DEFINE_CLASS_NAME(VLSParticleHolder)
 
@@ -23,10 +20,7 @@ void VLSParticleHolder::preloadData() {
 }
 
 void VLSParticleHolder::clearCachedData() {
-    if (m_definition) {
-        m_definition->release();
-        m_definition = nullptr;
-    }
+    m_definition = nullptr;
 }
 
 engine::Dictionary* VLSParticleHolder::getParticleDict() {
@@ -35,10 +29,8 @@ engine::Dictionary* VLSParticleHolder::getParticleDict() {
     const std::string& path = getRuntimeFullPath();
     if (path.empty())
         return nullptr;
-    // The reader logs a file it cannot read, naming it.
-    m_definition = engine::PropertyList::readDictionaryFile(path);
-    if (m_definition)
-        m_definition->retain();
+    // The reader logs a file it cannot read, naming it; its result is autoreleased.
+    m_definition.reset(engine::PropertyList::readDictionaryFile(path));
     return m_definition;
 }
 

@@ -5,6 +5,7 @@
 // kept; a file that cannot be read gives null (logged by the reader, naming the file) and the
 // next use tries again.
 
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSMedium.h"
 
@@ -34,7 +35,7 @@ public:
     engine::Dictionary* getLoadedParticleDict() const { return m_definition; }
 
 private:
-    engine::Dictionary* m_definition = nullptr;
+    engine::Ref<engine::Dictionary> m_definition;
 };
 
 } // namespace vorlen

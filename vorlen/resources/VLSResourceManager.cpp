@@ -91,29 +91,22 @@ VLSResourceManager* VLSResourceManager::loadProject(const std::string& projectId
             return fail(directory, "no such project directory");
     }
 
-    VLSResourceManager* manager =
-        new VLSResourceManager(projectId.c_str(), directory.c_str(), nullptr);
+    auto manager =
+        engine::adoptRef(new VLSResourceManager(projectId.c_str(), directory.c_str(), nullptr));
     std::string path, reason;
     manager->resolveFilename(fileName, path, reason);
     const std::string shown = path.empty() ? fileName : path;
-    VLSCodeDictionary* properties = readPropertiesFile(path, reason);
-    if (!properties) {
-        manager->release();
+    const engine::Ref<VLSCodeDictionary> properties = VLSProjectFiles::readProperties(path, reason);
+    if (!properties)
         return fail(shown, reason);
-    }
-    const bool ok = manager->initWithProperties(properties);
-    properties->release();
-    if (!ok) {
-        const std::string why = manager->getLoadError();
-        manager->release();
-        return fail(shown, why);
-    }
+    if (!manager->initWithProperties(properties))
+        return fail(shown, manager->getLoadError());
     // The device that fits the running screen best; the main model device stays current when
     // none fits (a screen without a size, no candidate device).
     if (VLSDevice* device = manager->m_deviceInfo->getMostFittingDevice())
         manager->m_deviceInfo->setCurrentDevice(device);
     manager->autorelease();
-    return manager;
+    return manager.detach();
 }
 
 VLSResourceManager::VLSResourceManager(const char* projectId, const char* directory,
@@ -132,22 +125,16 @@ VLSResourceManager::~VLSResourceManager() {
     m_saveDirectory.closeDatabases();
     m_loadingPhaseListeners.clear();
     m_resources.releaseAll([](VLSResource* resource) { resource->setResourceManager(nullptr); });
-    for (auto& [name, symbol] : m_sharedSymbols)
-        symbol->release();
-    m_sharedSymbols.clear();
-    for (auto& [id, sub] : m_subManagers) {
+    // Each map is emptied before its references go, so nothing finds a symbol or a sub-project
+    // that is being released.
+    std::exchange(m_sharedSymbols, {}).clear();
+    for (auto& [id, sub] : m_subManagers)
         sub->m_parent = nullptr;
-        sub->release();
-    }
-    m_subManagers.clear();
+    std::exchange(m_subManagers, {}).clear();
     m_deviceInfo.reset();
-    if (m_initialVariables)
-        m_initialVariables->release();
     m_initialVariables = nullptr;
     m_observers.clear();
     m_internalObservers.clear();
-    if (m_savingVariables)
-        m_savingVariables->release();
     m_savingVariables = nullptr;
 }
 
@@ -225,7 +212,7 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
 
     if (!m_parent) {
         if (VLSObject* initial = properties->getObjectForKey(kPropertyInitialVariables)) {
-            vlsAssignRetained(m_initialVariables, initial);
+            m_initialVariables.reset(initial);
             decodeInitialVariables();
         }
     }
@@ -353,31 +340,31 @@ VLSCodeDictionary* VLSResourceManager::readSymbolProperties(const char* name, st
     const std::string symbolName = name ? name : m_startSymbolName;
     const std::string fileName = getVLTFNameForSymbol(m_projectId, symbolName);
     std::string path, reason;
-    VLSCodeDictionary* properties = nullptr;
+    engine::Ref<VLSCodeDictionary> properties;
     // The symbol name itself must be a plain name: it becomes part of a file name.
     if (symbolName.find('/') != std::string::npos || !isSafeRelativeName(symbolName))
         reason = "refused: the symbol name \"" + symbolName +
                  "\" is empty or leaves the project directory";
     else if (resolveFilename(fileName, path, reason))
-        properties = readPropertiesFile(path, reason);
+        properties = VLSProjectFiles::readProperties(path, reason);
     if (!properties) {
         const std::string line = (path.empty() ? fileName : path) + ": " + reason;
         engine::log("%s", line.c_str());
         if (error)
             *error = line;
     }
-    return properties;
+    // Handed out with the caller's reference (a new dictionary).
+    return properties.detach();
 }
 
 VLSSymbol* VLSResourceManager::newSymbol(const char* name, bool root) {
-    VLSCodeDictionary* properties = readSymbolProperties(name);
+    const auto properties = engine::adoptRef(readSymbolProperties(name));
     if (!properties)
         return nullptr;
-    VLSResource* resource = newResourceWithProperties(properties, nullptr, false);
-    properties->release();
+    auto resource = engine::adoptRef(newResourceWithProperties(properties, nullptr, false));
     if (!resource)
         return nullptr;
-    return adoptSymbol(resource, root);
+    return adoptSymbol(std::move(resource), root);
 }
 
 // The resource table.
@@ -476,10 +463,9 @@ VLSResourceManager* VLSResourceManager::getSubResourceManager(const std::string&
     VLSResourceManager* sub = getResourceManagerForProjectId(projectId.c_str(), directory.c_str());
     if (!sub)
         return nullptr;
-    sub->retain();
     // Only now: its own loading ran as a top-level project's.
     sub->setParent(this);
-    m_subManagers[projectId] = sub;
+    m_subManagers[projectId] = engine::retainRef(sub);
     return sub;
 }
 
@@ -504,8 +490,7 @@ VLSResourceManager* VLSResourceManager::topLevel() {
 void VLSResourceManager::addSharedResource(const std::string& name, VLSResource* symbol) {
     if (!symbol || m_sharedSymbols.count(name))
         return;
-    symbol->retain();
-    m_sharedSymbols[name] = symbol;
+    m_sharedSymbols[name] = engine::retainRef(symbol);
 }
 
 VLSResource* VLSResourceManager::getSharedResource(const std::string& name) const {
@@ -557,14 +542,12 @@ void VLSResourceManager::reset() {
 
 void VLSResourceManager::clearSavingVariables() {
     std::lock_guard<engine::Mutex> lock(m_savingLock);
-    if (m_savingVariables)
-        m_savingVariables->release();
     m_savingVariables = nullptr;
 }
 
 void VLSResourceManager::setSavingVariables(VLSObject* variables) {
     std::lock_guard<engine::Mutex> lock(m_savingLock);
-    vlsAssignRetained(m_savingVariables, variables);
+    m_savingVariables.reset(variables);
 }
 
 // Notifications.
@@ -614,9 +597,8 @@ void VLSResourceManager::notifyMessage(const std::string& message) {
     // The message may belong to an observer that goes away during the delivery, and an
     // observer may release the last reference to this manager.
     const std::string posted = message;
-    retain();
+    const engine::Ref<VLSResourceManager> keepAlive(this);
     VLSNotificationRegistry::post(m_internalObservers, m_observers, posted);
-    release();
 }
 
 void VLSResourceManager::notifyMessage(ObserverList* list, const std::string& message) {
@@ -806,20 +788,21 @@ bool VLSResourceManager::checkIsAllResourcesReachable() {
 
 // Symbols.
 
-VLSSymbol* VLSResourceManager::adoptSymbol(VLSResource* resource, bool root) {
+VLSSymbol* VLSResourceManager::adoptSymbol(engine::Ref<VLSResource> resource, bool root) {
     // A root symbol is placed on the screen and holds one reference of this manager, which it
     // releases when it is destroyed.
-    auto* symbol = dynamic_cast<VLSSymbol*>(resource);
+    auto* symbol = dynamic_cast<VLSSymbol*>(resource.get());
     if (!symbol) {
         engine::log("%s: the symbol file describes a %s, not a symbol", m_projectId.c_str(),
                     resource->getClassName().c_str());
-        resource->release();
         return nullptr;
     }
     if (symbol->isRoot()) {
         setRootPropertiesForSymbol(symbol, root);
         symbol->holdResourceManager();
     }
+    // The caller owns the symbol (a new… function).
+    resource.detach();
     return symbol;
 }
 

@@ -21,6 +21,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 #include "engine/system/Language.h"
 #include "engine/system/Mutex.h"
 #include "vorlen/resources/VLSNotificationRegistry.h"
@@ -217,7 +218,7 @@ public:
     void clearSavingVariables();
     // Replaces the pending saved variables (retained) under the saving lock.
     void setSavingVariables(VLSObject* variables);
-    VLSObject* getSavingVariables() const { return m_savingVariables; }
+    VLSObject* getSavingVariables() const { return m_savingVariables.get(); }
 
     // Notifications. Observers are not retained. A manager with a parent forwards
     // registrations, removals and posts to the top-level manager, where every observer lives.
@@ -327,7 +328,7 @@ public:
     const std::vector<std::string>& getPageOrder() const { return m_pageOrder; }
     const std::vector<std::string>& getSavedVariableNames() const { return m_savedVariableNames; }
     const std::vector<bool>& getSharedVariableFlags() const { return m_sharedVariableFlags; }
-    VLSObject* getInitialVariables() const { return m_initialVariables; }
+    VLSObject* getInitialVariables() const { return m_initialVariables.get(); }
     const std::string& getSaveDirectory() const { return m_saveDirectory.getPath(); }
     std::size_t getResourceCount() const { return m_resources.size(); }
     std::uint32_t getStaticResourceCount() const { return m_resources.getStaticCount(); }
@@ -361,7 +362,7 @@ private:
     // The registry entry of this manager or one of its parents that owns the list, or null.
     std::shared_ptr<ObserverList> holderOf(const ObserverList* list);
 
-    VLSSymbol* adoptSymbol(VLSResource* resource, bool root);
+    VLSSymbol* adoptSymbol(engine::Ref<VLSResource> resource, bool root);
     void pointCaptureHolderIntoSaveDirectory();
     // Work that needs classes the player does not have yet: music actions, script values, the
     // media-import actions. Each is the one place where that work goes.
@@ -388,23 +389,24 @@ private:
     std::uint32_t m_gyroscopeXVariable = kNoIndex;
     std::uint32_t m_gyroscopeYVariable = kNoIndex;
     std::uint32_t m_gyroscopeZVariable = kNoIndex;
-    VLSObject* m_savingVariables = nullptr;
+    engine::Ref<VLSObject> m_savingVariables;
     VLSSaveDirectory m_saveDirectory;
     std::uint32_t m_recordingHolder = kNoIndex;
     std::uint32_t m_captureHolder = kNoIndex;
     std::uint32_t m_bgmPlayTimeBinding = kNoIndex;
     VLSImportVoiceRecordingAction* m_recordingAction = nullptr;
+    // Null until the script classes exist: nothing creates it yet, so nothing owns it.
     VLSFuncValue* m_instance = nullptr;
-    VLSObject* m_initialVariables = nullptr;
+    engine::Ref<VLSObject> m_initialVariables;
     std::vector<std::string> m_savedVariableNames;
     std::vector<bool> m_sharedVariableFlags;
     std::vector<std::string> m_pageOrder;
     VLSResourceSlotTable m_resources;
-    std::map<std::string, VLSResourceManager*> m_subManagers;
+    std::map<std::string, engine::Ref<VLSResourceManager>> m_subManagers;
     VLSNotificationRegistry m_internalObservers;
     VLSNotificationRegistry m_observers;
     std::vector<VLSResource*> m_loadingPhaseListeners;
-    std::map<std::string, VLSResource*> m_sharedSymbols;
+    std::map<std::string, engine::Ref<VLSResource>> m_sharedSymbols;
     std::map<std::string, VLSTable*> m_tables;
     // The special variable nodes and the music play-time binding, resolved on first use; not
     // retained (the table holds them), forgotten when they leave the table.

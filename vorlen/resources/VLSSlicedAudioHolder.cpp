@@ -22,12 +22,9 @@
 
 namespace vorlen {
 
-void VLSSlicedAudioHolder::TargetRelease::operator()(VLSSlicedAudioSequence* target) const {
-    target->release();
-}
-
 VLSSlicedAudioHolder::VLSSlicedAudioHolder(VLSCodeDictionary* properties)
-    : VLSAudioHolder(nullptr), m_sequenceTarget(new VLSSlicedAudioSequence(this)) {
+    : VLSAudioHolder(nullptr),
+      m_sequenceTarget(engine::adoptRef(new VLSSlicedAudioSequence(this))) {
     if (properties)
         VLSSlicedAudioHolder::initWithProperties(properties);
 }
@@ -36,7 +33,7 @@ VLSSlicedAudioHolder::~VLSSlicedAudioHolder() {
     if (m_sequence) {
         // Its calls name the target, which goes with this holder.
         engine::Director::shared().getActionManager().removeAction(m_sequence);
-        m_sequence->release();
+        m_sequence = nullptr;
     }
 }
 
@@ -154,9 +151,7 @@ engine::Action* VLSSlicedAudioHolder::getAudioSequence() {
     }
     steps.push_back(wait(d.back()));
     steps.push_back(call(&VLSSlicedAudioSequence::clearEndPlay));
-    m_sequence = VLSCCSequence::create(steps);
-    if (m_sequence)
-        m_sequence->retain();
+    m_sequence.reset(VLSCCSequence::create(steps));
     return m_sequence;
 }
 

@@ -14,6 +14,7 @@
 // Decisions: a delay that comes out negative (a slice shorter than 0.5 s) waits 0 s; a holder
 // without slice lengths has no sequence and plays nothing.
 
+#include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 
@@ -95,11 +96,8 @@ private:
     std::int32_t m_nextSlice = 0;
     std::vector<std::string> m_slicePaths;
     bool m_hasSlicePaths = false;
-    engine::Action* m_sequence = nullptr;
-    struct TargetRelease {
-        void operator()(VLSSlicedAudioSequence* target) const;
-    };
-    std::unique_ptr<VLSSlicedAudioSequence, TargetRelease> m_sequenceTarget;
+    engine::Ref<engine::Action> m_sequence;
+    engine::Ref<VLSSlicedAudioSequence> m_sequenceTarget;
 };
 
 } // namespace vorlen

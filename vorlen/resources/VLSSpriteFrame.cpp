@@ -19,18 +19,10 @@ VLSSpriteFrame::VLSSpriteFrame(VLSCodeDictionary* properties, VLSSpriteSheetHold
         m_frameKey = key->getString();
 }
 
-VLSSpriteFrame::~VLSSpriteFrame() {
-    setCCSpriteFrame(nullptr);
-}
+VLSSpriteFrame::~VLSSpriteFrame() = default;
 
 void VLSSpriteFrame::setCCSpriteFrame(engine::SpriteFrame* frame) {
-    if (frame == m_frame)
-        return;
-    if (frame)
-        frame->retain();
-    if (m_frame)
-        m_frame->release();
-    m_frame = frame;
+    m_frame.reset(frame);
 }
 
 } // namespace vorlen

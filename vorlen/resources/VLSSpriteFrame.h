@@ -4,6 +4,8 @@
 // a name (201) and the frame key (203), the frame's name in the sheet's property list. Once the
 // sheet is loaded it holds the engine's sprite frame of that key (null when the list has none).
 
+#include "engine/base/Ref.h"
+
 #include <cstdint>
 #include <string>
 
@@ -44,7 +46,7 @@ private:
     std::string m_name;
     std::string m_frameKey;
     VLSSpriteSheetHolder* m_sheet = nullptr;
-    engine::SpriteFrame* m_frame = nullptr;
+    engine::Ref<engine::SpriteFrame> m_frame;
 };
 
 } // namespace vorlen
