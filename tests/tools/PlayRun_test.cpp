@@ -2,7 +2,9 @@
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/play/PlayRun.h"
 #include "tools/vltf/VltfBuild.h"
+#include "tools/vltf/VltfCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -424,6 +426,30 @@ TEST(PlayTool, AProjectThatLeavesStopsTheRunWithReasonExit) {
             line["args"] == nlohmann::json::array({"goodbye"}))
             ++goodbyes;
     EXPECT_EQ(goodbyes, 1) << r.out;
+}
+
+TEST(PlayTool, TheLogAndCheckNameAResourceByTheNumbersOfTheJsonForm) {
+    // The broken page's fourth entry ("stray") says index 8 in a table of 3 slots; both the
+    // player's log and the check name it resource #4 with index 8.
+    ScratchFolder scratch;
+    ASSERT_TRUE(
+        VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/broken", scratch.file("broken"))
+            .ok());
+    const std::string page = scratch.file("broken") + "/broken_SYM_p1.vltf";
+    const std::string finding =
+        "resource #4 (\"stray\") has index 8, outside the symbol's table of 3 slots";
+    const std::vector<std::string> findings = VltfCheck::check(page);
+    EXPECT_NE(std::find(findings.begin(), findings.end(), page + ": " + finding), findings.end())
+        << ::testing::PrintToString(findings);
+
+    const ToolResult r =
+        runTool(scratch, {"--data", scratch.file("data"), "--size", "32x24", "--until", "0",
+                          "--log", scratch.file("log.txt"), scratch.file("broken")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = readBytes(scratch.file("log.txt"));
+    EXPECT_NE(log.find("symbol p1: " + finding + "; dropped\n"), std::string::npos) << log;
+    // The project table's twin (the fifth entry, index 3) is named by the same index too.
+    EXPECT_NE(log.find("broken_RM.vltf: two resources have index 3;"), std::string::npos) << log;
 }
 
 } // namespace

@@ -151,17 +151,29 @@ void VLSSymbol::createResources(VLSArray* resources) {
         VLSResource* resource = manager->newResourceWithProperties(dictionary, this, false);
         if (!resource)
             continue;
+        // Messages name the resource and its index as the project file has them (the entry
+        // counted from 1, the index one above the slot), the numbers vorlen-vltf check gives.
         const std::uint32_t id = resource->getIndex();
+        const std::string what =
+            "resource #" + std::to_string(i + 1) +
+            (resource->getName().empty() ? std::string() : " (\"" + resource->getName() + "\")");
         if (!m_resources.holdsSlot(id)) {
-            engine::log("symbol %s: resource %zu has id %d outside the symbol's %zu slots; dropped",
-                        getName().c_str(), i, id == kNoIndex ? -1 : static_cast<int>(id),
-                        m_resources.size());
+            if (id == kNoIndex)
+                engine::log("symbol %s: %s has no index; dropped", getName().c_str(), what.c_str());
+            else if (id == 0) // the symbol's own slot
+                engine::log("symbol %s: %s has index 1, which an earlier resource has; dropped",
+                            getName().c_str(), what.c_str());
+            else
+                engine::log("symbol %s: %s has index %u, outside the symbol's table of %zu slots; "
+                            "dropped",
+                            getName().c_str(), what.c_str(), id + 1, m_resources.size());
             resource->release();
             continue;
         }
         if (engine::Ref<VLSResource> previous = m_resources.take(id)) {
-            engine::log("symbol %s: two resources with id %u; the later one is kept",
-                        getName().c_str(), id);
+            engine::log("symbol %s: %s has index %u, which an earlier resource has; the later one "
+                        "is kept",
+                        getName().c_str(), what.c_str(), id + 1);
             dropTagsOf(previous);
         }
         m_resources.put(id, engine::adoptRef(resource));
