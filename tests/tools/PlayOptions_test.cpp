@@ -1,5 +1,6 @@
 #include "tools/play/PlayOptions.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -86,6 +87,29 @@ TEST(PlayOptions, DefaultsFollowTheCommandLineContract) {
     EXPECT_TRUE(o.help);
     ASSERT_TRUE(PlayOptions::parse({"--version"}, &o, &error));
     EXPECT_TRUE(o.version);
+}
+
+TEST(PlayOptions, HelpGivesEveryOptionWithAnExampleThatParses) {
+    const std::string help = PlayOptions::usage();
+    EXPECT_EQ(help.rfind("usage: vorlen-play [OPTIONS] PROJECT_DIR\n", 0), 0u);
+    for (const char* option :
+         {"--id", "--page", "--size", "--data", "--project", "--events", "--until", "--fps",
+          "--seed", "--trace", "--snapshot", "--snapshot-every", "--import-image", "--log"}) {
+        SCOPED_TRACE(option);
+        // The example is "e.g. OPTION VALUE" up to the line's end or two spaces.
+        const std::size_t at = help.find(std::string("e.g. ") + option + " ");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t end = std::min(help.find('\n', at), help.find("  ", at));
+        const std::string example = help.substr(at + 5, end - at - 5);
+        const std::size_t space = example.find(' ');
+        PlayOptions o;
+        std::string error;
+        // Every example is a valid option, with a project folder after it.
+        EXPECT_TRUE(PlayOptions::parse(
+            {example.substr(0, space), example.substr(space + 1), "proj"}, &o, &error))
+            << example << ": " << error;
+    }
+    EXPECT_NE(help.find("examples:\n  vorlen-play "), std::string::npos);
 }
 
 TEST(PlayOptions, BadArgumentsAreRefusedWithTheReason) {
