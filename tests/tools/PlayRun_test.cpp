@@ -164,6 +164,7 @@ TEST(PlayTool, BadInputIsOneLineOnStandardErrorAndNoTrace) {
     writeFile(scratch.file("two/other_RM.vltf"), "[V1][O[D]]");
     writeFile(scratch.file("garbage/g_RM.vltf"), "nothing in brackets");
     writeFile(scratch.file("bad-events.txt"), "0.5 tap 1 2\n0.7 jump\n");
+    writeFile(scratch.file("sources/mine_RM.json"), "{\"root\": {}}");
     const std::string data = "--data=" + scratch.file("data");
 
     struct Case {
@@ -183,6 +184,11 @@ TEST(PlayTool, BadInputIsOneLineOnStandardErrorAndNoTrace) {
          "vorlen-play: bad-events.txt:2: unknown event \"jump\""},
         {{data, "missing"}, 3, "vorlen-play: missing: no such project directory"},
         {{data, "empty"}, 3, "vorlen-play: empty: no project file (ID_RM.vltf)"},
+        {{data, "sources"},
+         3,
+         "vorlen-play: sources: no project file (ID_RM.vltf) in the project directory; it holds "
+         "the JSON form (mine_RM.json): build it first with \"vorlen-vltf build sources OUT\" "
+         "and use OUT"},
         {{data, "two"},
          3,
          "vorlen-play: two: several project files (other_RM.vltf, play_RM.vltf); choose one "

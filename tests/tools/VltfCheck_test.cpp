@@ -50,7 +50,9 @@ TEST(VltfCheck, SoundProjectIsSilentAndExitsZero) {
     std::string out, err;
     EXPECT_EQ(runCheck(book, out, err), VltfCli::kExitOk) << out;
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err, "");
+    // The project file, its two pages and the badge symbol; 6 project resources and 4 in the
+    // symbols (their first entries describe the symbols themselves).
+    EXPECT_EQ(err, "checked 4 files, 10 resources: ok\n");
     EXPECT_TRUE(VltfCheck::check(book + "/book_RM.vltf").empty());
     EXPECT_TRUE(VltfCheck::check(book + "/book_SYM_p1.vltf").empty());
     // Nothing is written where the project lies, and the writable path is as it was.
@@ -87,7 +89,8 @@ TEST(VltfCheck, BrokenProjectListsEveryFaultWithItsFileAndExitsOne) {
     for (const std::string& line : expected)
         lines += line + "\n";
     EXPECT_EQ(out, lines);
-    EXPECT_EQ(err, "");
+    // The missing symbol files are not counted as checked; the junk file is.
+    EXPECT_EQ(err, "checked 3 files, 9 resources: 13 problems\n");
 }
 
 TEST(VltfCheck, OneSymbolFileIsCheckedWithTheSymbolsItNames) {

@@ -46,9 +46,21 @@ TEST(VltfCli, BadArgumentsExitWithStatus2AndTheUsage) {
         EXPECT_EQ(r.err, message + kUsage);
         EXPECT_EQ(r.out, "");
     }
-    const CliResult help = runCli({"--help"});
-    EXPECT_EQ(help.status, VltfCli::kExitOk);
-    EXPECT_EQ(help.out, kUsage);
+}
+
+TEST(VltfCli, HelpDescribesEveryCommandWithAnExample) {
+    for (const char* flag : {"--help", "-h", "help"}) {
+        SCOPED_TRACE(flag);
+        const CliResult help = runCli({flag});
+        EXPECT_EQ(help.status, VltfCli::kExitOk);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out.rfind(kUsage, 0), 0u) << help.out;
+        for (const char* example : {"  to-json FILE.vltf", "vorlen-vltf to-json book/book_RM.vltf",
+                                    "  from-json FILE.json", "vorlen-vltf from-json book_RM.json",
+                                    "  build SRC DEST", "vorlen-vltf build mybook-src mybook",
+                                    "  check DIR|FILE", "vorlen-vltf check mybook", "exit: 0"})
+            EXPECT_NE(help.out.find(example), std::string::npos) << example;
+    }
 }
 
 TEST(VltfCli, ConversionsPrintTheirResult) {
@@ -103,6 +115,39 @@ TEST(VltfCli, BuildReportsEveryFailedFile) {
                          ":1:10: syntax error while parsing value - unexpected end of input; "
                          "expected '[', '{', or a literal\n");
     EXPECT_EQ(test::readBytes(scratch.file("out/b.vltf")), "[V1][O[D[1[Sok]]]]");
+    // A failed build says nothing on the output: no summary of a half-built folder.
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(VltfCli, BuildAndCheckSayWhatTheyDidOnSuccess) {
+    ScratchFolder scratch;
+    writeFile(scratch.file("src/b.json"), "{\"root\": {\"1\": \"ok\"}}");
+    writeFile(scratch.file("src/pic.png"), "png");
+    writeFile(scratch.file("src/more/c.json"), "{\"root\": {\"1\": \"ok\"}}");
+    const CliResult built = runCli({"build", scratch.file("src"), scratch.file("out")});
+    EXPECT_EQ(built.status, VltfCli::kExitOk) << built.err;
+    EXPECT_EQ(built.err, "");
+    EXPECT_EQ(built.out, "built " + scratch.file("out") + ": 2 files converted, 1 file copied\n");
+
+    // One readable file with no resources; then one project with its page.
+    const CliResult single = runCli({"check", scratch.file("out/b.vltf")});
+    EXPECT_EQ(single.status, VltfCli::kExitOk) << single.out;
+    EXPECT_EQ(single.out, "");
+    EXPECT_EQ(single.err, "checked 1 file, 0 resources: ok\n");
+    const CliResult broken = runCli({"check", scratch.file("src")});
+    EXPECT_EQ(broken.status, VltfCli::kExitError);
+    EXPECT_EQ(broken.err, "checked 0 files, 0 resources: 1 problem\n");
+    EXPECT_EQ(broken.out, scratch.file("src") + ": no project file (ID_RM.vltf) in the folder\n");
+
+    // A folder of a project's JSON form: the problem says to build it first.
+    const std::string sources = std::string(VORLEN_FIXTURES_DIR) + "/book";
+    const CliResult unbuilt = runCli({"check", sources});
+    EXPECT_EQ(unbuilt.status, VltfCli::kExitError);
+    EXPECT_EQ(unbuilt.out, sources +
+                               ": no project file (ID_RM.vltf) in the folder; it holds the "
+                               "JSON form (book_RM.json): build it first with \"vorlen-vltf "
+                               "build " +
+                               sources + " OUT\" and use OUT\n");
 }
 
 // The installed command itself: arguments reach the library and the status reaches the shell.

@@ -13,6 +13,7 @@
 #include "host/DesktopHost.h"
 #include "tools/play/PlayPageObserver.h"
 #include "tools/play/TraceWriter.h"
+#include "tools/vltf/VltfBuild.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
 #include "vorlen/player/JniExports.h"
 #include "vorlen/player/VLSPageController.h"
@@ -553,7 +554,8 @@ bool PlayRun::findProjectId(const std::string& directory, std::string* id, std::
     }
     std::sort(found.begin(), found.end());
     if (found.empty()) {
-        *error = directory + ": no project file (ID_RM.vltf) in the project directory";
+        *error = directory + ": no project file (ID_RM.vltf) in the project directory" +
+                 VltfBuild::buildFirstHint(directory);
         return false;
     }
     if (found.size() > 1) {

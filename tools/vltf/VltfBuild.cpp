@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace vorlen::tools {
 
@@ -142,6 +144,25 @@ VltfBuild::Result VltfBuild::build(const std::string& source, const std::string&
         }
     }
     return result;
+}
+
+std::string VltfBuild::buildFirstHint(const std::string& folder) {
+    constexpr std::string_view kJsonProjectSuffix = "_RM.json";
+    std::vector<std::string> sources;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > kJsonProjectSuffix.size() && name.ends_with(kJsonProjectSuffix))
+            sources.push_back(name);
+    }
+    if (sources.empty())
+        return {};
+    std::sort(sources.begin(), sources.end());
+    std::string names;
+    for (const std::string& name : sources)
+        names += (names.empty() ? "" : ", ") + name;
+    return "; it holds the JSON form (" + names + "): build it first with \"vorlen-vltf build " +
+           folder + " OUT\" and use OUT";
 }
 
 } // namespace vorlen::tools

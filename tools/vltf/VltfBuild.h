@@ -32,6 +32,11 @@ public:
     };
 
     static Result build(const std::string& source, const std::string& destination);
+
+    // For a folder that holds a project's JSON form (ID_RM.json) but no project file: the advice
+    // to build it first, as a tail for a "no project file" message ("; it holds ... first");
+    // empty otherwise.
+    static std::string buildFirstHint(const std::string& folder);
 };
 
 } // namespace vorlen::tools

@@ -4,6 +4,7 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
+#include "tools/vltf/VltfBuild.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
@@ -122,6 +123,8 @@ private:
 class Checker {
 public:
     std::vector<std::string> findings;
+    std::size_t files = 0;
+    std::size_t resources = 0;
 
     void checkTarget(const std::string& target) {
         std::error_code error;
@@ -136,6 +139,12 @@ public:
     }
 
 private:
+    // A file's root dictionary, counted as a checked file.
+    engine::Ref<VLSCodeDictionary> readFile(const std::string& path, std::string& reason) {
+        ++files;
+        return engine::adoptRef(VLSResourceManager::readPropertiesFile(path, reason));
+    }
+
     void report(const std::string& file, const std::string& problem) {
         findings.push_back(file + ": " + problem);
     }
@@ -164,7 +173,8 @@ private:
             }
         }
         if (!anyProject)
-            report(folder.string(), "no project file (ID_RM.vltf) in the folder");
+            report(folder.string(), "no project file (ID_RM.vltf) in the folder" +
+                                        VltfBuild::buildFirstHint(folder.string()));
         for (const std::string& name : names) {
             const std::string path = join(folder, name);
             if (!m_visited.count(path))
@@ -192,8 +202,7 @@ private:
         }
         m_visited.insert(target);
         std::string reason;
-        const engine::Ref<VLSCodeDictionary> properties =
-            engine::adoptRef(VLSResourceManager::readPropertiesFile(target, reason));
+        const engine::Ref<VLSCodeDictionary> properties = readFile(target, reason);
         if (!properties)
             report(target, reason);
     }
@@ -208,8 +217,7 @@ private:
         m_symbolsSeen.clear();
 
         std::string reason;
-        const engine::Ref<VLSCodeDictionary> raw =
-            engine::adoptRef(VLSResourceManager::readPropertiesFile(file, reason));
+        const engine::Ref<VLSCodeDictionary> raw = readFile(file, reason);
         if (!raw) {
             report(file, reason);
             return;
@@ -287,6 +295,7 @@ private:
     // One resource dictionary of a table: class code, index, what it refers to.
     void checkResource(const std::string& file, VLSObject* value, std::size_t position,
                        const std::string& table, std::vector<bool>& declared) {
+        ++resources;
         const std::string what = label(value, position);
         auto* d = dynamic_cast<VLSCodeDictionary*>(value);
         if (!d) {
@@ -415,8 +424,7 @@ private:
     void checkSymbolFile(const std::string& path) {
         m_visited.insert(path);
         std::string reason;
-        const engine::Ref<VLSCodeDictionary> raw =
-            engine::adoptRef(VLSResourceManager::readPropertiesFile(path, reason));
+        const engine::Ref<VLSCodeDictionary> raw = readFile(path, reason);
         if (!raw) {
             report(path, reason);
             return;
@@ -475,10 +483,29 @@ private:
 
 } // namespace
 
-std::vector<std::string> VltfCheck::check(const std::string& target) {
+VltfCheck::Report VltfCheck::run(const std::string& target) {
     Checker checker;
     checker.checkTarget(target);
-    return checker.findings;
+    Report report;
+    report.findings = std::move(checker.findings);
+    report.files = checker.files;
+    report.resources = checker.resources;
+    return report;
+}
+
+std::vector<std::string> VltfCheck::check(const std::string& target) {
+    return run(target).findings;
+}
+
+std::string VltfCheck::summary(const Report& report) {
+    auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string text = "checked " + count(report.files, "file", "files") + ", " +
+                       count(report.resources, "resource", "resources") + ": ";
+    if (report.findings.empty())
+        return text + "ok";
+    return text + count(report.findings.size(), "problem", "problems");
 }
 
 } // namespace vorlen::tools

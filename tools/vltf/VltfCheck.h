@@ -21,6 +21,7 @@
 // project lies: the project's save directory and databases go to a temporary folder that is
 // removed afterwards.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,20 @@ namespace vorlen::tools {
 
 class VltfCheck {
 public:
-    // The findings, in a fixed order: project file, its resources, its index properties, the
-    // symbol files in the order they are named, then the folder's other files by name.
+    struct Report {
+        // In a fixed order: project file, its resources, its index properties, the symbol files
+        // in the order they are named, then the folder's other files by name.
+        std::vector<std::string> findings;
+        // What was looked at: files read and resource dictionaries checked.
+        std::size_t files = 0;
+        std::size_t resources = 0;
+    };
+
+    static Report run(const std::string& target);
+    // The findings of run().
     static std::vector<std::string> check(const std::string& target);
+    // "checked 3 files, 41 resources: ok", or ": 2 problems" when there are findings.
+    static std::string summary(const Report& report);
 };
 
 } // namespace vorlen::tools

@@ -32,12 +32,43 @@ const char* VltfCli::usage() {
            "check DIR|FILE\n";
 }
 
+const char* VltfCli::help() {
+    return "usage: vorlen-vltf to-json FILE.vltf | from-json FILE.json | build SRC DEST | "
+           "check DIR|FILE\n"
+           "\n"
+           "Project files (.vltf) and their JSON form: {\"version\": 1.0, \"root\": VALUE}, a\n"
+           "dictionary a JSON object keyed by property codes in decimal (\"1\", \"100\", "
+           "\"406\").\n"
+           "\n"
+           "commands:\n"
+           "  to-json FILE.vltf   print the JSON form of a project file on standard output\n"
+           "                      vorlen-vltf to-json book/book_RM.vltf > book_RM.json\n"
+           "  from-json FILE.json print the project file form of a JSON file on standard output\n"
+           "                      vorlen-vltf from-json book_RM.json > book/book_RM.vltf\n"
+           "  build SRC DEST      convert every *.json under SRC into the *.vltf of the same name\n"
+           "                      under DEST and copy every other file (pictures, sounds); says\n"
+           "                      how many files it wrote\n"
+           "                      vorlen-vltf build mybook-src mybook\n"
+           "  check DIR|FILE      read a built project as the player does and print one line per\n"
+           "                      problem (\"FILE: what\"); a summary line on standard error\n"
+           "                      (\"checked 3 files, 41 resources: ok\")\n"
+           "                      vorlen-vltf check mybook\n"
+           "  --help              this text\n"
+           "\n"
+           "A book is written in the JSON form, built, checked, then played:\n"
+           "  vorlen-vltf build mybook-src mybook && vorlen-vltf check mybook &&\n"
+           "      vorlen-play --until 3 --snapshot 2=page.png mybook\n"
+           "\n"
+           "exit: 0 done; 1 an error or a problem found (each line names its file);\n"
+           "      2 bad arguments\n";
+}
+
 int VltfCli::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty())
         return usageError(err, "no command");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        out << usage();
+        out << help();
         return kExitOk;
     }
     const std::size_t operands = args.size() - 1;
@@ -59,18 +90,27 @@ int VltfCli::run(const std::vector<std::string>& args, std::ostream& out, std::o
         const VltfBuild::Result result = VltfBuild::build(args[1], args[2]);
         for (const std::string& error : result.errors)
             err << error << "\n";
-        return result.ok() ? kExitOk : kExitError;
+        if (!result.ok())
+            return kExitError;
+        auto files = [](std::size_t n) {
+            return std::to_string(n) + (n == 1 ? " file" : " files");
+        };
+        return print(out, err,
+                     "built " + args[2] + ": " + files(result.converted) + " converted, " +
+                         files(result.copied) + " copied\n");
     }
     if (command == "check") {
         if (operands != 1)
             return usageError(err, "check takes one folder or file");
         // The findings are the command's output, one line each; none means a sound project.
-        const std::vector<std::string> findings = VltfCheck::check(args[1]);
+        // The summary goes to the error stream, so that the output holds only findings.
+        const VltfCheck::Report report = VltfCheck::run(args[1]);
         std::string text;
-        for (const std::string& finding : findings)
+        for (const std::string& finding : report.findings)
             text += finding + "\n";
         const int printed = print(out, err, text);
-        return printed != kExitOk || !findings.empty() ? kExitError : kExitOk;
+        err << VltfCheck::summary(report) << "\n";
+        return printed != kExitOk || !report.findings.empty() ? kExitError : kExitOk;
     }
     return usageError(err, "unknown command \"" + command + "\"");
 }
