@@ -1,19 +1,10 @@
 #include "vorlen/graphics/VLSSymbol.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/FiniteTimeAction.h"
-#include "engine/actions/Repeat.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 #include "engine/system/Log.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/actions/VLSActionGroup.h"
-#include "vorlen/actions/VLSActionObserver.h"
-#include "vorlen/actions/VLSCCDelayTime.h"
-#include "vorlen/actions/VLSCCSequence.h"
-#include "vorlen/actions/VLSCCTickingAction.h"
-#include "vorlen/actions/VLSInstantCallAction.h"
-#include "vorlen/actions/VLSPausableAction.h"
 #include "vorlen/actions/VLSSymbolControlAction.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSClassName.h"
@@ -51,7 +42,6 @@ VLSResource* makeSymbolControlAction(VLSSymbol* symbol, std::uint32_t id) {
 
 VLSSymbol::VLSSymbol(VLSCodeDictionary* properties) : VLSGraphicGroup(nullptr) {
     setParentSymbol(this);
-    m_prologue = std::make_unique<VLSResourceArray>(this, this, 0);
     if (properties)
         VLSSymbol::initWithProperties(properties);
 }
@@ -60,15 +50,9 @@ VLSSymbol::~VLSSymbol() {
     m_destroying = true;
     // The layer may outlive the symbol inside a scene: nothing on it may call back into this
     // symbol any more.
-    if (m_layer) {
-        if (m_ticker)
-            m_layer->stopAction(m_ticker);
-        if (m_delayedPrologueAction)
-            m_layer->stopAction(m_delayedPrologueAction);
+    m_timeline.stop(m_layer);
+    if (m_layer)
         m_layer->setSymbol(nullptr);
-    }
-    m_ticker = nullptr;
-    m_delayedPrologueAction = nullptr;
     m_resources.forEach([](VLSResource* resource) { resource->prepareDestruct(); });
     m_resources.releaseAll();
     m_instanceDefinition = nullptr;
@@ -114,7 +98,7 @@ bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
         decodeInstanceDefinition();
     }
     if (VLSString* prologue = stringAt(properties, kPropertyPrologueActionGroups))
-        prologue->getResourceArray(m_prologue.get());
+        prologue->getResourceArray(m_timeline.getPrologue());
     if (VLSNumber* script = numberAt(properties, kPropertyInitScript))
         m_initScriptId = VLSNumber::indexWithNumber(script);
     const std::pair<std::uint32_t, unsigned> listenerCodes[] = {
@@ -346,104 +330,32 @@ void VLSSymbol::addLoadingPhaseListener(VLSResource* resource) {
         m_loadingPhaseListeners.push_back(resource);
 }
 
-// Timeline.
+// Timeline: run by the timeline; the virtual operations stay here for subclasses.
 
 float VLSSymbol::getPrologueDuration() {
-    if (m_prologueDuration < 0.0f) {
-        float duration = 0.0f;
-        for (unsigned i = 0; i < m_prologue->count(); ++i) {
-            if (auto* group = dynamic_cast<VLSAction*>(m_prologue->getResourceAtIndex(i)))
-                duration = std::max(duration, group->getEndTime());
-        }
-        m_prologueDuration = duration;
-    }
-    return m_prologueDuration;
+    return m_timeline.getPrologueDuration();
 }
 
 void VLSSymbol::assignDelayedPrologueAction(float delay) {
-    if (m_delayedPrologueAction) {
-        if (m_layer)
-            m_layer->stopAction(m_delayedPrologueAction);
-        m_delayedPrologueAction = nullptr;
-    }
-    m_delayedPrologueAction.reset(VLSCCSequence::createWithTwoActions(
-        VLSCCDelayTime::create(delay),
-        engine::CallFunc::create([this] { delayedPrologueFired(); })));
-}
-
-void VLSSymbol::delayedPrologueFired() {
-    // The call runs inside the delayed action itself: it stays alive until the frame ends.
-    if (m_delayedPrologueAction) {
-        // By hand: the action is still running this call, so it lives to the end of the frame.
-        m_delayedPrologueAction.detach()->autorelease();
-    }
-    _triggerPrologueActionGroups();
+    m_timeline.assignDelayedPrologueAction(delay);
 }
 
 void VLSSymbol::triggerPrologueActionGroups(float delay) {
-    if (delay > 0.0f) {
-        assignDelayedPrologueAction(delay);
-        if (m_delayedPrologueAction) {
-            if (engine::Node* root = getRootNode())
-                root->runAction(m_delayedPrologueAction);
-        }
-        return;
-    }
-    _triggerPrologueActionGroups();
+    m_timeline.triggerPrologueActionGroups(delay);
 }
 
 void VLSSymbol::_triggerPrologueActionGroups() {
-    if (m_delayedPrologueAction) {
-        // Started directly while a delayed start waits: the delayed one must not start the
-        // prologue a second time.
-        if (m_layer)
-            m_layer->stopAction(m_delayedPrologueAction);
-        m_delayedPrologueAction = nullptr;
-    }
-    for (unsigned i = 0; i < m_prologue->count(); ++i)
-        triggerAction(dynamic_cast<VLSAction*>(m_prologue->getResourceAtIndex(i)));
-    if (shouldRunUpdater() && !m_ticker) {
-        engine::Node* node = getNode();
-        VLSCCTickingAction* ticking = VLSCCTickingAction::actionWithHandler(this, kTickerDuration);
-        engine::Action* ticker =
-            ticking ? engine::Repeat::create(ticking, kTickerRepeatCount) : nullptr;
-        if (ticker && node) {
-            m_ticker.reset(ticker);
-            node->runAction(ticker);
-        }
-    }
+    m_timeline.triggerPrologue();
 }
 
 bool VLSSymbol::shouldRunUpdater() {
-    return m_frequentCallActions && !m_frequentCallActions->empty();
+    return m_timeline.hasFrequentCallActions();
 }
 
 // Actions.
 
 void VLSSymbol::triggerAction(VLSAction* action) {
-    if (!action)
-        return;
-    if (!action->isEnabled()) {
-        // A disabled member still counts down its group, so the group can finish.
-        if (VLSActionGroup* group = action->getActionGroup())
-            group->decreaseRunningActionCount();
-        return;
-    }
-    const unsigned kind = action->getActionType();
-    if (kind != VLSAction::kActionTypeGeneral) {
-        VLSGraphic* target = action->getTargetGraphic();
-        auto* group = dynamic_cast<VLSGraphicGroup*>(target ? target : this);
-        VLSAction* running = group ? group->getRunningActionForType(kind) : nullptr;
-        if (running && running->isRunning() &&
-            running->getActionGroup() == action->getActionGroup()) {
-            // The running action of the same group reaches its final state first.
-            if (engine::FiniteTimeAction* engineAction = running->getCachedCCAction())
-                engineAction->update(1.0f);
-        }
-    } else if (action->isRunning()) {
-        action->interrupt();
-    }
-    action->_trigger();
+    m_timeline.triggerAction(action);
 }
 
 void VLSSymbol::interruptAction(VLSAction* action) {
@@ -460,23 +372,7 @@ void VLSSymbol::interruptAction(const std::string& tag) {
 }
 
 void VLSSymbol::interruptAllActions(VLSActionGroup* exceptGroup) {
-    // Each interrupted group leaves the list through notifyStop. The excepted group goes to the
-    // back; once it is the only one left (or a group refuses to leave) the walk ends.
-    std::size_t keptAtBack = 0;
-    while (m_runningActionGroups.size() > keptAtBack) {
-        VLSActionGroup* group = m_runningActionGroups.front();
-        if (group == exceptGroup) {
-            m_runningActionGroups.erase(m_runningActionGroups.begin());
-            m_runningActionGroups.push_back(group);
-            ++keptAtBack;
-            continue;
-        }
-        group->interrupt();
-        if (!m_runningActionGroups.empty() && m_runningActionGroups.front() == group) {
-            // The group did not report its stop: take it out so the walk ends.
-            m_runningActionGroups.erase(m_runningActionGroups.begin());
-        }
-    }
+    m_timeline.interruptRunningGroups(exceptGroup);
     for (VLSSymbol* nested : getNestedSymbols()) {
         if (nested && !nested->isShared())
             nested->interruptAllActions(nullptr);
@@ -495,10 +391,7 @@ void VLSSymbol::enableAction(const std::string& tag) {
 }
 
 void VLSSymbol::pauseAllActions() {
-    VLSPausableAction::pauseAction(m_delayedPrologueAction);
-    const std::vector<VLSActionGroup*> groups = m_runningActionGroups;
-    for (VLSActionGroup* group : groups)
-        group->pause();
+    m_timeline.pause();
     for (VLSSymbol* nested : getNestedSymbols()) {
         if (nested)
             nested->pauseAllActions();
@@ -506,10 +399,7 @@ void VLSSymbol::pauseAllActions() {
 }
 
 void VLSSymbol::resumeAllActions() {
-    VLSPausableAction::resumeAction(m_delayedPrologueAction);
-    const std::vector<VLSActionGroup*> groups = m_runningActionGroups;
-    for (VLSActionGroup* group : groups)
-        group->resume();
+    m_timeline.resume();
     for (VLSSymbol* nested : getNestedSymbols()) {
         if (nested)
             nested->resumeAllActions();
@@ -534,101 +424,32 @@ void VLSSymbol::triggerLinkers(VLSResourceArray* linkers) {
 }
 
 void VLSSymbol::notifyStart(VLSAction* action) {
-    if (!action)
-        return;
-    if (!action->getName().empty()) {
-        // A copy: an observer may register or remove observers while it is told.
-        if (const auto* observers = getActionObservers(action->getName(), false)) {
-            const std::vector<VLSActionObserver*> copy = *observers;
-            for (VLSActionObserver* observer : copy)
-                observer->actionStarted(action);
-        }
-    }
-    if (action->getActionType() == VLSAction::kActionTypeGeneral) {
-        if (auto* group = dynamic_cast<VLSActionGroup*>(action)) {
-            if (std::find(m_runningActionGroups.begin(), m_runningActionGroups.end(), group) ==
-                m_runningActionGroups.end())
-                m_runningActionGroups.push_back(group);
-        }
-    }
+    m_timeline.notifyStart(action);
 }
 
 void VLSSymbol::notifyStop(VLSAction* action) {
-    if (!action)
-        return;
-    if (auto* group = dynamic_cast<VLSActionGroup*>(action)) {
-        m_runningActionGroups.erase(
-            std::remove(m_runningActionGroups.begin(), m_runningActionGroups.end(), group),
-            m_runningActionGroups.end());
-    } else if (VLSActionGroup* owner = action->getActionGroup()) {
-        owner->decreaseRunningActionCount();
-    }
-    if (!action->getName().empty() && m_layer) {
-        if (const auto* observers = getActionObservers(action->getName(), false)) {
-            for (VLSActionObserver* observer : *observers)
-                m_layer->addFinishedActionObserver(observer, action);
-        }
-    }
+    m_timeline.notifyStop(action);
 }
 
 void VLSSymbol::addActionObserver(VLSActionObserver* observer, const std::string& tag) {
-    if (!observer)
-        return;
-    std::vector<VLSActionObserver*>& list = *getActionObservers(tag, true);
-    if (std::find(list.begin(), list.end(), observer) == list.end())
-        list.push_back(observer);
+    m_timeline.addActionObserver(observer, tag);
 }
 
 void VLSSymbol::removeActionObserver(VLSActionObserver* observer, const std::string& tag) {
-    if (auto* list = getActionObservers(tag, false)) {
-        list->erase(std::remove(list->begin(), list->end(), observer), list->end());
-        if (list->empty())
-            m_actionObservers.erase(tag);
-    }
-    // Its queued finished notices would reach an observer that may be gone.
-    if (m_layer && !isObserving(observer))
-        m_layer->dropFinishedActionObserver(observer);
+    m_timeline.removeActionObserver(observer, tag);
 }
 
 void VLSSymbol::removeActionObserver(VLSActionObserver* observer) {
-    for (auto it = m_actionObservers.begin(); it != m_actionObservers.end();) {
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), observer), list.end());
-        if (list.empty())
-            it = m_actionObservers.erase(it);
-        else
-            ++it;
-    }
-    if (m_layer)
-        m_layer->dropFinishedActionObserver(observer);
+    m_timeline.removeActionObserver(observer);
 }
 
 void VLSSymbol::removeAllActionObservers() {
-    if (m_layer) {
-        for (const auto& [tag, list] : m_actionObservers) {
-            for (VLSActionObserver* observer : list)
-                m_layer->dropFinishedActionObserver(observer);
-        }
-    }
-    m_actionObservers.clear();
-}
-
-bool VLSSymbol::isObserving(VLSActionObserver* observer) const {
-    for (const auto& [tag, list] : m_actionObservers) {
-        if (std::find(list.begin(), list.end(), observer) != list.end())
-            return true;
-    }
-    return false;
+    m_timeline.removeAllActionObservers();
 }
 
 std::vector<VLSActionObserver*>* VLSSymbol::getActionObservers(const std::string& tag,
                                                                bool create) {
-    const auto found = m_actionObservers.find(tag);
-    if (found != m_actionObservers.end())
-        return &found->second;
-    if (!create)
-        return nullptr;
-    return &m_actionObservers[tag];
+    return m_timeline.getActionObservers(tag, create);
 }
 
 // Sound effects.
@@ -667,31 +488,17 @@ void VLSSymbol::setIsSoundEffectEnabled(bool enabled) {
 // Frequent calls and ticking.
 
 void VLSSymbol::addFrequentCallAction(VLSInstantCallAction* action) {
-    if (!action)
-        return;
-    if (!m_frequentCallActions)
-        m_frequentCallActions = std::make_unique<std::vector<VLSInstantCallAction*>>();
-    auto& list = *m_frequentCallActions;
-    if (std::find(list.begin(), list.end(), action) == list.end())
-        list.push_back(action);
+    m_timeline.addFrequentCallAction(action);
 }
 
 void VLSSymbol::removeFrequentCallAction(VLSInstantCallAction* action) {
-    if (!m_frequentCallActions)
-        return;
-    auto& list = *m_frequentCallActions;
-    list.erase(std::remove(list.begin(), list.end(), action), list.end());
+    m_timeline.removeFrequentCallAction(action);
 }
 
 void VLSSymbol::updateTick(float dt, engine::Action* tickingAction) {
     (void)dt;
     (void)tickingAction;
-    if (!m_frequentCallActions)
-        return;
-    // A copy: a call may add or remove frequent calls.
-    const std::vector<VLSInstantCallAction*> calls = *m_frequentCallActions;
-    for (VLSInstantCallAction* call : calls)
-        call->actionCall();
+    m_timeline.callFrequentCallActions();
 }
 
 void VLSSymbol::endTick(engine::Action* tickingAction) {

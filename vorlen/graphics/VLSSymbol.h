@@ -3,8 +3,10 @@
 // A symbol: a graphic group that owns a numbered table of its own resources (graphics, actions,
 // script nodes), runs a timeline of prologue action groups when it is shown, keeps the running
 // action groups, the observers of tagged actions, the running sound effects and the actions
-// called on every tick. Its node is a VLSCCSymbolLayer. Pages are symbols that fill the screen;
-// symbols also appear inside pages through symbol sprites.
+// called on every tick. The timeline half (prologue, ticker, running groups, observers,
+// frequent calls) is a VLSSymbolTimeline the symbol hands those operations to. Its node is a
+// VLSCCSymbolLayer. Pages are symbols that fill the screen; symbols also appear inside pages
+// through symbol sprites.
 //
 // Resource table: index 0 is the symbol itself (not retained); every other slot holds one
 // reference. Indexes 1 to 3 stand for the built-in symbol control actions, made on first use
@@ -17,6 +19,7 @@
 #include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSSymbolTimeline.h"
 #include "vorlen/graphics/VLSTickHandler.h"
 #include "vorlen/graphics/VLSTouch.h"
 #include "vorlen/resources/VLSResourceContainer.h"
@@ -146,9 +149,11 @@ public:
     virtual void _triggerPrologueActionGroups();
     // Frequent call actions exist.
     virtual bool shouldRunUpdater();
-    VLSResourceArray* getPrologueActionGroups() const { return m_prologue.get(); }
-    engine::Action* getDelayedPrologueAction() const { return m_delayedPrologueAction; }
-    engine::Action* getTicker() const { return m_ticker; }
+    VLSResourceArray* getPrologueActionGroups() const { return m_timeline.getPrologue(); }
+    engine::Action* getDelayedPrologueAction() const {
+        return m_timeline.getDelayedPrologueAction();
+    }
+    engine::Action* getTicker() const { return m_timeline.getTicker(); }
 
     // Actions.
     // See the .cpp: disabled actions release their group's count; a graphic action whose kind
@@ -174,7 +179,7 @@ public:
     void notifyStop(VLSAction* action);
     // Groups started and not yet stopped, in the order they started.
     const std::vector<VLSActionGroup*>& getRunningActionGroups() const {
-        return m_runningActionGroups;
+        return m_timeline.getRunningActionGroups();
     }
 
     // Observers of tagged actions: told actionStarted at once and actionFinished on the next
@@ -199,7 +204,7 @@ public:
     virtual void addFrequentCallAction(VLSInstantCallAction* action);
     virtual void removeFrequentCallAction(VLSInstantCallAction* action);
     const std::vector<VLSInstantCallAction*>* getFrequentCallActions() const {
-        return m_frequentCallActions.get();
+        return m_timeline.getFrequentCallActions();
     }
 
     // Ticking: every frequent call action's actionCall, in order; endTick does nothing.
@@ -277,8 +282,6 @@ protected:
     // Replaces the delayed prologue action by a pausable wait of delay seconds followed by a
     // call of _triggerPrologueActionGroups, not yet run.
     void assignDelayedPrologueAction(float delay);
-    // The end of the delayed prologue action: drops it, then starts the prologue.
-    void delayedPrologueFired();
     // Creates the layer once: createCCLayer, retained, its symbol set.
     void createLayerOnce();
     // Resolves the clip graphic: the child at that position of the children array.
@@ -289,7 +292,6 @@ protected:
     void createResources(VLSArray* resources);
     // Removes every tag that names the resource.
     void dropTagsOf(VLSResource* resource);
-    bool isObserving(VLSActionObserver* observer) const;
     // Every listener array sorted by the z-order of its listeners' layer nodes, highest first,
     // equal z-orders keeping their order.
     void sortTouchListeners();
@@ -305,35 +307,29 @@ protected:
     bool m_destroying = false;
     std::uint32_t m_clipChildIndex = kNoIndex;
     std::int32_t m_orientation = 0;
-    std::unique_ptr<VLSResourceArray> m_prologue;
     std::uint32_t m_initScriptId = kNoIndex;
     VLSTouch m_beganTouch;
     VLSTouch m_currentTouch;
     engine::Vec2 m_touchOffset;
     VLSGraphic* m_followedGraphic = nullptr;
-    engine::Ref<engine::Action> m_delayedPrologueAction;
     VLSGraphic* m_heldGraphic = nullptr;
     bool m_shared = false;
     bool m_soundEffectsEnabled = true;
     std::map<std::uint32_t, VLSAction*> m_runningSoundEffects;
     VLSGraphic* m_clipGraphic = nullptr;
-    engine::Ref<engine::Action> m_ticker;
-    float m_prologueDuration = -1.0f;
     VLSResourceSlotTable m_resources{kInitialResourceSlots, kSelfId + 1};
-    std::vector<VLSActionGroup*> m_runningActionGroups;
     std::map<std::string, VLSResource*> m_tags;
     VLSFuncValue* m_instance = nullptr;
     engine::Ref<VLSObject> m_instanceDefinition;
-    std::map<std::string, std::vector<VLSActionObserver*>> m_actionObservers;
     std::vector<VLSResource*> m_loadingPhaseListeners;
     std::vector<std::unique_ptr<VLSResourceArray>> m_touchListeners;
     VLSGraphic* m_touchBeganGraphic = nullptr;
     std::unique_ptr<std::vector<VLSSymbolSprite*>> m_symbolSprites;
     std::unique_ptr<std::vector<VLSExternalViewLayer*>> m_externalViews;
-    std::unique_ptr<std::vector<VLSInstantCallAction*>> m_frequentCallActions;
     bool m_listenersUnsorted = false;
 
 private:
+    VLSSymbolTimeline m_timeline{*this};
     // The layer is the graphic's node; the node slot holds its reference.
     VLSCCSymbolLayer* m_layer = nullptr;
     engine::Ref<VLSResourceManager> m_heldManager;
