@@ -143,14 +143,9 @@ void VLSCCPageLayer::runPageTurnBackAction(float duration, bool forward) {
         return;
     removePageTurnBackSprite();
     const engine::Size size = getContentSize();
-    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    engine::Sprite* sprite = addPageTurnSprite(this, texture, size.height, m_pageTurnSprite);
     if (!sprite)
         return;
-    sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-    sprite->setOpacity(static_cast<std::uint8_t>(kPageTurnOpacity));
-    sprite->setScale(size.height * kPageTurnHeightFactor / texture->getContentSize().height);
-    addChild(sprite);
-    m_pageTurnSprite.reset(sprite);
     engine::FiniteTimeAction* turn = pageTurnAnimation(sprite, duration, forward, size.width);
     // The layer removes its sprite at the end in both directions.
     sprite->runAction(engine::Sequence::createWithTwoActions(
@@ -181,14 +176,33 @@ engine::FiniteTimeAction* VLSCCPageLayer::pageTurnAnimation(engine::Sprite* spri
                                                engine::MoveTo::create(0.5f * d, left))});
 }
 
-void VLSCCPageLayer::removePageTurnBackSprite() {
-    if (!m_pageTurnSprite)
+engine::Sprite* VLSCCPageLayer::addPageTurnSprite(engine::Node* parent, engine::Texture* texture,
+                                                  float height, engine::Ref<engine::Sprite>& slot) {
+    if (!texture || texture->getContentSize().height <= 0.0f)
+        return nullptr;
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    if (!sprite)
+        return nullptr;
+    sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    sprite->setOpacity(static_cast<std::uint8_t>(kPageTurnOpacity));
+    sprite->setScale(height * kPageTurnHeightFactor / texture->getContentSize().height);
+    parent->addChild(sprite);
+    slot.reset(sprite);
+    return sprite;
+}
+
+void VLSCCPageLayer::removePageTurnSprite(engine::Ref<engine::Sprite>& slot) {
+    if (!slot)
         return;
-    engine::Sprite* sprite = m_pageTurnSprite.detach();
+    engine::Sprite* sprite = slot.detach();
     sprite->removeFromParent(true);
     // By hand: the removal may run inside the sprite's own action, so the sprite lives to the
     // end of the frame.
     sprite->autorelease();
+}
+
+void VLSCCPageLayer::removePageTurnBackSprite() {
+    removePageTurnSprite(m_pageTurnSprite);
 }
 
 } // namespace vorlen

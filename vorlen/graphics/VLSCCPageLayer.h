@@ -13,6 +13,7 @@ namespace vorlen {
 namespace engine {
 class FiniteTimeAction;
 class Sprite;
+class Texture;
 } // namespace engine
 
 class VLSImageHolder;
@@ -67,6 +68,13 @@ public:
     // other way. Positions and rotation of the start are set on the sprite.
     static engine::FiniteTimeAction* pageTurnAnimation(engine::Sprite* sprite, float duration,
                                                        bool forward, float width);
+    // The page-turn sprite of the image over a height, added to parent and held in slot: anchor
+    // (0, 0), the page-turn opacity, scaled uniformly to height x the height factor. Null
+    // without a texture that has a height.
+    static engine::Sprite* addPageTurnSprite(engine::Node* parent, engine::Texture* texture,
+                                             float height, engine::Ref<engine::Sprite>& slot);
+    // Takes the page-turn sprite in slot off its parent and empties the slot.
+    static void removePageTurnSprite(engine::Ref<engine::Sprite>& slot);
 
 private:
     void detectShake(float gx, float gy, float z);

@@ -43,15 +43,10 @@ void VLSCCPageScene::runPageTurnBackAction(float duration, bool forward, VLSReso
         return;
     removePageTurnBackSprite();
     const engine::Size window = engine::Director::shared().getWinSize();
-    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    engine::Sprite* sprite =
+        VLSCCPageLayer::addPageTurnSprite(this, texture, window.height, m_pageTurnSprite);
     if (!sprite)
         return;
-    sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-    sprite->setOpacity(static_cast<std::uint8_t>(VLSCCPageLayer::kPageTurnOpacity));
-    sprite->setScale(window.height * VLSCCPageLayer::kPageTurnHeightFactor /
-                     texture->getContentSize().height);
-    addChild(sprite);
-    m_pageTurnSprite.reset(sprite);
     engine::FiniteTimeAction* turn =
         VLSCCPageLayer::pageTurnAnimation(sprite, duration, forward, window.width);
     if (forward) {
@@ -64,13 +59,7 @@ void VLSCCPageScene::runPageTurnBackAction(float duration, bool forward, VLSReso
 }
 
 void VLSCCPageScene::removePageTurnBackSprite() {
-    if (!m_pageTurnSprite)
-        return;
-    engine::Sprite* sprite = m_pageTurnSprite.detach();
-    sprite->removeFromParent(true);
-    // By hand: the removal may run inside the sprite's own action, so the sprite lives to the
-    // end of the frame.
-    sprite->autorelease();
+    VLSCCPageLayer::removePageTurnSprite(m_pageTurnSprite);
 }
 
 void VLSCCPageScene::onExit() {

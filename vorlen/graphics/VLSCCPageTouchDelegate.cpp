@@ -65,6 +65,14 @@ bool VLSCCPageTouchDelegate::touchesBlocked() const {
     return m_pageController && m_pageController->isTouchesDisabled();
 }
 
+VLSSymbol* VLSCCPageTouchDelegate::pageTakingTouches() {
+    if (touchesBlocked()) {
+        clearMultiTouchInformation();
+        return nullptr;
+    }
+    return currentPage();
+}
+
 bool VLSCCPageTouchDelegate::dispatchToPage(VLSSymbol* page, const VLSTouch& touch) {
     engine::Node* node = page->getNode();
     const engine::Vec2 point =
@@ -74,11 +82,7 @@ bool VLSCCPageTouchDelegate::dispatchToPage(VLSSymbol* page, const VLSTouch& tou
 
 void VLSCCPageTouchDelegate::touchesBegan(const engine::TouchSet& touches) {
     for (const engine::Touch* touch : touches) {
-        if (touchesBlocked()) {
-            clearMultiTouchInformation();
-            return;
-        }
-        VLSSymbol* page = currentPage();
+        VLSSymbol* page = pageTakingTouches();
         if (!page)
             return;
         const VLSTouch sample = convertTouch(touch, VLSTouch::kBegan);
@@ -140,11 +144,7 @@ void VLSCCPageTouchDelegate::touchesBegan(const engine::TouchSet& touches) {
 }
 
 void VLSCCPageTouchDelegate::touchesMoved(const engine::TouchSet& touches) {
-    if (touchesBlocked()) {
-        clearMultiTouchInformation();
-        return;
-    }
-    VLSSymbol* page = currentPage();
+    VLSSymbol* page = pageTakingTouches();
     if (!page)
         return;
     bool ownerTouchMoved = false;

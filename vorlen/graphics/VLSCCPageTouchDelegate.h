@@ -80,6 +80,9 @@ private:
     // The page on stage, or null.
     VLSSymbol* currentPage() const;
     bool touchesBlocked() const;
+    // The page that takes touches now: null without a page, or when touches are blocked (the
+    // gesture state is then cleared).
+    VLSSymbol* pageTakingTouches();
     // Dispatches a sample to the page with its point converted from the page's parent space.
     bool dispatchToPage(VLSSymbol* page, const VLSTouch& touch);
     void touchesFinished(const engine::TouchSet& touches);

@@ -7,6 +7,7 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSClassFactory.h"
 #include "vorlen/resources/VLSResourceArray.h"
@@ -243,6 +244,15 @@ engine::Node* VLSGraphic::createNode() {
     if (!m_node)
         m_node.reset(engine::Node::create());
     return m_node;
+}
+
+bool VLSGraphic::sharesParentNode() {
+    auto* group = dynamic_cast<VLSGraphicGroup*>(getParent());
+    return group && group->getChildrenShareNode();
+}
+
+engine::Node* VLSGraphic::contentContainer(bool sharing) {
+    return sharing ? getParent()->getNode() : engine::Node::create();
 }
 
 void VLSGraphic::touchUI(unsigned uiCode, int event) {

@@ -223,6 +223,12 @@ public:
     engine::Node* getNodeIfAny() const { return m_node; }
 
 protected:
+    // Whether the parent is a group whose children share its node: a leaf graphic (sprite,
+    // label, particles, symbol sprite) then draws into the parent's node.
+    bool sharesParentNode();
+    // Where a leaf graphic puts what it shows: the parent group's node when sharing, else a new
+    // plain node (autoreleased).
+    engine::Node* contentContainer(bool sharing);
     // The slot of a touch event in the linker vector (began 0, moved 1, ended 2, cancelled 3),
     // or -1.
     static int linkerSlotForEvent(unsigned event);

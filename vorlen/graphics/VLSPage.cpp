@@ -15,16 +15,8 @@ namespace vorlen {
 
 namespace {
 
-VLSNumber* numberAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    return properties->numberFor(code);
-}
-
-VLSString* stringAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    return properties->stringFor(code);
-}
-
 bool flagAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    VLSNumber* number = numberAt(properties, code);
+    VLSNumber* number = properties->numberFor(code);
     return number && number->getBoolean();
 }
 
@@ -49,7 +41,7 @@ bool VLSPage::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)
         return true;
     VLSSymbol::initWithProperties(properties);
-    if (VLSNumber* flags = numberAt(properties, kPropertyPageFlags)) {
+    if (VLSNumber* flags = properties->numberFor(kPropertyPageFlags)) {
         m_pageFlags = flags->getUnsignedInteger();
     } else {
         m_pageFlags = (flagAt(properties, kPropertyPhysics) ? kFlagPhysics : 0u) |
@@ -58,12 +50,12 @@ bool VLSPage::initWithProperties(VLSCodeDictionary* properties) {
                            : 0u) |
                       (flagAt(properties, kPropertyHasSceneGraphic) ? kFlagSceneGraphic : 0u);
     }
-    if (VLSNumber* boundary = numberAt(properties, kPropertyWorldBoundary))
+    if (VLSNumber* boundary = properties->numberFor(kPropertyWorldBoundary))
         m_worldBoundaryId = VLSNumber::indexWithNumber(boundary);
     if (m_pageFlags & kFlagPhysics) {
-        if (VLSNumber* scale = numberAt(properties, kPropertyGravityScale))
+        if (VLSNumber* scale = properties->numberFor(kPropertyGravityScale))
             m_gravityScale = scale->getFloat();
-        if (VLSString* direction = stringAt(properties, kPropertyGravityDirection)) {
+        if (VLSString* direction = properties->stringFor(kPropertyGravityDirection)) {
             const VLSPoint point = direction->getPointValue();
             m_gravityDirection = engine::Vec2(point.x, point.y);
         }
@@ -75,7 +67,7 @@ bool VLSPage::initWithProperties(VLSCodeDictionary* properties) {
         {kPropertyEmptyTapActions, &m_emptyTapActions},
     };
     for (const auto& [code, slot] : gestures) {
-        if (VLSString* ids = stringAt(properties, code))
+        if (VLSString* ids = properties->stringFor(code))
             ids->getResourceArray(arrayOnDemand(*slot, this, true).get());
     }
     m_hasSwipeActions = m_swipeLeftActions || m_swipeRightActions;

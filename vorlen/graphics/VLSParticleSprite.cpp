@@ -58,11 +58,6 @@ void VLSParticleSprite::prepareDestruct() {
     VLSGraphic::prepareDestruct();
 }
 
-bool VLSParticleSprite::sharesParentNode() {
-    auto* group = dynamic_cast<VLSGraphicGroup*>(getParent());
-    return group && group->getChildrenShareNode();
-}
-
 // Decision: a group hidden with particle sprites keeps its node visible (so emitted particles
 // fade out) and only its running visible goes false; that counts as hidden here, so an opacity
 // change on a hidden group does not start the effect again.
@@ -91,8 +86,7 @@ engine::Node* VLSParticleSprite::createNode() {
     if (m_node)
         return m_node;
     const bool sharing = sharesParentNode();
-    engine::Node* container =
-        sharing ? dynamic_cast<VLSGraphicGroup*>(getParent())->getNode() : engine::Node::create();
+    engine::Node* container = contentContainer(sharing);
     if (VLSParticleHolder* holder = getParticleHolder()) {
         const std::string& path = holder->getRuntimeFullPath();
         engine::ParticleSystem* system = nullptr;

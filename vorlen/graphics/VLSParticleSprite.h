@@ -63,7 +63,6 @@ public:
 
 protected:
     bool parentIsVisible();
-    bool sharesParentNode();
 
     std::uint32_t m_particleId = kNoIndex;
     engine::Ref<engine::ParticleSystem> m_system;

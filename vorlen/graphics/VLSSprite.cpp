@@ -69,11 +69,6 @@ VLSGraphicGroup* VLSSprite::getParentGroup() {
     return dynamic_cast<VLSGraphicGroup*>(getParent());
 }
 
-bool VLSSprite::sharesParentNode() {
-    VLSGraphicGroup* group = getParentGroup();
-    return group && group->getChildrenShareNode();
-}
-
 VLSImageHolder* VLSSprite::getImageHolder() {
     if (!m_imageHolderResolved && m_imageId != kNoIndex) {
         m_imageHolderResolved = true;
@@ -105,7 +100,7 @@ engine::Node* VLSSprite::createNode() {
         return m_node;
     const bool sharing = sharesParentNode();
     VLSGraphicGroup* group = getParentGroup();
-    engine::Node* container = sharing ? group->getNode() : engine::Node::create();
+    engine::Node* container = contentContainer(sharing);
     VLSPlatform* platform = VLSPlatform::sharedPlatform();
     const engine::Size target = getSizeInPixels();
     engine::Size source = target;

@@ -81,8 +81,6 @@ public:
 protected:
     // The parent as a group, or null.
     VLSGraphicGroup* getParentGroup();
-    // Whether the parent group's children share its node.
-    bool sharesParentNode();
 
     bool m_frameFromParent = false;
     std::uint32_t m_imageId = kNoIndex;

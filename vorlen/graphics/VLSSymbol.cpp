@@ -24,14 +24,6 @@ namespace vorlen {
 
 namespace {
 
-VLSNumber* numberAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    return properties->numberFor(code);
-}
-
-VLSString* stringAt(VLSCodeDictionary* properties, std::uint32_t code) {
-    return properties->stringFor(code);
-}
-
 // The built-in symbol control action of a reserved id: operation 0, this symbol as container,
 // id = index, no target; the slot takes the reference.
 VLSResource* makeSymbolControlAction(VLSSymbol* symbol, std::uint32_t id) {
@@ -70,7 +62,7 @@ bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
     // like every resource the factory makes.)
     setParentSymbol(this);
     setIndex(0);
-    if (VLSNumber* slots = numberAt(properties, kPropertyResourceSlots)) {
+    if (VLSNumber* slots = properties->numberFor(kPropertyResourceSlots)) {
         const std::uint32_t count = slots->getUnsignedInteger();
         if (count > kVLSResourceTableMax) {
             engine::log("symbol %s: %u resource slots is more than %zu; the table keeps %zu slots",
@@ -81,25 +73,25 @@ bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
         }
     }
     VLSGraphicGroup::initWithProperties(properties);
-    if (VLSString* color = stringAt(properties, kPropertyLayerColor)) {
+    if (VLSString* color = properties->stringFor(kPropertyLayerColor)) {
         const VLSColor4B c = color->getColorValue();
         m_layerColor = engine::Color4B(c.r, c.g, c.b, c.a);
     }
-    if (VLSNumber* clip = numberAt(properties, kPropertyClipChildIndex))
+    if (VLSNumber* clip = properties->numberFor(kPropertyClipChildIndex))
         m_clipChildIndex = clip->getUnsignedInteger();
-    if (VLSNumber* root = numberAt(properties, kPropertyRoot))
+    if (VLSNumber* root = properties->numberFor(kPropertyRoot))
         m_root = root->getBoolean();
-    if (VLSNumber* shared = numberAt(properties, kPropertyShared))
+    if (VLSNumber* shared = properties->numberFor(kPropertyShared))
         m_shared = shared->getBoolean();
-    if (VLSNumber* orientation = numberAt(properties, kPropertyOrientation))
+    if (VLSNumber* orientation = properties->numberFor(kPropertyOrientation))
         m_orientation = orientation->getInteger();
     if (VLSObject* definition = properties->getObjectForKey(kPropertyInstanceDefinition)) {
         m_instanceDefinition.reset(definition);
         decodeInstanceDefinition();
     }
-    if (VLSString* prologue = stringAt(properties, kPropertyPrologueActionGroups))
+    if (VLSString* prologue = properties->stringFor(kPropertyPrologueActionGroups))
         prologue->getResourceArray(m_timeline.getPrologue());
-    if (VLSNumber* script = numberAt(properties, kPropertyInitScript))
+    if (VLSNumber* script = properties->numberFor(kPropertyInitScript))
         m_initScriptId = VLSNumber::indexWithNumber(script);
     const std::pair<std::uint32_t, unsigned> listenerCodes[] = {
         {kPropertyTouchBeganListeners, VLSTouch::kBegan},
@@ -108,7 +100,7 @@ bool VLSSymbol::initWithProperties(VLSCodeDictionary* properties) {
         {kPropertyMultiTouchOwners, kTouchEventMultiTouch},
     };
     for (const auto& [code, event] : listenerCodes) {
-        if (VLSString* ids = stringAt(properties, code))
+        if (VLSString* ids = properties->stringFor(code))
             ids->getResourceArray(getTouchListeners(event, true));
     }
     if (auto* resources = properties->arrayFor(kPropertyResources))

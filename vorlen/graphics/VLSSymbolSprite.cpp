@@ -56,11 +56,6 @@ VLSResource* VLSSymbolSprite::replicate(VLSResource* target) {
     return copy;
 }
 
-bool VLSSymbolSprite::sharesParentNode() {
-    auto* group = dynamic_cast<VLSGraphicGroup*>(getParent());
-    return group && group->getChildrenShareNode();
-}
-
 VLSSymbol* VLSSymbolSprite::getSymbol() {
     if (!m_symbol && !m_symbolFailed) {
         createSymbolWithResourceManager(getResourceManager());
@@ -155,8 +150,7 @@ engine::Node* VLSSymbolSprite::createNode() {
     if (m_node)
         return m_node;
     const bool sharing = sharesParentNode();
-    engine::Node* container =
-        sharing ? dynamic_cast<VLSGraphicGroup*>(getParent())->getNode() : engine::Node::create();
+    engine::Node* container = contentContainer(sharing);
     engine::Node* root = nullptr;
     if (VLSSymbol* symbol = getSymbol()) {
         symbol->setParent(this);

@@ -71,7 +71,6 @@ public:
     void setResetSharedSymbol(bool on) { m_resetSharedSymbol = on; }
 
 protected:
-    bool sharesParentNode();
     // Step 4 of making the symbol: anchor, transparent layer, stored position and scale.
     void fitSymbol(VLSSymbol* symbol);
     // True (logged) when the symbol of this sprite's name in that manager, or the shared symbol

@@ -97,9 +97,8 @@ VLSResource* VLSTextLabel::replicate(VLSResource* target) {
 engine::Node* VLSTextLabel::createNode() {
     if (m_node)
         return m_node;
-    auto* group = dynamic_cast<VLSGraphicGroup*>(getParent());
-    const bool sharing = group && group->getChildrenShareNode();
-    engine::Node* container = sharing ? group->getNode() : engine::Node::create();
+    const bool sharing = sharesParentNode();
+    engine::Node* container = contentContainer(sharing);
 
     engine::Label* label = engine::Label::create(m_text, m_fontName, m_fontSize, m_size,
                                                  horizontalFor(m_horizontalAlignment),
@@ -128,8 +127,7 @@ engine::Node* VLSTextLabel::createNode() {
 }
 
 bool VLSTextLabel::initNode() {
-    auto* group = dynamic_cast<VLSGraphicGroup*>(getParent());
-    if (group && group->getChildrenShareNode()) {
+    if (sharesParentNode()) {
         setRunningText(m_text);
         return true;
     }

@@ -98,13 +98,10 @@ bool VLSPageController::start(const std::string& projectId, const std::string& d
     else
         getProjectPath(projectId, path);
 
-    VLSResourceManager* manager = VLSResourceManager::getResourceManagerForProjectId(
-        projectId.c_str(), path.empty() ? nullptr : path.c_str());
     // Decision: a project that does not load leaves a running project in place (the loader has
     // logged the file and the reason).
-    if (!manager)
+    if (!switchToProject(projectId, path))
         return false;
-    setResourceManager(manager);
 
     m_touchDelegate->registerTouches();
     m_touchesRegistered = true;
@@ -129,12 +126,18 @@ bool VLSPageController::gotoProject(const std::string& projectId, float duration
         return false;
     std::string path;
     getProjectPath(projectId, path);
+    if (!switchToProject(projectId, path))
+        return false;
+    gotoPage(m_resourceManager->getStartSymbolName(), duration, delay, transition);
+    return true;
+}
+
+bool VLSPageController::switchToProject(const std::string& projectId, const std::string& path) {
     VLSResourceManager* manager = VLSResourceManager::getResourceManagerForProjectId(
         projectId.c_str(), path.empty() ? nullptr : path.c_str());
     if (!manager)
         return false;
     setResourceManager(manager);
-    gotoPage(m_resourceManager->getStartSymbolName(), duration, delay, transition);
     return true;
 }
 
@@ -231,19 +234,7 @@ void VLSPageController::commitTransition() {
     const engine::Ref<VLSSymbol> symbol = engine::adoptRef(
         m_resourceManager ? m_resourceManager->newSymbol(m_targetPageName.c_str(), true) : nullptr);
     if (!symbol) {
-        engine::log("the page \"%s\" cannot be shown: the page change is abandoned",
-                    m_targetPageName.c_str());
-        m_changing = false;
-        m_touchesDisabled = false;
-        hideProgressIfShown();
-        // Decision: a snapshot that stood in for the old page gives the stage back to it, so the
-        // old page stays whether or not a snapshot was taken.
-        if (m_sceneBehindSnapshot) {
-            engine::Ref<VLSCCPageScene> old = std::move(m_sceneBehindSnapshot);
-            tellPageObserversWillEnterPage(old->getSymbol());
-            engine::Director::shared().replaceScene(old);
-            m_currentScene = std::move(old);
-        }
+        abandonPageChange();
         return;
     }
     if (!symbol->isRoot()) {
@@ -291,6 +282,22 @@ void VLSPageController::commitTransition() {
     m_currentScene = std::move(m_incomingScene);
     m_sceneBehindSnapshot = nullptr;
     hideProgressIfShown();
+}
+
+void VLSPageController::abandonPageChange() {
+    engine::log("the page \"%s\" cannot be shown: the page change is abandoned",
+                m_targetPageName.c_str());
+    m_changing = false;
+    m_touchesDisabled = false;
+    hideProgressIfShown();
+    // Decision: a snapshot that stood in for the old page gives the stage back to it, so the old
+    // page stays whether or not a snapshot was taken.
+    if (m_sceneBehindSnapshot) {
+        engine::Ref<VLSCCPageScene> old = std::move(m_sceneBehindSnapshot);
+        tellPageObserversWillEnterPage(old->getSymbol());
+        engine::Director::shared().replaceScene(old);
+        m_currentScene = std::move(old);
+    }
 }
 
 void VLSPageController::restoreRunningPageTouch() {

@@ -186,6 +186,11 @@ private:
     // Whether the project's current music action plays the recording holder.
     bool currentMusicPlaysRecording() const;
     void setResourceManager(VLSResourceManager* manager);
+    // Loads the project from path (none when empty) and makes its manager the running one;
+    // false, changing nothing, when the project does not load.
+    bool switchToProject(const std::string& projectId, const std::string& path);
+    // A page change whose target cannot be shown ends with the old page still on stage.
+    void abandonPageChange();
     void hideProgressIfShown();
 
     engine::Ref<VLSCCPageScene> m_currentScene;
