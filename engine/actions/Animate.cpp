@@ -13,19 +13,14 @@ Animate* Animate::create(Animation* animation) {
     return makeAutoreleased<Animate>([&](Animate& a) { return a.initWithAnimation(animation); });
 }
 
-Animate::~Animate() {
-    if (m_originalFrame)
-        m_originalFrame->release();
-    if (m_animation)
-        m_animation->release();
-}
+Animate::~Animate() = default;
 
 bool Animate::initWithAnimation(Animation* animation) {
     if (!animation)
         return false;
     if (!ActionInterval::initWithDuration(animation->getDuration()))
         return false;
-    assignRetained(m_animation, animation);
+    m_animation.reset(animation);
     return true;
 }
 
@@ -36,7 +31,7 @@ void Animate::startWithTarget(Node* target) {
     Object* original = nullptr;
     if (m_display && m_animation && m_animation->getRestoreOriginalFrame())
         original = m_display->getDisplayedFrame();
-    assignRetained(m_originalFrame, original);
+    m_originalFrame.reset(original);
 }
 
 void Animate::update(float t) {
@@ -64,7 +59,7 @@ void Animate::stop() {
     if (m_display && m_originalFrame && m_animation && m_animation->getRestoreOriginalFrame())
         m_display->setDisplayedFrame(m_originalFrame);
     m_display = nullptr;
-    assignRetained(m_originalFrame, static_cast<Object*>(nullptr));
+    m_originalFrame = nullptr;
     ActionInterval::stop();
 }
 

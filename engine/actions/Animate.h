@@ -8,6 +8,7 @@
 // (frames × delay per unit × loops) and may be replaced with setDuration. No reverse.
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Ref.h"
 
 namespace vorlen::engine {
 
@@ -22,7 +23,7 @@ public:
     ~Animate() override;
     virtual bool initWithAnimation(Animation* animation);
 
-    Animation* getAnimation() const { return m_animation; }
+    Animation* getAnimation() const { return m_animation.get(); }
     // Index of the frame last shown in this run; -1 before the first.
     int getCurrentFrameIndex() const { return m_currentFrame; }
 
@@ -31,9 +32,9 @@ public:
     void stop() override;
 
 protected:
-    Animation* m_animation = nullptr;
+    Ref<Animation> m_animation;
     FrameDisplay* m_display = nullptr;
-    Object* m_originalFrame = nullptr; // retained during a run
+    Ref<Object> m_originalFrame;
     int m_currentFrame = -1;
 };
 

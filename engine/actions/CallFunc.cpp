@@ -42,9 +42,8 @@ void CallFunc::execute() {
     if (!m_function)
         return;
     // The function may release the last other reference to this action.
-    retain();
+    const Ref<CallFunc> keep(this);
     m_function(m_target);
-    release();
 }
 
 } // namespace vorlen::engine

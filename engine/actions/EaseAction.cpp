@@ -14,10 +14,7 @@ EaseAction* makeEase(ActionInterval* inner, float parameter) {
 
 } // namespace
 
-EaseAction::~EaseAction() {
-    if (m_inner)
-        m_inner->release();
-}
+EaseAction::~EaseAction() = default;
 
 EaseAction* EaseAction::create(EaseCurve curve, ActionInterval* inner, float parameter) {
     switch (curve) {
@@ -62,7 +59,7 @@ bool EaseAction::initWithAction(ActionInterval* inner, EaseCurve curve, float pa
         return false;
     if (!ActionInterval::initWithDuration(inner->getDuration()))
         return false;
-    assignRetained(m_inner, inner);
+    m_inner.reset(inner);
     m_curve = curve;
     m_parameter = parameter;
     return true;

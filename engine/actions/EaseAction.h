@@ -16,6 +16,8 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Ease.h"
+#include "engine/base/Autoreleased.h"
+#include "engine/base/Ref.h"
 
 #include <new>
 
@@ -32,7 +34,7 @@ public:
 
     virtual bool initWithAction(ActionInterval* inner, EaseCurve curve, float parameter);
 
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
     EaseCurve getCurve() const { return m_curve; }
     // The rate or the period.
     float getParameter() const { return m_parameter; }
@@ -44,7 +46,7 @@ public:
 
 protected:
     using ActionInterval::initWithDuration;
-    ActionInterval* m_inner = nullptr;
+    Ref<ActionInterval> m_inner;
     EaseCurve m_curve = EaseCurve::None;
     float m_parameter = 0.0f;
 };
@@ -80,15 +82,8 @@ public:
 
 private:
     static EaseOf* createWith(ActionInterval* inner, float parameter) {
-        auto* ease = new (std::nothrow) EaseOf();
-        if (!ease)
-            return nullptr;
-        if (!ease->initWithAction(inner, parameter)) {
-            ease->release();
-            return nullptr;
-        }
-        ease->autorelease();
-        return ease;
+        return makeAutoreleased<EaseOf>(
+            [&](EaseOf& ease) { return ease.initWithAction(inner, parameter); });
     }
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 
 // The common part of the actions made of two parts (a sequence, a spawn): the two retained parts,
-// the factories, and the release of both parts when the action goes. Derived is the concrete
+// the factories; the parts are released when the action goes. Derived is the concrete
 // action; it provides initWithTwoActions(a, b), which takes both parts through setActions.
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Autoreleased.h"
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 #include <cstddef>
 #include <new>
@@ -38,8 +39,7 @@ public:
             auto* padding = new (std::nothrow) FiniteTimeAction();
             if (!padding)
                 return nullptr;
-            padding->autorelease();
-            return createWithTwoActions(actions[0], padding);
+            return createWithTwoActions(actions[0], autoreleased(padding));
         }
         Derived* joined = createWithTwoActions(actions[0], actions[1]);
         for (std::size_t i = 2; joined && i < actions.size(); ++i)
@@ -47,24 +47,17 @@ public:
         return joined;
     }
 
-    ~PairAction() override {
-        for (FiniteTimeAction* action : m_actions) {
-            if (action)
-                action->release();
-        }
-    }
-
-    FiniteTimeAction* getActionOne() const { return m_actions[0]; }
-    FiniteTimeAction* getActionTwo() const { return m_actions[1]; }
+    FiniteTimeAction* getActionOne() const { return m_actions[0].get(); }
+    FiniteTimeAction* getActionTwo() const { return m_actions[1].get(); }
 
 protected:
     // Retains a and b as the two parts, releasing any parts held before.
     void setActions(FiniteTimeAction* a, FiniteTimeAction* b) {
-        assignRetained(m_actions[0], a);
-        assignRetained(m_actions[1], b);
+        m_actions[0].reset(a);
+        m_actions[1].reset(b);
     }
 
-    FiniteTimeAction* m_actions[2] = {nullptr, nullptr};
+    Ref<FiniteTimeAction> m_actions[2];
 };
 
 } // namespace vorlen::engine

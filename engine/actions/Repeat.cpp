@@ -14,10 +14,7 @@ Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) {
         [&](Repeat& repeat) { return repeat.initWithAction(inner, times); });
 }
 
-Repeat::~Repeat() {
-    if (m_inner)
-        m_inner->release();
-}
+Repeat::~Repeat() = default;
 
 bool Repeat::initWithAction(FiniteTimeAction* inner, unsigned times) {
     if (!inner)
@@ -25,7 +22,7 @@ bool Repeat::initWithAction(FiniteTimeAction* inner, unsigned times) {
     const double total = static_cast<double>(inner->getDuration()) * times;
     if (!ActionInterval::initWithDuration(static_cast<float>(total)))
         return false;
-    assignRetained(m_inner, inner);
+    m_inner.reset(inner);
     m_times = times;
     return true;
 }
@@ -68,7 +65,8 @@ void Repeat::advanceTo(double seconds) {
     if (m_completed >= m_times)
         return;
     const unsigned run = m_generation;
-    retain();
+    // A call inside may release this action's last other reference.
+    const Ref<Repeat> keep(this);
     const double d = m_inner->getDuration();
     // Runs that end at or before `seconds`.
     unsigned target = m_times;
@@ -107,7 +105,6 @@ void Repeat::advanceTo(double seconds) {
         if (run == m_generation)
             m_inner->update(static_cast<float>((seconds - m_completed * d) / d));
     }
-    release();
 }
 
 } // namespace vorlen::engine

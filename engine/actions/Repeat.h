@@ -8,6 +8,7 @@
 // step.
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Ref.h"
 
 namespace vorlen::engine {
 
@@ -18,7 +19,7 @@ public:
     ~Repeat() override;
     virtual bool initWithAction(FiniteTimeAction* inner, unsigned times);
 
-    FiniteTimeAction* getInnerAction() const { return m_inner; }
+    FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
     unsigned getTimes() const { return m_times; }
     // Runs completed in the current run of the repeat.
     unsigned getCompletedRuns() const { return m_completed; }
@@ -32,7 +33,7 @@ public:
 private:
     void advanceTo(double seconds);
 
-    FiniteTimeAction* m_inner = nullptr;
+    Ref<FiniteTimeAction> m_inner;
     unsigned m_times = 0;
     unsigned m_completed = 0;
     bool m_innerRunning = false;

@@ -14,15 +14,12 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
         [&](RepeatForever& repeat) { return repeat.initWithAction(inner); });
 }
 
-RepeatForever::~RepeatForever() {
-    if (m_inner)
-        m_inner->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 bool RepeatForever::initWithAction(FiniteTimeAction* inner) {
     if (!inner || !ActionInterval::initWithDuration(inner->getDuration()))
         return false;
-    assignRetained(m_inner, inner);
+    m_inner.reset(inner);
     return true;
 }
 
@@ -63,7 +60,8 @@ void RepeatForever::step(float dt) {
     if (!m_innerRunning)
         return;
     const unsigned run = m_generation;
-    retain();
+    // A call inside may release this action's last other reference.
+    const Ref<RepeatForever> keep(this);
     if (dt > 0.0f) {
         m_elapsed += dt;
         m_runElapsed += dt;
@@ -86,7 +84,6 @@ void RepeatForever::step(float dt) {
         if (run == m_generation)
             m_inner->update(static_cast<float>(m_runElapsed / d));
     }
-    release();
 }
 
 void RepeatForever::update(float t) {

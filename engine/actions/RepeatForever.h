@@ -6,6 +6,7 @@
 // zero-length inner action runs once per step. update(t) shows progress t of the current run.
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Ref.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ public:
     ~RepeatForever() override;
     virtual bool initWithAction(FiniteTimeAction* inner);
 
-    FiniteTimeAction* getInnerAction() const { return m_inner; }
+    FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
     // Runs completed since the start (boundaries passed).
     std::uint64_t getCompletedRuns() const { return m_completed; }
 
@@ -31,7 +32,7 @@ public:
 private:
     void restartInner();
 
-    FiniteTimeAction* m_inner = nullptr;
+    Ref<FiniteTimeAction> m_inner;
     double m_runElapsed = 0.0;
     std::uint64_t m_completed = 0;
     bool m_innerRunning = false;

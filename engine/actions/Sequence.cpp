@@ -34,7 +34,7 @@ void Sequence::stop() {
 void Sequence::update(float t) {
     const unsigned run = m_generation;
     // Keep the parts alive: a call inside may release this sequence's last other reference.
-    retain();
+    const Ref<Sequence> keep(this);
     const double split = m_split;
     const bool inSecond = split <= 0.0 ? true : (split >= 1.0 ? t >= 1.0f : t >= split);
     if (m_part < 1 && !inSecond) {
@@ -45,7 +45,6 @@ void Sequence::update(float t) {
         }
         if (run == m_generation)
             m_actions[0]->update(static_cast<float>(t / split));
-        release();
         return;
     }
     if (m_part < 1) {
@@ -62,20 +61,17 @@ void Sequence::update(float t) {
             m_actions[0]->stop();
         }
         if (run != m_generation) {
-            release();
             return;
         }
         m_part = 1;
         m_partRunning = true;
         m_actions[1]->startWithTarget(m_target);
         if (run != m_generation) {
-            release();
             return;
         }
     }
     const double local = split >= 1.0 ? 1.0 : (t - split) / (1.0 - split);
     m_actions[1]->update(static_cast<float>(local));
-    release();
 }
 
 Sequence* Sequence::reverse() const {

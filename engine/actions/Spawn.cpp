@@ -40,7 +40,8 @@ void Spawn::stop() {
 
 void Spawn::update(float t) {
     const unsigned run = m_generation;
-    retain();
+    // A call inside may release this action's last other reference.
+    const Ref<Spawn> keep(this);
     const double total = m_duration;
     for (int i = 0; i < 2 && run == m_generation; ++i) {
         if (!m_running[i])
@@ -62,7 +63,6 @@ void Spawn::update(float t) {
             part->stop();
         }
     }
-    release();
 }
 
 Spawn* Spawn::reverse() const {

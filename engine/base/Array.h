@@ -3,6 +3,7 @@
 // An ordered array of engine objects. The array holds one reference to each element.
 
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 #include <cstddef>
 #include <vector>
@@ -38,12 +39,12 @@ public:
     void removeAllObjects();
     bool containsObject(const Object* object) const;
 
-    // Iteration in order, over the elements as Object*.
-    std::vector<Object*>::const_iterator begin() const { return m_objects.begin(); }
-    std::vector<Object*>::const_iterator end() const { return m_objects.end(); }
+    // Iteration in order, over the elements (held references that convert to Object*).
+    std::vector<Ref<Object>>::const_iterator begin() const { return m_objects.begin(); }
+    std::vector<Ref<Object>>::const_iterator end() const { return m_objects.end(); }
 
 private:
-    std::vector<Object*> m_objects;
+    std::vector<Ref<Object>> m_objects;
 };
 
 } // namespace vorlen::engine

@@ -1,23 +1,30 @@
 #pragma once
 
-// Factory helper of the engine's create functions: makes a T, runs its initialiser and returns
-// the object autoreleased, or releases it and returns null when the initialiser fails.
+// Factory helpers of the engine's create functions: they hand a new object's reference (+1) to
+// the release pool and return the object.
+
+#include "engine/base/Ref.h"
 
 #include <new>
 
 namespace vorlen::engine {
 
+// The object, autoreleased; null stays null.
+template <typename T>
+T* autoreleased(T* object) {
+    if (object)
+        object->autorelease(); // the caller's +1 goes to the pool
+    return object;
+}
+
+// Makes a T and runs its initialiser: the object autoreleased, or null (the object released)
+// when the initialiser fails.
 template <typename T, typename Init>
 T* makeAutoreleased(Init&& init) {
-    T* object = new (std::nothrow) T();
-    if (!object)
+    Ref<T> object = adoptRef(new (std::nothrow) T());
+    if (!object || !init(*object))
         return nullptr;
-    if (!init(*object)) {
-        object->release();
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+    return autoreleased(object.detach());
 }
 
 } // namespace vorlen::engine

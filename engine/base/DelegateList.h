@@ -13,6 +13,7 @@
 // walk may still reach it), and released when it is swept.
 
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -31,19 +32,14 @@ public:
         // Detach first: a delegate's destructor may try to remove itself.
         std::vector<Entry> entries;
         entries.swap(m_entries);
-        for (Entry& entry : entries)
-            if (entry.object)
-                entry.object->release();
     }
 
     // Answers false when the delegate is null or already registered.
     bool add(Delegate* delegate, int priority) {
         if (!delegate || contains(delegate))
             return false;
-        Object* object = dynamic_cast<Object*>(delegate);
-        if (object)
-            object->retain();
-        m_entries.push_back(Entry{delegate, object, priority, m_nextOrder++, false, m_walking > 0});
+        m_entries.push_back(Entry{delegate, Ref<Object>(dynamic_cast<Object*>(delegate)), priority,
+                                  m_nextOrder++, false, m_walking > 0});
         if (m_walking == 0)
             sortEntries();
         return true;
@@ -115,7 +111,8 @@ public:
 private:
     struct Entry {
         Delegate* delegate;
-        Object* object;
+        // The delegate as an engine object, held while registered; null for other delegates.
+        Ref<Object> object;
         int priority;
         std::uint64_t order;
         bool removed;
@@ -129,19 +126,17 @@ private:
     }
 
     void sweep() {
-        std::vector<Object*> released;
-        auto kept = std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
+        // Released last, when `released` goes: a destructor may call back into this list.
+        std::vector<Ref<Object>> released;
+        for (Entry& entry : m_entries)
             if (entry.removed && entry.object)
-                released.push_back(entry.object);
-            return entry.removed;
-        });
+                released.push_back(std::move(entry.object));
+        auto kept = std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [](const Entry& entry) { return entry.removed; });
         m_entries.erase(kept, m_entries.end());
         for (Entry& entry : m_entries)
             entry.pending = false;
         sortEntries();
-        // Released last: a destructor may call back into this list.
-        for (Object* object : released)
-            object->release();
     }
 
     std::vector<Entry> m_entries;

@@ -1,5 +1,7 @@
 #include "engine/base/Dictionary.h"
 
+#include "engine/base/Autoreleased.h"
+
 namespace vorlen::engine {
 
 Dictionary::~Dictionary() {
@@ -8,13 +10,12 @@ Dictionary::~Dictionary() {
 
 Dictionary* Dictionary::create() {
     auto* result = new Dictionary();
-    result->autorelease();
-    return result;
+    return autoreleased(result);
 }
 
 Object* Dictionary::objectForKey(std::string_view key) const {
     const auto found = m_index.find(std::string(key));
-    return found == m_index.end() ? nullptr : m_entries[found->second].value;
+    return found == m_index.end() ? nullptr : m_entries[found->second].value.get();
 }
 
 void Dictionary::setObject(Object* value, std::string key) {
@@ -24,12 +25,11 @@ void Dictionary::setObject(Object* value, std::string key) {
     }
     const auto found = m_index.find(key);
     if (found != m_index.end()) {
-        assignRetained(m_entries[found->second].value, value);
+        m_entries[found->second].value.reset(value);
         return;
     }
-    value->retain();
     m_index.emplace(key, m_entries.size());
-    m_entries.push_back(Entry{std::move(key), value});
+    m_entries.push_back(Entry{std::move(key), Ref<Object>(value)});
 }
 
 void Dictionary::removeObjectForKey(std::string_view key) {
@@ -37,13 +37,13 @@ void Dictionary::removeObjectForKey(std::string_view key) {
     if (found == m_index.end())
         return;
     const std::size_t position = found->second;
-    Object* value = m_entries[position].value;
+    // Released last: releasing may run code that looks at this dictionary.
+    Ref<Object> value = std::move(m_entries[position].value);
     m_index.erase(found);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
     for (auto& slot : m_index)
         if (slot.second > position)
             --slot.second;
-    value->release();
 }
 
 void Dictionary::removeAllObjects() {
@@ -51,8 +51,6 @@ void Dictionary::removeAllObjects() {
     std::vector<Entry> entries;
     entries.swap(m_entries);
     m_index.clear();
-    for (Entry& entry : entries)
-        entry.value->release();
 }
 
 std::vector<std::string> Dictionary::allKeys() const {

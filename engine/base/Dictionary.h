@@ -5,6 +5,7 @@
 // the file for a dictionary read from a property list), so iteration is deterministic.
 
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 #include <cstddef>
 #include <string>
@@ -18,7 +19,7 @@ class Dictionary : public Object {
 public:
     struct Entry {
         std::string key;
-        Object* value;
+        Ref<Object> value;
     };
 
     Dictionary() = default;

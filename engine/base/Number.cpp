@@ -1,5 +1,7 @@
 #include "engine/base/Number.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -25,27 +27,23 @@ std::int64_t truncateClamped(double value) {
 
 Number* Number::createInteger(std::int64_t value) {
     auto* result = new Number(value);
-    result->autorelease();
-    return result;
+    return autoreleased(result);
 }
 
 Number* Number::createReal(double value) {
     auto* result = new Number(value);
-    result->autorelease();
-    return result;
+    return autoreleased(result);
 }
 
 Number* Number::createBoolean(bool value) {
     auto* result = new Number(value);
-    result->autorelease();
-    return result;
+    return autoreleased(result);
 }
 
 Number* Number::createDate(double secondsSince1970) {
     auto* result = new Number(secondsSince1970);
     result->m_kind = Kind::Date;
-    result->autorelease();
-    return result;
+    return autoreleased(result);
 }
 
 double Number::getDouble() const {

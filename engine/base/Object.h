@@ -35,15 +35,4 @@ private:
     bool m_watched = false;
 };
 
-// Retains a new value and releases the old one, in that order, so that assigning the held value
-// to itself is safe.
-template <typename T>
-void assignRetained(T*& slot, T* value) {
-    if (value)
-        value->retain();
-    if (slot)
-        slot->release();
-    slot = value;
-}
-
 } // namespace vorlen::engine

@@ -59,7 +59,7 @@ void ReleasePool::drain() {
     while (!m_objects.empty()) {
         batch.swap(m_objects);
         for (Object* object : batch)
-            object->release();
+            object->release(); // the pool's own references, handed over by autorelease()
         batch.clear();
     }
 }

@@ -7,6 +7,8 @@
 
 namespace vorlen::engine {
 
+ActionManager::ActionManager() = default;
+
 ActionManager::~ActionManager() {
     for (auto& entry : m_entries) {
         if (!entry->dead && entry->target && entry->target->m_actionManager == this)
@@ -16,7 +18,7 @@ ActionManager::~ActionManager() {
                 slot.action->m_runner = nullptr;
                 slot.action->m_runnerNode = nullptr;
             }
-            slot.action->release();
+            slot.action = nullptr;
         }
     }
 }
@@ -61,8 +63,8 @@ void ActionManager::addAction(Action* action, Node* target) {
         return;
     // Keep both alive while the old run is stopped and the new one started: stop() or
     // startWithTarget() may run code that releases them.
-    action->retain();
-    target->retain();
+    Ref<Action> held(action);
+    const Ref<Node> keepTarget(target);
     if (action->m_runner)
         action->m_runner->removeAction(action);
 
@@ -70,14 +72,13 @@ void ActionManager::addAction(Action* action, Node* target) {
     if (!entry)
         entry = makeEntry(target);
     Slot slot;
-    slot.action = action; // takes the reference retained above
+    slot.action = std::move(held);
     slot.frame = m_frame;
-    entry->slots.push_back(slot);
+    entry->slots.push_back(std::move(slot));
     ++entry->live;
     action->m_runner = this;
     action->m_runnerNode = target;
     action->startWithTarget(target);
-    target->release();
 }
 
 void ActionManager::detachSlot(Entry& entry, Slot& slot) {
@@ -188,8 +189,7 @@ void ActionManager::step(float dt) {
         Entry* entry = m_entries[e].get();
         if (entry->dead || entry->live == 0)
             continue;
-        Node* target = entry->target;
-        target->retain();
+        const Ref<Node> keepTarget(entry->target);
         for (std::size_t i = 0; i < entry->slots.size() && !entry->dead; ++i) {
             Slot& slot = entry->slots[i];
             if (slot.removed || slot.frame == m_frame)
@@ -210,7 +210,6 @@ void ActionManager::step(float dt) {
                 }
             }
         }
-        target->release();
     }
     --m_stepDepth;
     if (m_stepDepth == 0)
@@ -224,7 +223,7 @@ void ActionManager::sweep() {
     // Releasing may run destructors that come back here (a node dying drops its actions): take
     // the released objects out first, release them after the containers are consistent. Nothing
     // sweeps while they are released (the step depth is raised), so the scratch list stays put.
-    std::vector<Action*>& released = m_released;
+    std::vector<Ref<Action>>& released = m_released;
     std::size_t kept = 0;
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
         Entry* entry = m_entries[e].get();
@@ -232,9 +231,9 @@ void ActionManager::sweep() {
         std::size_t k = 0;
         for (std::size_t i = 0; i < slots.size(); ++i) {
             if (slots[i].removed)
-                released.push_back(slots[i].action);
-            else
-                slots[k++] = slots[i];
+                released.push_back(std::move(slots[i].action));
+            else if (k++ != i)
+                slots[k - 1] = std::move(slots[i]);
         }
         slots.resize(k);
         if (entry->dead || slots.empty()) {
@@ -257,7 +256,7 @@ void ActionManager::sweep() {
     m_entries.resize(kept);
     ++m_stepDepth;
     for (std::size_t i = 0; i < released.size(); ++i)
-        released[i]->release();
+        released[i] = nullptr; // in the order they were swept
     released.clear();
     --m_stepDepth;
     if (m_stepDepth == 0 && m_dirty)

@@ -27,6 +27,8 @@
 //    has reached its high-water mark. Spare storage is kept until the runner is destroyed: it is
 //    never more than the most entries that were live at once.
 
+#include "engine/base/Ref.h"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -39,7 +41,7 @@ class Node;
 
 class ActionManager {
 public:
-    ActionManager() = default;
+    ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
     // Drops every action without stopping it.
@@ -70,8 +72,8 @@ public:
 
 private:
     struct Slot {
-        Action* action = nullptr; // retained
-        std::uint64_t frame = 0;  // frame in which it was run
+        Ref<Action> action;
+        std::uint64_t frame = 0; // frame in which it was run
         bool firstStep = true;
         bool removed = false;
     };
@@ -96,7 +98,7 @@ private:
     Index m_index;
     std::vector<std::unique_ptr<Entry>> m_spareEntries; // no target, no slots, capacity kept
     std::vector<Index::node_type> m_spareIndexNodes;
-    std::vector<Action*> m_released; // the sweep's scratch: actions to release
+    std::vector<Ref<Action>> m_released; // the sweep's scratch: actions to release
     std::uint64_t m_frame = 0;
     int m_stepDepth = 0;
     bool m_dirty = false;

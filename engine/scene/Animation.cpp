@@ -18,20 +18,13 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     return animation;
 }
 
-Animation::~Animation() {
-    for (Object* frame : m_frames)
-        frame->release();
-}
+Animation::~Animation() = default;
 
 bool Animation::initWithFrames(const std::vector<Object*>& frames, float delayPerUnit) {
-    for (Object* frame : m_frames)
-        frame->release();
     m_frames.clear();
     for (Object* frame : frames) {
-        if (!frame)
-            continue;
-        frame->retain();
-        m_frames.push_back(frame);
+        if (frame)
+            m_frames.emplace_back(frame);
     }
     setDelayPerUnit(delayPerUnit);
     return true;

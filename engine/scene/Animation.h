@@ -5,6 +5,7 @@
 // showed before when the animation ends.
 
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
     ~Animation() override;
     virtual bool initWithFrames(const std::vector<Object*>& frames, float delayPerUnit);
 
-    const std::vector<Object*>& getFrames() const { return m_frames; }
+    const std::vector<Ref<Object>>& getFrames() const { return m_frames; }
     // Negative delays are stored as 0.
     void setDelayPerUnit(float delay) { m_delayPerUnit = delay > 0.0f ? delay : 0.0f; }
     float getDelayPerUnit() const { return m_delayPerUnit; }
@@ -35,7 +36,7 @@ public:
     bool getRestoreOriginalFrame() const { return m_restoreOriginalFrame; }
 
 private:
-    std::vector<Object*> m_frames;
+    std::vector<Ref<Object>> m_frames;
     float m_delayPerUnit = 0.0f;
     unsigned m_loops = 1;
     bool m_restoreOriginalFrame = false;

@@ -43,17 +43,13 @@ Director::Director()
       m_scheduler(std::make_unique<Scheduler>()),
       m_touchDispatcher(std::make_unique<TouchDispatcher>()),
       m_accelerometer(std::make_unique<Accelerometer>()) {
-    GLView* view = GLView::create(kDefaultFrameSize);
-    view->retain();
-    m_view = view;
     // The view was autoreleased into the current pool; that pool's drain drops its reference.
+    m_view = retainRef(GLView::create(kDefaultFrameSize));
 }
 
 Director::~Director() {
     if (!m_ended)
         doEnd();
-    if (m_view)
-        m_view->release();
     m_view = nullptr;
 }
 
@@ -62,7 +58,7 @@ Director::~Director() {
 void Director::setOpenGLView(GLView* view) {
     if (view == m_view)
         return;
-    assignRetained(m_view, view);
+    m_view.reset(view);
 }
 
 void Director::setContentScaleFactor(float factor) {
@@ -95,11 +91,10 @@ void Director::replaceScene(Scene* scene) {
         return;
     if (scene == m_runningScene) {
         // Going back to the running scene cancels the pending change.
-        m_nextScene->release();
         m_nextScene = nullptr;
         return;
     }
-    assignRetained(m_nextScene, scene);
+    m_nextScene.reset(scene);
 }
 
 void Director::transitionDidFinish(SceneTransition* transition) {
@@ -117,16 +112,15 @@ void Director::completeTransition(SceneTransition* transition) {
     if (out)
         out->onExit();
     transition->setOutScene(nullptr);
-    in->retain();
-    m_runningScene = in;
+    // The director's reference to the transition is kept until the end.
+    const Ref<Scene> keep = std::exchange(m_runningScene, retainRef(in));
     in->onEnterTransitionDidFinish();
     scene->onExit();
-    scene->release();
 }
 
 void Director::applySceneChange() {
     for (int round = 0; round < kSceneChangesPerFrame; ++round) {
-        auto* runningTransition = dynamic_cast<SceneTransition*>(m_runningScene);
+        auto* runningTransition = dynamic_cast<SceneTransition*>(m_runningScene.get());
         const bool finishing = runningTransition && runningTransition->isFinishRequested();
         if (!m_nextScene && !finishing)
             return;
@@ -134,51 +128,40 @@ void Director::applySceneChange() {
         // first, so every scene gets its notices.
         if (runningTransition && !runningTransition->isCompleted()) {
             completeTransition(runningTransition);
-            if (m_nextScene == m_runningScene) {
-                m_nextScene->release();
+            if (m_nextScene.get() == m_runningScene.get())
                 m_nextScene = nullptr;
-            }
             continue;
         }
-        Scene* next = m_nextScene;
-        m_nextScene = nullptr;
+        Ref<Scene> next = std::move(m_nextScene);
         Scene* old = m_runningScene;
 
-        auto* transition = dynamic_cast<SceneTransition*>(next);
+        auto* transition = dynamic_cast<SceneTransition*>(next.get());
         if (transition && transition->getDuration() <= 0.0f) {
             // No time to show anything: a plain replace of the incoming scene.
-            Scene* in = transition->getInScene();
-            in->retain();
-            next->release();
-            next = in;
+            next.reset(transition->getInScene());
             transition = nullptr;
-            if (next == old) {
-                next->release();
+            if (next == old)
                 continue;
-            }
         }
         if (transition) {
             if (transition->getInScene() == old) {
                 log("Director: a transition to the running scene is ignored");
-                next->release();
                 continue;
             }
             // The outgoing scene stays on stage until the transition completes.
             transition->setOutScene(old);
-            if (old)
-                old->release();
-            m_runningScene = next; // the transition, taking the reference held as next scene
-            next->onEnter();
+            m_runningScene = std::move(next);
+            m_runningScene->onEnter();
             continue;
         }
         if (old)
             old->onExit();
-        m_runningScene = next; // takes the reference held as next scene
-        next->onEnter();
-        if (m_runningScene == next)
-            next->onEnterTransitionDidFinish();
-        if (old)
-            old->release();
+        // The old scene is released last, after the new one's notices.
+        Ref<Scene> previous = std::exchange(m_runningScene, std::move(next));
+        Scene* current = m_runningScene;
+        current->onEnter();
+        if (m_runningScene == current)
+            current->onEnterTransitionDidFinish();
     }
 }
 
@@ -282,13 +265,8 @@ void Director::doEnd() {
         running->onExit();
         running->cleanup();
         m_runningScene = nullptr;
-        running->release();
     }
-    if (m_nextScene) {
-        Scene* next = m_nextScene;
-        m_nextScene = nullptr;
-        next->release();
-    }
+    m_nextScene = nullptr;
     // Exit notices may have run new actions or timers, or registered delegates.
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();

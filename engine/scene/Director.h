@@ -26,6 +26,7 @@
 // sprite-frame and texture caches.
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/input/Accelerometer.h"
 #include "engine/input/TouchDispatcher.h"
 
@@ -58,7 +59,7 @@ public:
 
     // --- Window -----------------------------------------------------------------------------
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return m_view; }
+    GLView* getOpenGLView() const { return m_view.get(); }
     // Pixels per point; values <= 0 are ignored.
     void setContentScaleFactor(float factor);
     float getContentScaleFactor() const { return m_contentScaleFactor; }
@@ -78,9 +79,9 @@ public:
     // never comes on stage. Replacing with the scene that is running changes nothing.
     void replaceScene(Scene* scene);
     // The scene on stage (a transition while one runs); null before the first scene came on.
-    Scene* getRunningScene() const { return m_runningScene; }
+    Scene* getRunningScene() const { return m_runningScene.get(); }
     // The scene waiting for the next scene change, if any.
-    Scene* getNextScene() const { return m_nextScene; }
+    Scene* getNextScene() const { return m_nextScene.get(); }
     // True when a scene is on stage or waiting to come on.
     bool hasScene() const { return m_runningScene || m_nextScene; }
 
@@ -137,10 +138,10 @@ private:
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     std::unique_ptr<Accelerometer> m_accelerometer;
-    GLView* m_view = nullptr;
+    Ref<GLView> m_view;
     float m_contentScaleFactor = 1.0f;
-    Scene* m_runningScene = nullptr;
-    Scene* m_nextScene = nullptr;
+    Ref<Scene> m_runningScene;
+    Ref<Scene> m_nextScene;
     bool m_animating = true;
     bool m_inFrame = false;
     bool m_endRequested = false;

@@ -1,5 +1,7 @@
 #include "engine/scene/GLView.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <new>
 
 namespace vorlen::engine {
@@ -9,8 +11,7 @@ GLView* GLView::create(const Size& frameSizeInPixels) {
     if (!view)
         return nullptr;
     view->setFrameSize(frameSizeInPixels.width, frameSizeInPixels.height);
-    view->autorelease();
-    return view;
+    return autoreleased(view);
 }
 
 void GLView::setFrameSize(float width, float height) {

@@ -28,18 +28,14 @@ double radians(float degrees) {
 
 // Runs fn on a retained copy of the children, skipping those that left meanwhile.
 template <typename Fn>
-void forEachChildSnapshot(Node* parent, const std::vector<Node*>& children, Fn fn) {
+void forEachChildSnapshot(Node* parent, const std::vector<Ref<Node>>& children, Fn fn) {
     if (children.empty())
         return;
-    std::vector<Node*> copy(children);
-    for (Node* child : copy)
-        child->retain();
+    const std::vector<Ref<Node>> copy(children);
     for (Node* child : copy) {
         if (child->getParent() == parent)
             fn(child);
     }
-    for (Node* child : copy)
-        child->release();
 }
 
 } // namespace
@@ -53,11 +49,12 @@ Node::Node() = default;
 Node::~Node() {
     if (m_actionManager)
         m_actionManager->targetDestroyed(this);
-    for (Node* child : m_children) {
+    std::vector<Ref<Node>> children;
+    children.swap(m_children);
+    for (Ref<Node>& child : children) {
         child->m_parent = nullptr;
-        child->release();
+        child = nullptr;
     }
-    m_children.clear();
 }
 
 bool Node::init() {
@@ -182,11 +179,10 @@ bool Node::addChild(Node* child, int z) {
             return false;
         }
     }
-    child->retain();
     child->m_parent = this;
     child->m_zOrder = z;
     child->m_orderOfArrival = g_nextArrival++;
-    insertChild(child);
+    insertChild(Ref<Node>(child));
     if (m_running) {
         child->onEnter();
         if (m_enterTransitionFinished && child->m_parent == this && child->m_running)
@@ -195,20 +191,21 @@ bool Node::addChild(Node* child, int z) {
     return true;
 }
 
-void Node::insertChild(Node* child) {
+void Node::insertChild(Ref<Node> child) {
     auto pos = std::upper_bound(
-        m_children.begin(), m_children.end(), child, [](const Node* a, const Node* b) {
+        m_children.begin(), m_children.end(), child.get(), [](const Node* a, const Node* b) {
             return drawsBefore(a->m_zOrder, a->m_orderOfArrival, b->m_zOrder, b->m_orderOfArrival);
         });
-    m_children.insert(pos, child);
+    m_children.insert(pos, std::move(child));
 }
 
 void Node::reorderChild(Node* child) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end())
         return;
+    Ref<Node> held = std::move(*it);
     m_children.erase(it);
-    insertChild(child);
+    insertChild(std::move(held));
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -218,7 +215,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    child->retain();
+    const Ref<Node> keep(child);
     if (child->m_running)
         child->onExit();
     // The exit notice may already have moved or removed the child.
@@ -228,12 +225,10 @@ void Node::detachChild(Node* child, bool cleanup) {
         if (child->m_parent == this) {
             auto it = std::find(m_children.begin(), m_children.end(), child);
             if (it != m_children.end())
-                m_children.erase(it);
+                m_children.erase(it); // the parent's reference
             child->m_parent = nullptr;
-            child->release(); // the parent's reference
         }
     }
-    child->release();
 }
 
 void Node::removeAllChildren(bool cleanup) {
@@ -269,11 +264,10 @@ std::size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::cleanup() {
-    retain();
+    const Ref<Node> keep(this);
     stopAllActions();
     Director::shared().getScheduler().unscheduleAllForTarget(this);
     forEachChildSnapshot(this, m_children, [](Node* child) { child->cleanup(); });
-    release();
 }
 
 // --- Transforms ---------------------------------------------------------------------------------
@@ -371,17 +365,13 @@ void Node::visit(Renderer* renderer, const Affine& parentToWorld) {
     // crash when it does.
     std::size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) {
-        Node* child = m_children[i];
-        child->retain();
+        const Ref<Node> child = m_children[i];
         child->visit(renderer, world);
-        child->release();
     }
     draw(renderer, world);
     for (; i < m_children.size(); ++i) {
-        Node* child = m_children[i];
-        child->retain();
+        const Ref<Node> child = m_children[i];
         child->visit(renderer, world);
-        child->release();
     }
 }
 

@@ -26,6 +26,7 @@
 #include "engine/base/Affine.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 #include <cstdint>
 #include <vector>
@@ -114,7 +115,7 @@ public:
     virtual bool addChild(Node* child, int z);
     Node* getParent() const { return m_parent; }
     // Children in drawing order (ascending z-order, equal z-orders in order of arrival).
-    const std::vector<Node*>& getChildren() const { return m_children; }
+    const std::vector<Ref<Node>>& getChildren() const { return m_children; }
     std::size_t getChildrenCount() const { return m_children.size(); }
 
     // Removes a child. A running child exits first; with cleanup its actions and timers (and
@@ -187,12 +188,12 @@ protected:
 
 private:
     friend class ActionManager;
-    void insertChild(Node* child);
+    void insertChild(Ref<Node> child);
     void reorderChild(Node* child);
     void detachChild(Node* child, bool cleanup);
 
     Node* m_parent = nullptr;
-    std::vector<Node*> m_children;
+    std::vector<Ref<Node>> m_children;
     std::uint64_t m_orderOfArrival = 0;
     bool m_running = false;
     bool m_enterTransitionFinished = false;

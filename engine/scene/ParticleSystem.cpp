@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/base/Array.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/base/Data.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Limits.h"
@@ -322,8 +323,7 @@ ParticleSystem* ParticleSystem::create(const Dictionary* dictionary, const std::
 ParticleSystem* ParticleSystem::create(const Definition& definition, const std::string& directory) {
     auto* system = new ParticleSystem();
     system->initWithDefinition(definition, directory);
-    system->autorelease();
-    return system;
+    return autoreleased(system);
 }
 
 ParticleSystem* ParticleSystem::createWithFile(const std::string& path, std::string* error) {
@@ -338,10 +338,7 @@ ParticleSystem::ParticleSystem() {
     m_random.srand48(kDefaultSeed);
 }
 
-ParticleSystem::~ParticleSystem() {
-    if (m_texture)
-        m_texture->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::initWithDefinition(const Definition& definition,
                                         const std::string& directory) {
@@ -381,7 +378,7 @@ void ParticleSystem::loadTexture(const std::string& directory) {
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
-    assignRetained(m_texture, texture);
+    m_texture.reset(texture);
 }
 
 Texture* ParticleSystem::defaultTexture() {

@@ -47,6 +47,7 @@
 //    particle made in code.
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/system/Random48.h"
 
@@ -176,7 +177,7 @@ public:
     // Active seconds since the last start.
     double getElapsed() const { return m_elapsed; }
     // The texture the particles are drawn with; setTexture replaces it (null draws nothing).
-    Texture* getTexture() const { return m_texture; }
+    Texture* getTexture() const { return m_texture.get(); }
     void setTexture(Texture* texture);
     // True when the definition named no picture or its picture could not be loaded.
     bool usesDefaultTexture() const { return m_usesDefaultTexture; }
@@ -202,7 +203,7 @@ private:
     double m_elapsed = 0.0;
     double m_emitCounter = 0.0;
     std::uint64_t m_emittedCount = 0;
-    Texture* m_texture = nullptr;
+    Ref<Texture> m_texture;
     bool m_usesDefaultTexture = true;
 };
 

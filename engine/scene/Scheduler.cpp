@@ -1,5 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
+#include "engine/base/Ref.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -147,9 +149,8 @@ void Scheduler::step(float dt) {
         const Callback callback = timer.callback;
         // The callback may schedule (reallocating m_timers), unschedule or release its target:
         // nothing of `timer` is used after this call.
-        target->retain();
+        const Ref<Object> keep(target);
         callback.invoke(callback.self, callback.member, static_cast<float>(elapsed));
-        target->release();
     }
     --m_stepDepth;
     if (m_stepDepth == 0)

@@ -22,12 +22,7 @@ int toPixels(float points, float scale) {
 }
 } // namespace
 
-Sprite::~Sprite() {
-    if (m_spriteFrame)
-        m_spriteFrame->release();
-    if (m_texture)
-        m_texture->release();
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create() {
     return makeAutoreleased<Sprite>([](Sprite& s) { return s.init(); });
@@ -90,7 +85,7 @@ void Sprite::setTexture(Texture* texture) {
     if (texture == m_texture)
         return;
     const bool wasEmpty = !m_texture && m_rect.size == Size();
-    assignRetained(m_texture, texture);
+    m_texture.reset(texture);
     if (texture && wasEmpty)
         setTextureRect(Rect(Vec2(), texture->getContentSize()));
 }
@@ -116,7 +111,7 @@ void Sprite::setTextureRectInternal(const Rect& rect, bool rotated, const Size& 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame)
         return;
-    assignRetained(m_spriteFrame, frame);
+    m_spriteFrame.reset(frame);
     setTexture(frame->getTexture());
     setTextureRectInternal(frame->getRect(), frame->isRotated(), frame->getOriginalSize(),
                            frame->getOffset());

@@ -16,6 +16,7 @@
 // (nothing cascades from parents); the blend state says how it combines with what is below
 // (premultiplied "over" by default).
 
+#include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/FrameDisplay.h"
 #include "engine/scene/Node.h"
@@ -56,7 +57,7 @@ public:
     // Shows another texture, keeping the rectangle; an empty sprite (no texture, empty
     // rectangle) given a texture shows the whole of it. Null makes the sprite draw nothing.
     void setTexture(Texture* texture);
-    Texture* getTexture() const { return m_texture; }
+    Texture* getTexture() const { return m_texture.get(); }
 
     // Sets the rectangle and makes its size the content size.
     void setTextureRect(const Rect& rect);
@@ -74,7 +75,7 @@ public:
     // frame changes nothing.
     void setSpriteFrame(SpriteFrame* frame);
     // The frame last set (retained); null for a sprite made from a texture.
-    SpriteFrame* getSpriteFrame() const { return m_spriteFrame; }
+    SpriteFrame* getSpriteFrame() const { return m_spriteFrame.get(); }
     // True when the sprite shows that frame: the very frame, or an equal one (same texture,
     // rectangle, rotation, offset, original size) that it shows now.
     bool isFrameDisplayed(const SpriteFrame* frame) const;
@@ -110,8 +111,8 @@ private:
     void setTextureRectInternal(const Rect& rect, bool rotated, const Size& untrimmedSize,
                                 const Vec2& frameOffset);
 
-    Texture* m_texture = nullptr;
-    SpriteFrame* m_spriteFrame = nullptr;
+    Ref<Texture> m_texture;
+    Ref<SpriteFrame> m_spriteFrame;
     Rect m_rect;
     bool m_rectRotated = false;
     Vec2 m_offsetPosition;

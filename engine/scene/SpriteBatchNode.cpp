@@ -8,10 +8,7 @@
 
 namespace vorlen::engine {
 
-SpriteBatchNode::~SpriteBatchNode() {
-    if (m_texture)
-        m_texture->release();
-}
+SpriteBatchNode::~SpriteBatchNode() = default;
 
 SpriteBatchNode* SpriteBatchNode::create(Texture* texture, std::size_t capacity) {
     return makeAutoreleased<SpriteBatchNode>(
@@ -26,14 +23,14 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& imagePath, std::size
 bool SpriteBatchNode::initWithTexture(Texture* texture, std::size_t capacity) {
     if (!texture || !init())
         return false;
-    assignRetained(m_texture, texture);
+    m_texture.reset(texture);
     m_capacity = capacity;
     return true;
 }
 
 void SpriteBatchNode::setTexture(Texture* texture) {
     if (texture)
-        assignRetained(m_texture, texture);
+        m_texture.reset(texture);
 }
 
 bool SpriteBatchNode::addChild(Node* child, int z) {

@@ -9,6 +9,7 @@
 // same pixels. The capacity is the number of children the batch expects; more are accepted and
 // the capacity grows.
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 #include <cstddef>
@@ -29,7 +30,7 @@ public:
     static SpriteBatchNode* create(const std::string& imagePath, std::size_t capacity = 0);
     bool initWithTexture(Texture* texture, std::size_t capacity);
 
-    Texture* getTexture() const { return m_texture; }
+    Texture* getTexture() const { return m_texture.get(); }
     void setTexture(Texture* texture);
     std::size_t getCapacity() const { return m_capacity; }
 
@@ -37,7 +38,7 @@ public:
     bool addChild(Node* child, int z) override;
 
 private:
-    Texture* m_texture = nullptr;
+    Ref<Texture> m_texture;
     std::size_t m_capacity = 0;
 };
 

@@ -12,10 +12,7 @@ float contentScale() {
 }
 } // namespace
 
-SpriteFrame::~SpriteFrame() {
-    if (m_texture)
-        m_texture->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels) {
     return create(texture, rectInPixels, false, {}, rectInPixels.size);
@@ -33,7 +30,7 @@ bool SpriteFrame::init(Texture* texture, const Rect& rectInPixels, bool rotated,
     if (!texture || rectInPixels.size.width < 0.0f || rectInPixels.size.height < 0.0f ||
         originalSizeInPixels.width < 0.0f || originalSizeInPixels.height < 0.0f)
         return false;
-    assignRetained(m_texture, texture);
+    m_texture.reset(texture);
     m_rectInPixels = rectInPixels;
     m_rotated = rotated;
     m_offsetInPixels = offsetInPixels;

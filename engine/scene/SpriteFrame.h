@@ -16,6 +16,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 namespace vorlen::engine {
 
@@ -36,7 +37,7 @@ public:
     bool init(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
               const Size& originalSizeInPixels);
 
-    Texture* getTexture() const { return m_texture; }
+    Texture* getTexture() const { return m_texture.get(); }
     const Rect& getRectInPixels() const { return m_rectInPixels; }
     bool isRotated() const { return m_rotated; }
     const Vec2& getOffsetInPixels() const { return m_offsetInPixels; }
@@ -50,7 +51,7 @@ public:
     bool isEqual(const SpriteFrame& other) const;
 
 private:
-    Texture* m_texture = nullptr;
+    Ref<Texture> m_texture;
     Rect m_rectInPixels;
     bool m_rotated = false;
     Vec2 m_offsetInPixels;

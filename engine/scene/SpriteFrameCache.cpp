@@ -371,7 +371,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const Dictionary& sheet, Te
     const float textureHeight = static_cast<float>(texture->getPixelsHigh());
     std::vector<ParsedFrame> parsed;
     for (const auto& [name, value] : *frames) {
-        const auto* entry = dynamic_cast<const Dictionary*>(value);
+        const auto* entry = dynamic_cast<const Dictionary*>(value.get());
         ParsedFrame frame;
         frame.name = name;
         const char* problem = nullptr;
@@ -402,8 +402,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const Dictionary& sheet, Te
         all.insert(all.end(), p.aliases.begin(), p.aliases.end());
         for (const std::string& name : all) {
             releaseFrame(name);
-            frame->retain();
-            m_frames[name] = Entry{frame, origin};
+            m_frames[name] = Entry{Ref<SpriteFrame>(frame), origin};
             names.push_back(name);
         }
     }
@@ -413,14 +412,14 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const Dictionary& sheet, Te
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame)
         return;
-    frame->retain();
+    Ref<SpriteFrame> held(frame); // before the old entry goes: it may be the same frame
     releaseFrame(name);
-    m_frames[name] = Entry{frame, std::string()};
+    m_frames[name] = Entry{std::move(held), std::string()};
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = m_frames.find(name);
-    return it == m_frames.end() ? nullptr : it->second.frame;
+    return it == m_frames.end() ? nullptr : it->second.frame.get();
 }
 
 std::vector<std::string> SpriteFrameCache::getSpriteFrameNames() const {
@@ -435,9 +434,9 @@ void SpriteFrameCache::releaseFrame(const std::string& name) {
     auto it = m_frames.find(name);
     if (it == m_frames.end())
         return;
-    SpriteFrame* frame = it->second.frame;
+    // Released after the erase, so a destructor that reaches the cache sees it consistent.
+    const Ref<SpriteFrame> frame = std::move(it->second.frame);
     m_frames.erase(it);
-    frame->release();
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
@@ -470,8 +469,6 @@ void SpriteFrameCache::removeSpriteFrames() {
     std::map<std::string, Entry> frames;
     frames.swap(m_frames);
     m_sheets.clear();
-    for (auto& [name, entry] : frames)
-        entry.frame->release();
 }
 
 std::size_t SpriteFrameCache::removeUnusedSpriteFrames() {
@@ -483,8 +480,8 @@ std::size_t SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = m_frames.begin(); it != m_frames.end();) {
         SpriteFrame* frame = it->second.frame;
         if (frame->getReferenceCount() == cacheReferences[frame]) {
+            const Ref<SpriteFrame> held = std::move(it->second.frame);
             it = m_frames.erase(it);
-            frame->release();
             ++removed;
         } else {
             ++it;

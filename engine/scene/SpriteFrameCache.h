@@ -8,6 +8,8 @@
 // one: removing the first sheet leaves it alone. Frames handed out are the cache's: a caller that
 // keeps one retains it.
 
+#include "engine/base/Ref.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
@@ -69,7 +71,7 @@ private:
     void releaseFrame(const std::string& name);
 
     struct Entry {
-        SpriteFrame* frame = nullptr;
+        Ref<SpriteFrame> frame;
         // The sheet that added it; empty for frames added one by one.
         std::string sheet;
     };

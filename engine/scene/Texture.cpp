@@ -6,10 +6,7 @@
 
 namespace vorlen::engine {
 
-Texture::~Texture() {
-    if (m_image)
-        m_image->release();
-}
+Texture::~Texture() = default;
 
 Texture* Texture::createWithImage(Image* image) {
     return makeAutoreleased<Texture>([&](Texture& t) { return t.initWithImage(image); });
@@ -18,7 +15,7 @@ Texture* Texture::createWithImage(Image* image) {
 bool Texture::initWithImage(Image* image) {
     if (!image || image->isEmpty())
         return false;
-    assignRetained(m_image, image);
+    m_image.reset(image);
     return true;
 }
 

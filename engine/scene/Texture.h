@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 
 namespace vorlen::engine {
@@ -28,7 +29,7 @@ public:
     // replaces the picture, which is how a render texture hands on what was drawn into it.
     bool initWithImage(Image* image);
 
-    Image* getImage() const { return m_image; }
+    Image* getImage() const { return m_image.get(); }
     int getPixelsWide() const;
     int getPixelsHigh() const;
     Size getContentSizeInPixels() const;
@@ -38,7 +39,7 @@ public:
     PixelSource getPixelSource() const;
 
 private:
-    Image* m_image = nullptr;
+    Ref<Image> m_image;
 };
 
 } // namespace vorlen::engine

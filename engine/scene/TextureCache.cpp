@@ -66,7 +66,6 @@ Texture* TextureCache::addImage(const std::string& path, std::string* error) {
     Texture* texture = Texture::createWithImage(image);
     if (!texture)
         return fail("no picture in the file");
-    texture->retain();
     m_textures.emplace(fullPath, texture);
     return texture;
 }
@@ -75,16 +74,16 @@ Texture* TextureCache::addImage(Image* image, const std::string& key) {
     if (key.empty())
         return nullptr;
     if (auto it = m_textures.find(key); it != m_textures.end())
-        return it->second;
+        return it->second.get();
     Texture* texture = Texture::createWithImage(image);
     if (!texture)
         return nullptr;
-    texture->retain();
     m_textures.emplace(key, texture);
     return texture;
 }
 
-std::map<std::string, Texture*>::const_iterator TextureCache::find(const std::string& key) const {
+std::map<std::string, Ref<Texture>>::const_iterator
+TextureCache::find(const std::string& key) const {
     auto it = m_textures.find(key);
     if (it != m_textures.end() || key.empty())
         return it;
@@ -94,7 +93,7 @@ std::map<std::string, Texture*>::const_iterator TextureCache::find(const std::st
 
 Texture* TextureCache::getTextureForKey(const std::string& key) const {
     auto it = find(key);
-    return it == m_textures.end() ? nullptr : it->second;
+    return it == m_textures.end() ? nullptr : it->second.get();
 }
 
 std::string TextureCache::getKeyForTexture(const Texture* texture) const {
@@ -109,8 +108,10 @@ bool TextureCache::removeTexture(Texture* texture) {
         return false;
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second == texture) {
+            // Released after the erase, so a destructor that reaches the cache sees it
+            // consistent.
+            const Ref<Texture> held = std::move(it->second);
             m_textures.erase(it);
-            texture->release();
             return true;
         }
     }
@@ -121,28 +122,24 @@ bool TextureCache::removeTextureForKey(const std::string& key) {
     auto it = find(key);
     if (it == m_textures.end())
         return false;
-    Texture* texture = it->second;
+    const Ref<Texture> held = std::move(it->second);
     m_textures.erase(it);
-    texture->release();
     return true;
 }
 
 void TextureCache::removeAllTextures() {
     // Released after the map is emptied, so a destructor that reaches the cache sees it
     // consistent.
-    std::map<std::string, Texture*> textures;
+    std::map<std::string, Ref<Texture>> textures;
     textures.swap(m_textures);
-    for (auto& [key, texture] : textures)
-        texture->release();
 }
 
 std::size_t TextureCache::removeUnusedTextures() {
     std::size_t removed = 0;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second->getReferenceCount() == 1) {
-            Texture* texture = it->second;
+            const Ref<Texture> held = std::move(it->second);
             it = m_textures.erase(it);
-            texture->release();
             ++removed;
         } else {
             ++it;

@@ -6,6 +6,8 @@
 // texture from the cache drops only the cache's reference, so a sprite still showing it keeps it
 // alive.
 
+#include "engine/base/Ref.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
@@ -52,10 +54,10 @@ public:
     std::size_t getTextureCount() const { return m_textures.size(); }
 
 private:
-    std::map<std::string, Texture*>::const_iterator find(const std::string& key) const;
+    std::map<std::string, Ref<Texture>>::const_iterator find(const std::string& key) const;
 
     // Ordered by key, so purges and listings are deterministic.
-    std::map<std::string, Texture*> m_textures;
+    std::map<std::string, Ref<Texture>> m_textures;
 };
 
 } // namespace vorlen::engine

@@ -1,10 +1,12 @@
 #include "engine/system/PropertyList.h"
 
 #include "engine/base/Array.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/base/Data.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Limits.h"
 #include "engine/base/Number.h"
+#include "engine/base/Ref.h"
 #include "engine/base/String.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
@@ -29,12 +31,12 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-// Converts a node into a new engine value with one reference owned by the caller; null for a node
-// that has no engine form, with *error set when the cause is a failure rather than a skip.
-Object* convert(plist_t node, int depth, std::string& error);
+// Converts a node into a new engine value; null for a node that has no engine form, with *error
+// set when the cause is a failure rather than a skip.
+Ref<Object> convert(plist_t node, int depth, std::string& error);
 
-Object* convertArray(plist_t node, int depth, std::string& error) {
-    auto* array = new Array();
+Ref<Object> convertArray(plist_t node, int depth, std::string& error) {
+    Ref<Array> array = adoptRef(new Array());
     plist_array_iter iter = nullptr;
     plist_array_new_iter(node, &iter);
     while (iter) {
@@ -42,23 +44,19 @@ Object* convertArray(plist_t node, int depth, std::string& error) {
         plist_array_next_item(node, iter, &item);
         if (!item)
             break;
-        Object* value = convert(item, depth + 1, error);
+        Ref<Object> value = convert(item, depth + 1, error);
         if (!error.empty()) {
             std::free(iter);
-            array->release();
             return nullptr;
         }
-        if (value) {
-            array->addObject(value);
-            value->release();
-        }
+        array->addObject(value);
     }
     std::free(iter);
     return array;
 }
 
-Object* convertDictionary(plist_t node, int depth, std::string& error) {
-    auto* dictionary = new Dictionary();
+Ref<Object> convertDictionary(plist_t node, int depth, std::string& error) {
+    Ref<Dictionary> dictionary = adoptRef(new Dictionary());
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(node, &iter);
     while (iter) {
@@ -69,26 +67,23 @@ Object* convertDictionary(plist_t node, int depth, std::string& error) {
             std::free(key);
             break;
         }
-        Object* value = convert(item, depth + 1, error);
+        Ref<Object> value = convert(item, depth + 1, error);
         if (!error.empty()) {
             std::free(key);
             std::free(iter);
-            dictionary->release();
             return nullptr;
         }
         if (value && key) {
             // A repeated key keeps its first place and takes the later value.
             dictionary->setObject(value, key);
         }
-        if (value)
-            value->release();
         std::free(key);
     }
     std::free(iter);
     return dictionary;
 }
 
-Object* convert(plist_t node, int depth, std::string& error) {
+Ref<Object> convert(plist_t node, int depth, std::string& error) {
     if (depth > static_cast<int>(kPropertyListDepthMax)) {
         error = "nested deeper than " + std::to_string(kPropertyListDepthMax) + " levels";
         return nullptr;
@@ -97,43 +92,43 @@ Object* convert(plist_t node, int depth, std::string& error) {
     case PLIST_BOOLEAN: {
         std::uint8_t value = 0;
         plist_get_bool_val(node, &value);
-        return new Number(value != 0);
+        return adoptRef<Object>(new Number(value != 0));
     }
     case PLIST_UINT: {
         std::uint64_t value = 0;
         plist_get_uint_val(node, &value);
-        return new Number(static_cast<std::int64_t>(value));
+        return adoptRef<Object>(new Number(static_cast<std::int64_t>(value)));
     }
     case PLIST_UID: {
         std::uint64_t value = 0;
         plist_get_uid_val(node, &value);
-        return new Number(static_cast<std::int64_t>(value));
+        return adoptRef<Object>(new Number(static_cast<std::int64_t>(value)));
     }
     case PLIST_REAL: {
         double value = 0.0;
         plist_get_real_val(node, &value);
-        return new Number(value);
+        return adoptRef<Object>(new Number(value));
     }
     case PLIST_STRING: {
         std::uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        return new String(text ? std::string(text, static_cast<std::size_t>(length))
-                               : std::string());
+        return adoptRef<Object>(
+            new String(text ? std::string(text, static_cast<std::size_t>(length)) : std::string()));
     }
     case PLIST_DATE: {
         std::int32_t seconds = 0;
         std::int32_t microseconds = 0;
         plist_get_date_val(node, &seconds, &microseconds);
-        Number* value = Number::createDate(kDateEpochOffset + seconds + microseconds / 1e6);
-        value->retain();
-        return value;
+        return retainRef<Object>(
+            Number::createDate(kDateEpochOffset + seconds + microseconds / 1e6));
     }
     case PLIST_DATA: {
         std::uint64_t length = 0;
         const char* bytes = plist_get_data_ptr(node, &length);
         const auto* begin = reinterpret_cast<const unsigned char*>(bytes);
-        return new Data(bytes && length ? std::vector<unsigned char>(begin, begin + length)
-                                        : std::vector<unsigned char>());
+        return adoptRef<Object>(new Data(bytes && length
+                                             ? std::vector<unsigned char>(begin, begin + length)
+                                             : std::vector<unsigned char>()));
     }
     case PLIST_ARRAY:
         return convertArray(node, depth, error);
@@ -178,13 +173,12 @@ Object* PropertyList::readBytes(const unsigned char* data, std::size_t size,
                            : "not a well-formed XML property list",
                     error);
     std::string problem;
-    Object* value = convert(root, 0, problem);
+    Ref<Object> value = convert(root, 0, problem);
     if (!problem.empty())
         return fail(origin, problem, error);
     if (!value)
         return fail(origin, "the root is not a property-list value", error);
-    value->autorelease();
-    return value;
+    return autoreleased(value.detach());
 }
 
 Object* PropertyList::readFile(const std::string& name, std::string* error) {

@@ -1,5 +1,6 @@
 #include "engine/text/Label.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -17,8 +18,7 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
                      const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = new Label();
     label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
-    label->autorelease();
-    return label;
+    return autoreleased(label);
 }
 
 bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,

@@ -52,12 +52,12 @@ void ProgressTransition::updateProgress(float p) {
 void ProgressTransition::onEnter() {
     TransitionScene::onEnter();
     updateProgress(0.0f);
-    auto* action = new (std::nothrow) TransitionProgressAction(this);
+    const Ref<TransitionProgressAction> action =
+        adoptRef(new (std::nothrow) TransitionProgressAction(this));
     if (!action)
         return;
     action->initWithDuration(getDuration());
     runAction(action);
-    action->release();
 }
 
 } // namespace vorlen::engine

@@ -279,12 +279,9 @@ void TransitionRenderer::draw(Renderer& renderer, TransitionScene& transition,
             top->visit(&renderer, world);
     }
     // The transition's own children, on top.
-    const std::vector<Node*> children(transition.getChildren());
-    for (Node* child : children) {
-        child->retain();
+    const std::vector<Ref<Node>> children(transition.getChildren());
+    for (Node* child : children)
         child->visit(&renderer, world);
-        child->release();
-    }
 }
 
 } // namespace vorlen::engine

@@ -16,25 +16,19 @@ TransitionScene* TransitionScene::create(float duration, Scene* inScene) {
     });
 }
 
-TransitionScene::~TransitionScene() {
-    if (m_timer)
-        m_timer->release();
-    if (m_outScene)
-        m_outScene->release();
-    if (m_inScene)
-        m_inScene->release();
-}
+TransitionScene::TransitionScene() = default;
+TransitionScene::~TransitionScene() = default;
 
 bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
     if (!inScene || inScene == this || !Scene::init())
         return false;
     m_duration = duration > 0.0f ? duration : 0.0f;
-    assignRetained(m_inScene, inScene);
+    m_inScene.reset(inScene);
     return true;
 }
 
 void TransitionScene::setOutScene(Scene* scene) {
-    assignRetained(m_outScene, scene);
+    m_outScene.reset(scene);
 }
 
 void TransitionScene::markCompleted() {
@@ -45,9 +39,8 @@ void TransitionScene::onEnter() {
     Scene::onEnter();
     m_inScene->onEnter();
     if (!m_timer) {
-        m_timer = Sequence::createWithTwoActions(DelayTime::create(m_duration),
-                                                 CallFunc::create(this, &TransitionScene::finish));
-        m_timer->retain();
+        m_timer.reset(Sequence::createWithTwoActions(
+            DelayTime::create(m_duration), CallFunc::create(this, &TransitionScene::finish)));
     }
     runAction(m_timer);
 }

@@ -14,6 +14,7 @@
 // then replaces its incoming scene.
 // Subclasses override onEnter (call this one first) to start the pictures on both scenes.
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTransition.h"
 
@@ -26,14 +27,15 @@ public:
     // An autoreleased transition of that duration bringing in `inScene`; null when inScene is
     // null.
     static TransitionScene* create(float duration, Scene* inScene);
+    TransitionScene();
     ~TransitionScene() override;
     virtual bool initWithDuration(float duration, Scene* inScene);
 
     float getDuration() const override { return m_duration; }
-    Scene* getInScene() const override { return m_inScene; }
+    Scene* getInScene() const override { return m_inScene.get(); }
     // The scene that was running when the transition came on stage (null for the first scene or
     // before the transition came on stage).
-    Scene* getOutScene() const override { return m_outScene; }
+    Scene* getOutScene() const override { return m_outScene.get(); }
     // True once the director has completed the transition.
     bool isCompleted() const override { return m_completed; }
     // Whether the incoming scene is drawn over the outgoing one (true in the base).
@@ -62,9 +64,9 @@ private:
     void markCompleted() override;
 
     float m_duration = 0.0f;
-    Scene* m_inScene = nullptr;
-    Scene* m_outScene = nullptr;
-    ActionInterval* m_timer = nullptr; // retained
+    Ref<Scene> m_inScene;
+    Ref<Scene> m_outScene;
+    Ref<ActionInterval> m_timer;
     bool m_completed = false;
     bool m_finishRequested = false;
 };

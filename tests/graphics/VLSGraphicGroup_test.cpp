@@ -200,6 +200,9 @@ TEST_F(GraphicGroupTest, GroupsIntersectWhenTheirPlacedBodiesOverlap) {
 }
 
 TEST_F(GraphicGroupTest, NodeTreeHoldsEveryChildsNodeUnlessChildrenShareTheNode) {
+    auto childNodes = [](const engine::Node* node) {
+        return std::vector<engine::Node*>(node->getChildren().begin(), node->getChildren().end());
+    };
     for (bool share : {false, true}) {
         VLSGraphicGroup group(nullptr);
         group.setChildrenShareNode(share);
@@ -216,10 +219,10 @@ TEST_F(GraphicGroupTest, NodeTreeHoldsEveryChildsNodeUnlessChildrenShareTheNode)
         const std::vector<engine::Node*> expected =
             share ? std::vector<engine::Node*>{}
                   : std::vector<engine::Node*>{plain.getNodeIfAny(), inner.getNodeIfAny()};
-        EXPECT_EQ(node->getChildren(), expected) << share;
+        EXPECT_EQ(childNodes(node), expected) << share;
         // A second walk keeps the same nodes in their places.
         EXPECT_EQ(group.createNode(), node);
-        EXPECT_EQ(node->getChildren(), expected) << share;
+        EXPECT_EQ(childNodes(node), expected) << share;
     }
 }
 
