@@ -5,26 +5,20 @@
 
 namespace vorlen::engine {
 
+Vec2 PositionChannel::read(const Node& node) {
+    return node.getPosition();
+}
+
+void PositionChannel::write(Node& node, const Vec2& position) {
+    node.setPosition(position);
+}
+
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return makeAutoreleased<MoveBy>([&](MoveBy& a) { return a.initWithDuration(duration, delta); });
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
-    if (!ActionInterval::initWithDuration(duration))
-        return false;
-    m_delta = delta;
-    return true;
-}
-
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target)
-        m_startPosition = target->getPosition();
-}
-
-void MoveBy::update(float t) {
-    if (m_target)
-        m_target->setPosition(m_startPosition + m_delta * t);
+    return initTween(duration, delta);
 }
 
 MoveBy* MoveBy::reverse() const {
@@ -37,24 +31,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {
-    if (!ActionInterval::initWithDuration(duration))
-        return false;
-    m_endPosition = position;
-    return true;
-}
-
-void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) {
-        m_startPosition = target->getPosition();
-        m_delta = m_endPosition - m_startPosition;
-    }
-}
-
-void MoveTo::update(float t) {
-    if (!m_target)
-        return;
-    m_target->setPosition(t == 1.0f ? m_endPosition : m_startPosition + m_delta * t);
+    return initTween(duration, position);
 }
 
 MoveBy* MoveTo::reverse() const {

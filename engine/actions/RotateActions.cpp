@@ -48,6 +48,15 @@ void RotateTo::update(float t) {
     m_target->setRotationY(m_startAngleY + m_diffAngleY * t);
 }
 
+Vec2 RotationChannel::read(const Node& node) {
+    return {node.getRotationX(), node.getRotationY()};
+}
+
+void RotationChannel::write(Node& node, const Vec2& angles) {
+    node.setRotationX(angles.x);
+    node.setRotationY(angles.y);
+}
+
 RotateBy* RotateBy::create(float duration, float delta) {
     return create(duration, delta, delta);
 }
@@ -58,30 +67,11 @@ RotateBy* RotateBy::create(float duration, float deltaX, float deltaY) {
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaX, float deltaY) {
-    if (!ActionInterval::initWithDuration(duration))
-        return false;
-    m_deltaX = deltaX;
-    m_deltaY = deltaY;
-    return true;
-}
-
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) {
-        m_startAngleX = target->getRotationX();
-        m_startAngleY = target->getRotationY();
-    }
-}
-
-void RotateBy::update(float t) {
-    if (!m_target)
-        return;
-    m_target->setRotationX(m_startAngleX + m_deltaX * t);
-    m_target->setRotationY(m_startAngleY + m_deltaY * t);
+    return initTween(duration, {deltaX, deltaY});
 }
 
 RotateBy* RotateBy::reverse() const {
-    return RotateBy::create(m_duration, -m_deltaX, -m_deltaY);
+    return RotateBy::create(m_duration, -m_delta.x, -m_delta.y);
 }
 
 } // namespace vorlen::engine

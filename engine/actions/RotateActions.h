@@ -9,9 +9,12 @@
 //   RotateBy: angle = start + delta·t; the reverse turns by −delta.
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/Tween.h"
 
 namespace vorlen::engine {
 
+// Not a Tween: the start takes the short way, there is no exact end, and subclasses rewrite the
+// per-axis start angles and differences.
 class RotateTo : public ActionInterval {
 public:
     // The same destination for x and y.
@@ -47,29 +50,26 @@ protected:
     float m_diffAngleY = 0.0f;
 };
 
-class RotateBy : public ActionInterval {
+// Rotation x and rotation y.
+struct RotationChannel : TweenChannel {
+    static Vec2 read(const Node& node);
+    static void write(Node& node, const Vec2& angles);
+};
+
+class RotateBy : public Tween<RotationChannel, TweenKind::By> {
 public:
     static RotateBy* create(float duration, float delta);
     static RotateBy* create(float duration, float deltaX, float deltaY);
     virtual bool initWithDuration(float duration, float deltaX, float deltaY);
 
-    void setDelta(float deltaX, float deltaY) {
-        m_deltaX = deltaX;
-        m_deltaY = deltaY;
-    }
-    float getDeltaX() const { return m_deltaX; }
-    float getDeltaY() const { return m_deltaY; }
+    void setDelta(float deltaX, float deltaY) { m_delta = {deltaX, deltaY}; }
+    float getDeltaX() const { return m_delta.x; }
+    float getDeltaY() const { return m_delta.y; }
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     RotateBy* reverse() const override;
 
 protected:
     using ActionInterval::initWithDuration;
-    float m_deltaX = 0.0f;
-    float m_deltaY = 0.0f;
-    float m_startAngleX = 0.0f;
-    float m_startAngleY = 0.0f;
 };
 
 } // namespace vorlen::engine

@@ -5,6 +5,15 @@
 
 namespace vorlen::engine {
 
+Vec2 ScaleChannel::read(const Node& node) {
+    return {node.getScaleX(), node.getScaleY()};
+}
+
+void ScaleChannel::write(Node& node, const Vec2& scale) {
+    node.setScaleX(scale.x);
+    node.setScaleY(scale.y);
+}
+
 ScaleTo* ScaleTo::create(float duration, float scale) {
     return create(duration, scale, scale);
 }
@@ -15,33 +24,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
 }
 
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
-    if (!ActionInterval::initWithDuration(duration))
-        return false;
-    m_endScaleX = scaleX;
-    m_endScaleY = scaleY;
-    return true;
-}
-
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (!target)
-        return;
-    m_startScaleX = target->getScaleX();
-    m_startScaleY = target->getScaleY();
-    m_deltaX = m_endScaleX - m_startScaleX;
-    m_deltaY = m_endScaleY - m_startScaleY;
-}
-
-void ScaleTo::update(float t) {
-    if (!m_target)
-        return;
-    if (t == 1.0f) {
-        m_target->setScaleX(m_endScaleX);
-        m_target->setScaleY(m_endScaleY);
-        return;
-    }
-    m_target->setScaleX(m_startScaleX + m_deltaX * t);
-    m_target->setScaleY(m_startScaleY + m_deltaY * t);
+    return initTween(duration, {scaleX, scaleY});
 }
 
 ScaleBy* ScaleBy::create(float duration, float factor) {
@@ -63,10 +46,8 @@ bool ScaleBy::initWithDuration(float duration, float factorX, float factorY) {
 
 void ScaleBy::startWithTarget(Node* target) {
     // The end factors follow from the node's factors at this start.
-    if (target) {
-        m_endScaleX = target->getScaleX() * m_factorX;
-        m_endScaleY = target->getScaleY() * m_factorY;
-    }
+    if (target)
+        m_end = {target->getScaleX() * m_factorX, target->getScaleY() * m_factorY};
     ScaleTo::startWithTarget(target);
 }
 

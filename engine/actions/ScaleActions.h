@@ -6,35 +6,29 @@
 //   ScaleBy: the end factors are start × factors, computed at each start, then as ScaleTo. The
 //     reverse scales by (1/fx, 1/fy); a zero factor has no inverse, so then there is no reverse.
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Tween.h"
 
 namespace vorlen::engine {
 
-class ScaleTo : public ActionInterval {
+// Scale x and scale y.
+struct ScaleChannel : TweenChannel {
+    static Vec2 read(const Node& node);
+    static void write(Node& node, const Vec2& scale);
+};
+
+class ScaleTo : public Tween<ScaleChannel, TweenKind::To> {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     virtual bool initWithDuration(float duration, float scaleX, float scaleY);
 
     // New end factors, used from the next start.
-    void setEndScale(float scaleX, float scaleY) {
-        m_endScaleX = scaleX;
-        m_endScaleY = scaleY;
-    }
-    float getEndScaleX() const { return m_endScaleX; }
-    float getEndScaleY() const { return m_endScaleY; }
-
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void setEndScale(float scaleX, float scaleY) { m_end = {scaleX, scaleY}; }
+    float getEndScaleX() const { return m_end.x; }
+    float getEndScaleY() const { return m_end.y; }
 
 protected:
     using ActionInterval::initWithDuration;
-    float m_endScaleX = 1.0f;
-    float m_endScaleY = 1.0f;
-    float m_startScaleX = 1.0f;
-    float m_startScaleY = 1.0f;
-    float m_deltaX = 0.0f;
-    float m_deltaY = 0.0f;
 };
 
 class ScaleBy : public ScaleTo {

@@ -5,58 +5,43 @@
 //     exactly the end at t = 1. No reverse.
 //   SkewBy: start + delta·t; the reverse skews by −delta.
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Tween.h"
 
 namespace vorlen::engine {
 
-class SkewTo : public ActionInterval {
+// Skew x and skew y.
+struct SkewChannel : TweenChannel {
+    static Vec2 read(const Node& node);
+    static void write(Node& node, const Vec2& skew);
+};
+
+class SkewTo : public Tween<SkewChannel, TweenKind::To> {
 public:
     static SkewTo* create(float duration, float skewX, float skewY);
     virtual bool initWithDuration(float duration, float skewX, float skewY);
 
     // New end angles, used from the next start.
-    void setEndSkew(float skewX, float skewY) {
-        m_endSkewX = skewX;
-        m_endSkewY = skewY;
-    }
-    float getEndSkewX() const { return m_endSkewX; }
-    float getEndSkewY() const { return m_endSkewY; }
-
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void setEndSkew(float skewX, float skewY) { m_end = {skewX, skewY}; }
+    float getEndSkewX() const { return m_end.x; }
+    float getEndSkewY() const { return m_end.y; }
 
 protected:
     using ActionInterval::initWithDuration;
-    float m_endSkewX = 0.0f;
-    float m_endSkewY = 0.0f;
-    float m_startSkewX = 0.0f;
-    float m_startSkewY = 0.0f;
-    float m_deltaX = 0.0f;
-    float m_deltaY = 0.0f;
 };
 
-class SkewBy : public ActionInterval {
+class SkewBy : public Tween<SkewChannel, TweenKind::By> {
 public:
     static SkewBy* create(float duration, float deltaX, float deltaY);
     virtual bool initWithDuration(float duration, float deltaX, float deltaY);
 
-    void setDelta(float deltaX, float deltaY) {
-        m_deltaX = deltaX;
-        m_deltaY = deltaY;
-    }
-    float getDeltaX() const { return m_deltaX; }
-    float getDeltaY() const { return m_deltaY; }
+    void setDelta(float deltaX, float deltaY) { m_delta = {deltaX, deltaY}; }
+    float getDeltaX() const { return m_delta.x; }
+    float getDeltaY() const { return m_delta.y; }
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     SkewBy* reverse() const override;
 
 protected:
     using ActionInterval::initWithDuration;
-    float m_deltaX = 0.0f;
-    float m_deltaY = 0.0f;
-    float m_startSkewX = 0.0f;
-    float m_startSkewY = 0.0f;
 };
 
 } // namespace vorlen::engine
