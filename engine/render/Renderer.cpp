@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <pixman.h>
+#include <utility>
 
 namespace vorlen::engine {
 
@@ -129,6 +130,112 @@ bool invertDouble(const Affine& t, double out[6]) {
     out[4] = -(ia * t.tx + ic * t.ty);
     out[5] = -(ib * t.tx + id * t.ty);
     return true;
+}
+
+// A box of target pixels, [x0, x1) × [y0, y1), rows top-down.
+struct PixelBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+};
+
+// The pixels a quad of region pixels may touch through toPixels: its bounding box, one pixel
+// wider for the filter, cut to the drawable box. False when nothing is left or the quad is not
+// finite.
+bool quadBox(const Affine& toPixels, const PixelRect& region, const PixelBox& drawable,
+             PixelBox* box) {
+    const double w = region.width, h = region.height;
+    const double cx[4] = {0, w, 0, w}, cy[4] = {0, 0, h, h};
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        const double px = toPixels.a * cx[i] + toPixels.c * cy[i] + toPixels.tx;
+        const double py = toPixels.b * cx[i] + toPixels.d * cy[i] + toPixels.ty;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+        !std::isfinite(maxY))
+        return false;
+    box->x0 = std::max(drawable.x0, static_cast<int>(std::floor(std::max(minX, -1e9))) - 1);
+    box->y0 = std::max(drawable.y0, static_cast<int>(std::floor(std::max(minY, -1e9))) - 1);
+    box->x1 = std::min(drawable.x1, static_cast<int>(std::ceil(std::min(maxX, 1e9))) + 1);
+    box->y1 = std::min(drawable.y1, static_cast<int>(std::ceil(std::min(maxY, 1e9))) + 1);
+    return box->x0 < box->x1 && box->y0 < box->y1;
+}
+
+// A new pixman picture (the caller unrefs it) of the source's region, sampled through `inv`
+// (target pixels to region pixels) from the box's corner; null when it cannot be made or the
+// transform does not fit the compositor's fixed point.
+pixman_image_t* newSampledRegion(const PixelSource& source, const PixelRect& region,
+                                 const double inv[6], const PixelBox& box) {
+    const std::size_t stride =
+        source.stride ? source.stride : static_cast<std::size_t>(source.width) * 4;
+    auto* first = const_cast<std::uint8_t*>(source.pixels) +
+                  static_cast<std::size_t>(region.y) * stride +
+                  static_cast<std::size_t>(region.x) * 4;
+    PixmanRef src(pixman_image_create_bits(kPixelFormat, region.width, region.height,
+                                           reinterpret_cast<std::uint32_t*>(first),
+                                           static_cast<int>(stride)));
+    if (!src.image)
+        return nullptr;
+    // The transform maps box pixels (origin at the box's corner, so the translation stays small
+    // wherever the box lies) to region pixels; composites read the source from (0, 0).
+    const double boxTx = inv[0] * box.x0 + inv[2] * box.y0 + inv[4];
+    const double boxTy = inv[1] * box.x0 + inv[3] * box.y0 + inv[5];
+    if (!(std::fabs(boxTx) < kFixedMax) || !(std::fabs(boxTy) < kFixedMax))
+        return nullptr;
+    pixman_transform_t m;
+    m.matrix[0][0] = pixman_double_to_fixed(inv[0]);
+    m.matrix[0][1] = pixman_double_to_fixed(inv[2]);
+    m.matrix[0][2] = pixman_double_to_fixed(boxTx);
+    m.matrix[1][0] = pixman_double_to_fixed(inv[1]);
+    m.matrix[1][1] = pixman_double_to_fixed(inv[3]);
+    m.matrix[1][2] = pixman_double_to_fixed(boxTy);
+    m.matrix[2][0] = 0;
+    m.matrix[2][1] = 0;
+    m.matrix[2][2] = pixman_fixed_1;
+    const bool integerShift = inv[0] == 1.0 && inv[1] == 0.0 && inv[2] == 0.0 && inv[3] == 1.0 &&
+                              boxTx == std::floor(boxTx) && boxTy == std::floor(boxTy);
+    pixman_image_set_transform(src.image, &m);
+    // Sampling at exact pixel centres gives the same pixels with either filter; nearest is
+    // faster.
+    pixman_image_set_filter(
+        src.image, integerShift ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src.image, PIXMAN_REPEAT_NONE);
+    return std::exchange(src.image, nullptr);
+}
+
+// Any blend state without a compositor operator: the fragments (the sampled region through
+// `mask`) go to a scratch picture, then through the blend equation, only where the pixel centre
+// lies inside the quad.
+void blendSampledRegion(RenderTarget& target, pixman_image_t* sampled, pixman_image_t* mask,
+                        const double inv[6], const PixelRect& region, const PixelBox& box,
+                        const BlendState& blend) {
+    const int cw = box.x1 - box.x0, ch = box.y1 - box.y0;
+    const double w = region.width, h = region.height;
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(cw) * ch * 4, 0);
+    PixmanRef tmp(pixman_image_create_bits(
+        kPixelFormat, cw, ch, reinterpret_cast<std::uint32_t*>(scratch.data()), cw * 4));
+    if (!tmp.image)
+        return;
+    pixman_image_composite32(PIXMAN_OP_SRC, sampled, mask, tmp.image, 0, 0, 0, 0, 0, 0, cw, ch);
+    for (int y = box.y0; y < box.y1; ++y) {
+        std::uint8_t* row = target.getPixels() + static_cast<std::size_t>(y) * target.getStride();
+        const std::uint8_t* srow = scratch.data() + static_cast<std::size_t>(y - box.y0) * cw * 4;
+        for (int x = box.x0; x < box.x1; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double u = inv[0] * px + inv[2] * py + inv[4];
+            const double v = inv[1] * px + inv[3] * py + inv[5];
+            if (u < 0.0 || v < 0.0 || u >= w || v >= h)
+                continue;
+            const std::uint8_t* sp = srow + static_cast<std::size_t>(x - box.x0) * 4;
+            const float s[4] = {sp[0] / 255.0f, sp[1] / 255.0f, sp[2] / 255.0f, sp[3] / 255.0f};
+            blendPixel(row + static_cast<std::size_t>(x) * 4, s, blend);
+        }
+    }
 }
 
 } // namespace
@@ -315,8 +422,8 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
     if (style.opacity == 0 && style.blend == BlendState::premultipliedOver())
         return;
     RenderTarget& target = getCurrentTarget();
-    int bx0, by0, bx1, by1;
-    if (!drawableBox(&bx0, &by0, &bx1, &by1))
+    PixelBox drawable;
+    if (!drawableBox(&drawable.x0, &drawable.y0, &drawable.x1, &drawable.y1))
         return;
     const Affine toPixels = Affine::concat(regionToWorld, getProjection());
     double inv[6];
@@ -327,63 +434,12 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(inv[i]) < kFixedMax))
             return;
-
-    // Bounding box of the quad in target pixels, one pixel wider for the filter.
-    const double w = region.width, h = region.height;
-    const double cx[4] = {0, w, 0, w}, cy[4] = {0, 0, h, h};
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        const double px = toPixels.a * cx[i] + toPixels.c * cy[i] + toPixels.tx;
-        const double py = toPixels.b * cx[i] + toPixels.d * cy[i] + toPixels.ty;
-        minX = std::min(minX, px);
-        maxX = std::max(maxX, px);
-        minY = std::min(minY, py);
-        maxY = std::max(maxY, py);
-    }
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
-        !std::isfinite(maxY))
+    PixelBox box;
+    if (!quadBox(toPixels, region, drawable, &box))
         return;
-    const int x0 = std::max(bx0, static_cast<int>(std::floor(std::max(minX, -1e9))) - 1);
-    const int y0 = std::max(by0, static_cast<int>(std::floor(std::max(minY, -1e9))) - 1);
-    const int x1 = std::min(bx1, static_cast<int>(std::ceil(std::min(maxX, 1e9))) + 1);
-    const int y1 = std::min(by1, static_cast<int>(std::ceil(std::min(maxY, 1e9))) + 1);
-    if (x0 >= x1 || y0 >= y1)
-        return;
-
-    const std::size_t stride =
-        source.stride ? source.stride : static_cast<std::size_t>(source.width) * 4;
-    auto* first = const_cast<std::uint8_t*>(source.pixels) +
-                  static_cast<std::size_t>(region.y) * stride +
-                  static_cast<std::size_t>(region.x) * 4;
-    PixmanRef src(pixman_image_create_bits(kPixelFormat, region.width, region.height,
-                                           reinterpret_cast<std::uint32_t*>(first),
-                                           static_cast<int>(stride)));
+    PixmanRef src(newSampledRegion(source, region, inv, box));
     if (!src.image)
         return;
-    // The transform maps box pixels (origin at the box's corner, so the translation stays small
-    // wherever the box lies) to region pixels; composites read the source from (0, 0).
-    const double boxTx = inv[0] * x0 + inv[2] * y0 + inv[4];
-    const double boxTy = inv[1] * x0 + inv[3] * y0 + inv[5];
-    if (!(std::fabs(boxTx) < kFixedMax) || !(std::fabs(boxTy) < kFixedMax))
-        return;
-    pixman_transform_t m;
-    m.matrix[0][0] = pixman_double_to_fixed(inv[0]);
-    m.matrix[0][1] = pixman_double_to_fixed(inv[2]);
-    m.matrix[0][2] = pixman_double_to_fixed(boxTx);
-    m.matrix[1][0] = pixman_double_to_fixed(inv[1]);
-    m.matrix[1][1] = pixman_double_to_fixed(inv[3]);
-    m.matrix[1][2] = pixman_double_to_fixed(boxTy);
-    m.matrix[2][0] = 0;
-    m.matrix[2][1] = 0;
-    m.matrix[2][2] = pixman_fixed_1;
-    const bool integerShift = inv[0] == 1.0 && inv[1] == 0.0 && inv[2] == 0.0 && inv[3] == 1.0 &&
-                              boxTx == std::floor(boxTx) && boxTy == std::floor(boxTy);
-    pixman_image_set_transform(src.image, &m);
-    // Sampling at exact pixel centres gives the same pixels with either filter; nearest is
-    // faster.
-    pixman_image_set_filter(
-        src.image, integerShift ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(src.image, PIXMAN_REPEAT_NONE);
 
     const unsigned o = style.opacity;
     const bool tinted = !(style.tint == Color3B(255, 255, 255));
@@ -397,7 +453,7 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
     if (tintMask.image)
         pixman_image_set_component_alpha(tintMask.image, 1);
     pixman_image_t* dst = target.getPixmanImage();
-    const int cw = x1 - x0, ch = y1 - y0;
+    const int x0 = box.x0, y0 = box.y0, cw = box.x1 - box.x0, ch = box.y1 - box.y0;
 
     pixman_op_t op;
     if (fastOperator(style.blend, &op) && (op != PIXMAN_OP_SRC)) {
@@ -417,30 +473,8 @@ void Renderer::drawImage(const PixelSource& source, const PixelRect& region,
         }
         return;
     }
-
-    // Any other blend state: the fragments go to a scratch picture, then through the blend
-    // equation, only where the pixel centre lies inside the quad.
-    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(cw) * ch * 4, 0);
-    PixmanRef tmp(pixman_image_create_bits(
-        kPixelFormat, cw, ch, reinterpret_cast<std::uint32_t*>(scratch.data()), cw * 4));
-    if (!tmp.image)
-        return;
-    pixman_image_composite32(PIXMAN_OP_SRC, src.image, tinted ? tintMask.image : alphaMask.image,
-                             tmp.image, 0, 0, 0, 0, 0, 0, cw, ch);
-    for (int y = y0; y < y1; ++y) {
-        std::uint8_t* row = target.getPixels() + static_cast<std::size_t>(y) * target.getStride();
-        const std::uint8_t* srow = scratch.data() + static_cast<std::size_t>(y - y0) * cw * 4;
-        for (int x = x0; x < x1; ++x) {
-            const double px = x + 0.5, py = y + 0.5;
-            const double u = inv[0] * px + inv[2] * py + inv[4];
-            const double v = inv[1] * px + inv[3] * py + inv[5];
-            if (u < 0.0 || v < 0.0 || u >= w || v >= h)
-                continue;
-            const std::uint8_t* sp = srow + static_cast<std::size_t>(x - x0) * 4;
-            const float s[4] = {sp[0] / 255.0f, sp[1] / 255.0f, sp[2] / 255.0f, sp[3] / 255.0f};
-            blendPixel(row + static_cast<std::size_t>(x) * 4, s, style.blend);
-        }
-    }
+    blendSampledRegion(target, src.image, tinted ? tintMask.image : alphaMask.image, inv, region,
+                       box, style.blend);
 }
 
 void Renderer::drawImageInRect(const PixelSource& source, const PixelRect& region, const Rect& dest,

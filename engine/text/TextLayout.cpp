@@ -220,6 +220,172 @@ int pixelsUp(long v26_6) {
     return static_cast<int>(std::clamp<long>(pixels, 0, kLabelSideMax));
 }
 
+// The characters a label shows: line ends unified, tabs as spaces, other controls dropped, at
+// most kLabelTextMax of them.
+std::u32string labelText(const std::string& utf8) {
+    const std::u32string decoded = TextLayout::decodeUtf8(utf8);
+    std::u32string text;
+    text.reserve(decoded.size());
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        char32_t c = decoded[i];
+        if (c == '\r') {
+            if (i + 1 < decoded.size() && decoded[i + 1] == '\n')
+                ++i;
+            c = '\n';
+        } else if (c == '\t') {
+            c = ' ';
+        } else if ((c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0)) {
+            continue;
+        }
+        text.push_back(c);
+    }
+    if (text.size() > kLabelTextMax) {
+        log("label: text of %zu characters cut to %zu", text.size(), kLabelTextMax);
+        text.resize(kLabelTextMax);
+    }
+    return text;
+}
+
+// --- Line breaking -------------------------------------------------------------------------------
+
+// A line, with glyph positions relative to the line's start and baseline for now.
+struct PendingLine {
+    TextLayout::Line line;
+    std::vector<Shaped> glyphs;
+};
+
+// Breaks paragraphs into lines no wider than `limit` (26.6 pixels; 0: no limit). Units between
+// break opportunities go on a line while they fit; spaces that end a line do not count towards
+// its width; a unit too wide on its own is cut between characters.
+class LineBreaker {
+public:
+    LineBreaker(const std::u32string& text, long limit, std::vector<PendingLine>& lines)
+        : m_text(text), m_limit(limit), m_lines(lines) {}
+
+    // Breaks the paragraph text[paragraphStart, paragraphEnd) (no line end inside) into lines.
+    void breakParagraph(Shaper& shaper, FontFace* primary, std::size_t paragraphStart,
+                        std::size_t paragraphEnd) {
+        const char32_t* text = m_text.data() + paragraphStart;
+        const std::size_t length = paragraphEnd - paragraphStart;
+
+        // Fonts per character (marks keep the font of what they attach to).
+        std::vector<FontFace*> fonts(length, primary);
+        for (std::size_t i = 0; i < length; ++i)
+            fonts[i] = i > 0 && isCombining(text[i]) ? fonts[i - 1] : shaper.fontFor(text[i]);
+        const std::vector<hb_script_t> scripts = scriptsOf(text, length);
+
+        m_current = PendingLine();
+        m_current.line.begin = paragraphStart;
+        m_visible = 0;
+        m_pendingSpace = 0;
+        std::size_t unitStart = 0;
+        while (unitStart < length) {
+            std::size_t unitEnd = unitStart + 1;
+            while (unitEnd < length &&
+                   !TextLayout::canBreakBetween(text[unitEnd - 1], text[unitEnd]))
+                ++unitEnd;
+            const Unit unit =
+                shaper.shape(text, length, unitStart, unitEnd, paragraphStart, fonts, scripts);
+            const long unitVisible = unit.width - unit.trailing;
+            const bool lineEmpty =
+                m_current.glyphs.empty() && m_visible == 0 && m_pendingSpace == 0;
+            if (m_limit > 0 && !lineEmpty && m_visible + m_pendingSpace + unitVisible > m_limit)
+                flush(paragraphStart + unitStart);
+            if (m_limit > 0 && unitVisible > m_limit)
+                cutWideUnit(unit);
+            else
+                append(unit.glyphs, unit.width, unit.trailing);
+            unitStart = unitEnd;
+        }
+        flush(paragraphEnd);
+    }
+
+private:
+    // Ends the current line before `endCharacter` and starts the next one there.
+    void flush(std::size_t endCharacter) {
+        m_current.line.end = endCharacter;
+        m_current.line.width = m_visible;
+        m_lines.push_back(std::move(m_current));
+        m_current = PendingLine();
+        m_current.line.begin = endCharacter;
+        m_visible = 0;
+        m_pendingSpace = 0;
+    }
+
+    void append(const std::vector<Shaped>& glyphs, long width, long trailing) {
+        m_current.glyphs.insert(m_current.glyphs.end(), glyphs.begin(), glyphs.end());
+        if (width > trailing) {
+            m_visible += m_pendingSpace + (width - trailing);
+            m_pendingSpace = trailing;
+        } else {
+            m_pendingSpace += trailing;
+        }
+    }
+
+    // A unit too wide on its own: cut between characters (clusters, taken in logical order, so
+    // right-to-left runs cut at the right place), at least one per line. Each piece keeps its
+    // glyphs in their visual order.
+    void cutWideUnit(const Unit& unit) {
+        struct Cluster {
+            std::size_t first = 0;
+            std::size_t last = 0;
+            std::size_t character = 0;
+            long width = 0;
+        };
+        std::vector<Cluster> clusters;
+        for (std::size_t g = 0; g < unit.glyphs.size();) {
+            Cluster cluster;
+            cluster.first = g;
+            cluster.character = unit.glyphs[g].character;
+            while (g < unit.glyphs.size() && unit.glyphs[g].character == cluster.character)
+                cluster.width += unit.glyphs[g++].advance;
+            cluster.last = g;
+            clusters.push_back(cluster);
+        }
+        std::vector<std::size_t> logical(clusters.size());
+        for (std::size_t i = 0; i < logical.size(); ++i)
+            logical[i] = i;
+        std::stable_sort(logical.begin(), logical.end(), [&](std::size_t a, std::size_t b) {
+            return clusters[a].character < clusters[b].character;
+        });
+        std::vector<std::size_t> piece;
+        long pieceWidth = 0;
+        long pieceTrailing = 0;
+        const auto emit = [&] {
+            std::vector<std::size_t> visual = piece;
+            std::sort(visual.begin(), visual.end());
+            std::vector<Shaped> glyphs;
+            for (std::size_t c : visual)
+                glyphs.insert(glyphs.end(),
+                              unit.glyphs.begin() + static_cast<long>(clusters[c].first),
+                              unit.glyphs.begin() + static_cast<long>(clusters[c].last));
+            append(glyphs, pieceWidth, pieceTrailing);
+        };
+        for (std::size_t c : logical) {
+            const Cluster& cluster = clusters[c];
+            const bool isSpace = isBreakingSpace(m_text[cluster.character]);
+            if (!isSpace && !piece.empty() && pieceWidth + cluster.width > m_limit) {
+                emit();
+                flush(cluster.character);
+                piece.clear();
+                pieceWidth = 0;
+            }
+            piece.push_back(c);
+            pieceWidth += cluster.width;
+            pieceTrailing = isSpace ? pieceTrailing + cluster.width : 0;
+        }
+        emit();
+    }
+
+    const std::u32string& m_text;
+    const long m_limit;
+    std::vector<PendingLine>& m_lines;
+    PendingLine m_current;
+    // Width of the line up to its last visible glyph, and of the spaces after it.
+    long m_visible = 0;
+    long m_pendingSpace = 0;
+};
+
 } // namespace
 
 // --- Text ----------------------------------------------------------------------------------------
@@ -314,27 +480,7 @@ bool TextLayout::canBreakBetween(char32_t before, char32_t after) {
 bool TextLayout::layout(const std::string& utf8, const TextStyle& style, float scale) {
     *this = TextLayout();
     m_scale = scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
-
-    // Characters: line ends unified, tabs as spaces, other controls dropped.
-    const std::u32string decoded = decodeUtf8(utf8);
-    m_text.reserve(decoded.size());
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
-        char32_t c = decoded[i];
-        if (c == '\r') {
-            if (i + 1 < decoded.size() && decoded[i + 1] == '\n')
-                ++i;
-            c = '\n';
-        } else if (c == '\t') {
-            c = ' ';
-        } else if ((c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0)) {
-            continue;
-        }
-        m_text.push_back(c);
-    }
-    if (m_text.size() > kLabelTextMax) {
-        log("label: text of %zu characters cut to %zu", m_text.size(), kLabelTextMax);
-        m_text.resize(kLabelTextMax);
-    }
+    m_text = labelText(utf8);
 
     float fontSize = style.fontSize;
     if (!(fontSize > 0.0f) || !std::isfinite(fontSize))
@@ -365,124 +511,16 @@ bool TextLayout::layout(const std::string& utf8, const TextStyle& style, float s
         m_lineHeight = std::max<long>(metrics.height, metrics.ascender - metrics.descender);
     }
 
-    // Lines, with glyph positions relative to the line's start and baseline for now.
-    struct PendingLine {
-        Line line;
-        std::vector<Shaped> glyphs;
-    };
     std::vector<PendingLine> lines;
     if (ok && !m_text.empty()) {
         Shaper shaper(primary, m_pixelSize);
+        LineBreaker breaker(m_text, limit, lines);
         std::size_t paragraphStart = 0;
         while (paragraphStart <= m_text.size()) {
             std::size_t paragraphEnd = m_text.find(U'\n', paragraphStart);
             if (paragraphEnd == std::u32string::npos)
                 paragraphEnd = m_text.size();
-            const char32_t* text = m_text.data() + paragraphStart;
-            const std::size_t length = paragraphEnd - paragraphStart;
-
-            // Fonts per character (marks keep the font of what they attach to).
-            std::vector<FontFace*> fonts(length, primary);
-            for (std::size_t i = 0; i < length; ++i)
-                fonts[i] = i > 0 && isCombining(text[i]) ? fonts[i - 1] : shaper.fontFor(text[i]);
-            const std::vector<hb_script_t> scripts = scriptsOf(text, length);
-
-            PendingLine current;
-            current.line.begin = paragraphStart;
-            long visible = 0;
-            long pendingSpace = 0;
-            const auto flush = [&](std::size_t endCharacter) {
-                current.line.end = endCharacter;
-                current.line.width = visible;
-                lines.push_back(std::move(current));
-                current = PendingLine();
-                current.line.begin = endCharacter;
-                visible = 0;
-                pendingSpace = 0;
-            };
-            const auto append = [&](const std::vector<Shaped>& glyphs, long width, long trailing) {
-                current.glyphs.insert(current.glyphs.end(), glyphs.begin(), glyphs.end());
-                if (width > trailing) {
-                    visible += pendingSpace + (width - trailing);
-                    pendingSpace = trailing;
-                } else {
-                    pendingSpace += trailing;
-                }
-            };
-
-            std::size_t unitStart = 0;
-            while (unitStart < length) {
-                std::size_t unitEnd = unitStart + 1;
-                while (unitEnd < length && !canBreakBetween(text[unitEnd - 1], text[unitEnd]))
-                    ++unitEnd;
-                Unit unit =
-                    shaper.shape(text, length, unitStart, unitEnd, paragraphStart, fonts, scripts);
-                const long unitVisible = unit.width - unit.trailing;
-                const bool lineEmpty = current.glyphs.empty() && visible == 0 && pendingSpace == 0;
-                if (limit > 0 && !lineEmpty && visible + pendingSpace + unitVisible > limit)
-                    flush(paragraphStart + unitStart);
-                if (limit > 0 && unitVisible > limit) {
-                    // Too wide on its own: cut between characters (clusters, taken in logical
-                    // order, so right-to-left runs cut at the right place), at least one per line.
-                    // Each piece keeps its glyphs in their visual order.
-                    struct Cluster {
-                        std::size_t first = 0;
-                        std::size_t last = 0;
-                        std::size_t character = 0;
-                        long width = 0;
-                    };
-                    std::vector<Cluster> clusters;
-                    for (std::size_t g = 0; g < unit.glyphs.size();) {
-                        Cluster cluster;
-                        cluster.first = g;
-                        cluster.character = unit.glyphs[g].character;
-                        while (g < unit.glyphs.size() &&
-                               unit.glyphs[g].character == cluster.character)
-                            cluster.width += unit.glyphs[g++].advance;
-                        cluster.last = g;
-                        clusters.push_back(cluster);
-                    }
-                    std::vector<std::size_t> logical(clusters.size());
-                    for (std::size_t i = 0; i < logical.size(); ++i)
-                        logical[i] = i;
-                    std::stable_sort(logical.begin(), logical.end(),
-                                     [&](std::size_t a, std::size_t b) {
-                                         return clusters[a].character < clusters[b].character;
-                                     });
-                    std::vector<std::size_t> piece;
-                    long pieceWidth = 0;
-                    long pieceTrailing = 0;
-                    const auto emit = [&] {
-                        std::vector<std::size_t> visual = piece;
-                        std::sort(visual.begin(), visual.end());
-                        std::vector<Shaped> glyphs;
-                        for (std::size_t c : visual)
-                            glyphs.insert(
-                                glyphs.end(),
-                                unit.glyphs.begin() + static_cast<long>(clusters[c].first),
-                                unit.glyphs.begin() + static_cast<long>(clusters[c].last));
-                        append(glyphs, pieceWidth, pieceTrailing);
-                    };
-                    for (std::size_t c : logical) {
-                        const Cluster& cluster = clusters[c];
-                        const bool isSpace = isBreakingSpace(m_text[cluster.character]);
-                        if (!isSpace && !piece.empty() && pieceWidth + cluster.width > limit) {
-                            emit();
-                            flush(cluster.character);
-                            piece.clear();
-                            pieceWidth = 0;
-                        }
-                        piece.push_back(c);
-                        pieceWidth += cluster.width;
-                        pieceTrailing = isSpace ? pieceTrailing + cluster.width : 0;
-                    }
-                    emit();
-                } else {
-                    append(unit.glyphs, unit.width, unit.trailing);
-                }
-                unitStart = unitEnd;
-            }
-            flush(paragraphEnd);
+            breaker.breakParagraph(shaper, primary, paragraphStart, paragraphEnd);
             paragraphStart = paragraphEnd + 1;
         }
     }
