@@ -47,6 +47,12 @@ public:
         return joined;
     }
 
+    ~PairAction() override {
+        // The first part first.
+        m_actions[0] = nullptr;
+        m_actions[1] = nullptr;
+    }
+
     FiniteTimeAction* getActionOne() const { return m_actions[0].get(); }
     FiniteTimeAction* getActionTwo() const { return m_actions[1].get(); }
 

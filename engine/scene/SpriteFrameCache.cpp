@@ -469,6 +469,8 @@ void SpriteFrameCache::removeSpriteFrames() {
     std::map<std::string, Entry> frames;
     frames.swap(m_frames);
     m_sheets.clear();
+    for (auto& [name, entry] : frames)
+        entry.frame = nullptr; // in name order
 }
 
 std::size_t SpriteFrameCache::removeUnusedSpriteFrames() {

@@ -132,6 +132,8 @@ void TextureCache::removeAllTextures() {
     // consistent.
     std::map<std::string, Ref<Texture>> textures;
     textures.swap(m_textures);
+    for (auto& [key, texture] : textures)
+        texture = nullptr; // in key order
 }
 
 std::size_t TextureCache::removeUnusedTextures() {
