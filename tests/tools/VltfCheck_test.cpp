@@ -93,6 +93,51 @@ TEST(VltfCheck, BrokenProjectListsEveryFaultWithItsFileAndExitsOne) {
     EXPECT_EQ(err, "checked 3 files, 9 resources: 13 problems\n");
 }
 
+TEST(VltfCheck, WhatPlaysButDoesNothingIsAWarningThatFailsOnlyAStrictCheck) {
+    // A button no touch list names, page moves to a page without a file and to the next page
+    // of a project without a page order, a fade aimed at a sprite, a group nothing starts.
+    ScratchFolder scratch;
+    const std::string d = buildFixture(scratch, "quiet");
+    const std::string page = d + "/quiet_SYM_p1.vltf";
+    const std::string w = "warning: " + page + ": ";
+    const std::vector<std::string> expected = {
+        w + "resource #2 (\"button group\"): its touch linkers (204) never run: no "
+            "touch-listener list of the symbol names it; add 2 to the symbol's 410 (touches "
+            "ending)",
+        w +
+            "resource #6 (\"to nowhere\"): the page move goes to page \"nowhere\", which has no "
+            "file (" +
+            d + "/quiet_SYM_nowhere.vltf); add the page or correct the name in 502",
+        w + "resource #7 (\"to next\"): the page move goes to the next page, but the project has "
+            "no page order; add the page order (122) to the project file, or name the page in "
+            "502",
+        w + "resource #8 (\"fade sprite\"): a fade acts on graphic groups only, and its target 3 "
+            "is a VLSSprite, so it does nothing; aim it at the group around it, 2 (201)",
+        w + "resource #9 (\"forgotten\"): nothing starts this action group; name 9 in a "
+            "linker's 401, the page's prologue (402) or a swipe, shake or tap list (505 to 508), "
+            "or remove it",
+    };
+    const VltfCheck::Report report = VltfCheck::run(d);
+    EXPECT_TRUE(report.findings.empty()) << report.findings.front();
+    EXPECT_EQ(report.warnings, expected);
+    std::string lines;
+    for (const std::string& line : expected)
+        lines += line + "\n";
+    std::string out, err;
+    EXPECT_EQ(runCheck(d, out, err), VltfCli::kExitOk);
+    EXPECT_EQ(out, lines);
+    EXPECT_EQ(err, "checked 2 files, 9 resources: ok, 5 warnings\n");
+    std::ostringstream strictOut, strictErr;
+    EXPECT_EQ(VltfCli::run({"check", "--strict", d}, strictOut, strictErr), VltfCli::kExitError);
+    EXPECT_EQ(strictOut.str(), lines);
+
+    // The page checked alone: the project's page order is not known, so no word on "next".
+    const VltfCheck::Report alone = VltfCheck::run(page);
+    EXPECT_EQ(alone.warnings.size(), 4u);
+    for (const std::string& warning : alone.warnings)
+        EXPECT_EQ(warning.find("\"to next\""), std::string::npos) << warning;
+}
+
 TEST(VltfCheck, OneSymbolFileIsCheckedWithTheSymbolsItNames) {
     ScratchFolder scratch;
     const std::string d = buildFixture(scratch, "broken");

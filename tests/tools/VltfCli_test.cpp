@@ -38,6 +38,8 @@ TEST(VltfCli, BadArgumentsExitWithStatus2AndTheUsage) {
         {{"build", "src"}, "vorlen-vltf: build takes a source and a destination folder\n"},
         {{"check"}, "vorlen-vltf: check takes one folder or file\n"},
         {{"check", "a", "b"}, "vorlen-vltf: check takes one folder or file\n"},
+        {{"check", "--strict"}, "vorlen-vltf: check takes one folder or file\n"},
+        {{"check", "--strict", "a", "b"}, "vorlen-vltf: check takes one folder or file\n"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.empty() ? std::string("(none)") : args[0]);

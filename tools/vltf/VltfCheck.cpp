@@ -5,6 +5,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "tools/vltf/VltfBuild.h"
+#include "tools/vltf/VltfWarnings.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -123,6 +125,7 @@ private:
 class Checker {
 public:
     std::vector<std::string> findings;
+    std::vector<std::string> warnings;
     std::size_t files = 0;
     std::size_t resources = 0;
 
@@ -196,6 +199,7 @@ private:
             m_projectId = name.substr(0, marker);
             m_folder = path.parent_path();
             m_symbolsSeen.clear();
+            m_hasPageOrder.reset();
             checkSymbolFile(target);
             checkQueuedSymbols();
             return;
@@ -225,6 +229,8 @@ private:
         m_projectId = fileId;
         if (VLSString* id = raw->stringFor(VLSResourceManager::kPropertyProjectId))
             m_projectId = id->getString();
+        VLSArray* order = raw->arrayFor(VLSResourceManager::kPropertyPageOrder);
+        m_hasPageOrder = order && order->count() > 0;
 
         {
             LoadScope scope;
@@ -262,6 +268,12 @@ private:
                                  std::to_string(id) + ", outside the resource table of " +
                                  std::to_string(slots) + " slots");
         }
+
+        std::vector<std::string> targets;
+        m_warner.checkProjectResources(file, raw->arrayFor(VLSResourceManager::kPropertyResources),
+                                       warningContext(), warnings, targets);
+        for (const std::string& target : targets)
+            queueSymbol(target, file);
 
         // The symbols the project names.
         if (VLSString* start = raw->stringFor(VLSResourceManager::kPropertyStartSymbolName))
@@ -456,6 +468,27 @@ private:
         }
         if (VLSNumber* init = raw->numberFor(VLSSymbol::kPropertyInitScript))
             checkSymbolId(path, VLSSymbol::kPropertyInitScript, init->getUnsignedInteger(), slots);
+
+        std::vector<std::string> targets;
+        m_warner.checkSymbol(path, raw, warningContext(), warnings, targets);
+        for (const std::string& target : targets)
+            queueSymbol(target, path);
+    }
+
+    VltfWarnings::Context warningContext() const {
+        VltfWarnings::Context context;
+        context.hasPageOrder = m_hasPageOrder;
+        context.pageFile = [this](const std::string& page) -> std::string {
+            if (page.find('/') != std::string::npos ||
+                !VLSResourceManager::isSafeRelativeName(page))
+                return {};
+            return join(m_folder, VLSResourceManager::getVLTFNameForSymbol(m_projectId, page));
+        };
+        context.exists = [](const std::string& file) {
+            std::error_code error;
+            return fs::exists(file, error);
+        };
+        return context;
     }
 
     void checkSymbolId(const std::string& path, std::uint32_t code, std::uint32_t id,
@@ -471,6 +504,8 @@ private:
                              ", outside the symbol's table of " + std::to_string(slots) + " slots");
     }
 
+    VltfWarnings m_warner;
+    std::optional<bool> m_hasPageOrder;
     fs::path m_folder;
     std::string m_projectId;
     std::string m_projectFile;
@@ -488,6 +523,7 @@ VltfCheck::Report VltfCheck::run(const std::string& target) {
     checker.checkTarget(target);
     Report report;
     report.findings = std::move(checker.findings);
+    report.warnings = std::move(checker.warnings);
     report.files = checker.files;
     report.resources = checker.resources;
     return report;
@@ -503,9 +539,14 @@ std::string VltfCheck::summary(const Report& report) {
     };
     std::string text = "checked " + count(report.files, "file", "files") + ", " +
                        count(report.resources, "resource", "resources") + ": ";
-    if (report.findings.empty())
+    if (report.findings.empty() && report.warnings.empty())
         return text + "ok";
-    return text + count(report.findings.size(), "problem", "problems");
+    if (report.warnings.empty())
+        return text + count(report.findings.size(), "problem", "problems");
+    if (report.findings.empty())
+        return text + "ok, " + count(report.warnings.size(), "warning", "warnings");
+    return text + count(report.findings.size(), "problem", "problems") + ", " +
+           count(report.warnings.size(), "warning", "warnings");
 }
 
 } // namespace vorlen::tools

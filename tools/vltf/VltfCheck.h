@@ -33,6 +33,8 @@ public:
         // In a fixed order: project file, its resources, its index properties, the symbol files
         // in the order they are named, then the folder's other files by name.
         std::vector<std::string> findings;
+        // "warning: ..." lines for what plays without error but does nothing (see VltfWarnings).
+        std::vector<std::string> warnings;
         // What was looked at: files read and resource dictionaries checked.
         std::size_t files = 0;
         std::size_t resources = 0;
@@ -41,7 +43,8 @@ public:
     static Report run(const std::string& target);
     // The findings of run().
     static std::vector<std::string> check(const std::string& target);
-    // "checked 3 files, 41 resources: ok", or ": 2 problems" when there are findings.
+    // "checked 3 files, 41 resources: ok"; "...: 2 problems", "...: ok, 1 warning" or
+    // "...: 2 problems, 1 warning" otherwise.
     static std::string summary(const Report& report);
 };
 

@@ -35,6 +35,7 @@ const char* VltfCli::usage() {
 const char* VltfCli::help() {
     return "usage: vorlen-vltf to-json FILE.vltf | from-json FILE.json | build SRC DEST | "
            "check DIR|FILE\n"
+           "       vorlen-vltf check --strict DIR|FILE\n"
            "\n"
            "Project files (.vltf) and their JSON form: {\"version\": 1.0, \"root\": VALUE}, a\n"
            "dictionary a JSON object keyed by property codes in decimal (\"1\", \"100\", "
@@ -51,8 +52,14 @@ const char* VltfCli::help() {
            "                      vorlen-vltf build mybook-src mybook\n"
            "  check DIR|FILE      read a built project as the player does and print one line per\n"
            "                      problem (\"FILE: what\"); a summary line on standard error\n"
-           "                      (\"checked 3 files, 41 resources: ok\")\n"
+           "                      (\"checked 3 files, 41 resources: ok\"); then \"warning:\" "
+           "lines\n"
+           "                      for what plays without error but does nothing (a button no\n"
+           "                      touch list names, a fade aimed at a sprite, a page move to a\n"
+           "                      page with no file); warnings alone exit 0\n"
            "                      vorlen-vltf check mybook\n"
+           "  check --strict DIR|FILE  the same, and warnings exit 1 too\n"
+           "                      vorlen-vltf check --strict mybook\n"
            "  --help              this text\n"
            "\n"
            "A book is written in the JSON form, built, checked, then played:\n"
@@ -100,17 +107,22 @@ int VltfCli::run(const std::vector<std::string>& args, std::ostream& out, std::o
                          files(result.copied) + " copied\n");
     }
     if (command == "check") {
-        if (operands != 1)
+        // check [--strict] DIR|FILE: with --strict, warnings fail the check too.
+        const bool strict = operands == 2 && args[1] == "--strict";
+        if ((operands != 1 && !strict) || (operands == 1 && args[1] == "--strict"))
             return usageError(err, "check takes one folder or file");
-        // The findings are the command's output, one line each; none means a sound project.
-        // The summary goes to the error stream, so that the output holds only findings.
-        const VltfCheck::Report report = VltfCheck::run(args[1]);
+        // Findings, then warnings, one line each on the output; none means a sound project.
+        // The summary goes to the error stream, so that the output holds only those lines.
+        const VltfCheck::Report report = VltfCheck::run(args[strict ? 2 : 1]);
         std::string text;
         for (const std::string& finding : report.findings)
             text += finding + "\n";
+        for (const std::string& warning : report.warnings)
+            text += warning + "\n";
         const int printed = print(out, err, text);
         err << VltfCheck::summary(report) << "\n";
-        return printed != kExitOk || !report.findings.empty() ? kExitError : kExitOk;
+        const bool failed = !report.findings.empty() || (strict && !report.warnings.empty());
+        return printed != kExitOk || failed ? kExitError : kExitOk;
     }
     return usageError(err, "unknown command \"" + command + "\"");
 }

@@ -9,6 +9,7 @@
 //   vorlen-vltf check DIR|FILE         reports what is wrong with a project, one line per fault
 //                                      on the output stream (see VltfCheck), then a summary line
 //                                      on the error stream; exit 1 when any fault
+//   vorlen-vltf check --strict DIR|FILE  the same; warnings exit 1 too
 //
 // Exit status: 0 done, 1 an error (one line per error on the error stream, naming the file),
 // 2 bad arguments (a usage line). Output is printed only once the whole conversion succeeded.
