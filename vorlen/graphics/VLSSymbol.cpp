@@ -124,7 +124,8 @@ void VLSSymbol::createResources(VLSArray* resources) {
         auto* dictionary = dynamic_cast<VLSCodeDictionary*>(resources->getObjectAtIndex(i));
         if (!dictionary)
             continue;
-        VLSResource* resource = manager->newResourceWithProperties(dictionary, this, false);
+        const engine::Ref<VLSResource> resource =
+            engine::adoptRef(manager->newResourceWithProperties(dictionary, this, false));
         if (!resource)
             continue;
         // Messages name the resource and its index as the project file has them (the entry
@@ -143,7 +144,6 @@ void VLSSymbol::createResources(VLSArray* resources) {
                 engine::log("symbol %s: %s has index %u, outside the symbol's table of %zu slots; "
                             "dropped",
                             getName().c_str(), what.c_str(), id + 1, m_resources.size());
-            resource->release();
             continue;
         }
         if (engine::Ref<VLSResource> previous = m_resources.take(id)) {
@@ -152,7 +152,7 @@ void VLSSymbol::createResources(VLSArray* resources) {
                         getName().c_str(), what.c_str(), id + 1);
             dropTagsOf(previous);
         }
-        m_resources.put(id, engine::adoptRef(resource));
+        m_resources.put(id, resource);
         if (!resource->getName().empty())
             m_tags[resource->getName()] = resource;
     }
