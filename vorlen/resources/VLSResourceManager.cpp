@@ -147,7 +147,41 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
     m_loadError.clear();
     if (!properties)
         return refuse("no properties");
+    if (!applyProjectProperties(properties) || !applyDeviceInfo(properties))
+        return false;
 
+    engine::SimAudio::shared().setMusicVolume(1.0);
+
+    if (!m_parent) {
+        if (VLSObject* initial = properties->getObjectForKey(kPropertyInitialVariables)) {
+            m_initialVariables.reset(initial);
+            decodeInitialVariables();
+        }
+    }
+
+    m_saveDirectory.setPath(VLSPlatform::sharedPlatform()->getWritablePath() + m_projectId + "/");
+    createSaveDiretory();
+    m_saveDirectory.openDatabases(m_projectId);
+    loadVariables();
+    if (indexOf(VLSNamedResources::kLanguageVariable) != kNoIndex)
+        assignLanguageVariable(strForLanguageType(engine::Language::getCurrentLanguage()));
+    if (!m_parent)
+        setRestorableVariableObservers();
+
+    applyResources(properties);
+    // The capture holder is one of the resources: it exists only now.
+    pointCaptureHolderIntoSaveDirectory();
+
+    // Listeners may register further listeners while they are told; those are told too. The
+    // list is emptied afterwards: it holds no references, and resources may go away later.
+    for (std::size_t i = 0; i < m_loadingPhaseListeners.size(); ++i)
+        m_loadingPhaseListeners[i]->didFinishLoadingPhase();
+    m_loadingPhaseListeners.clear();
+    return true;
+}
+
+bool VLSResourceManager::applyProjectProperties(VLSCodeDictionary* properties) {
+    // Codes 102 to 119 of the table, in order, each only when present.
     if (VLSString* id = properties->stringFor(kPropertyProjectId)) {
         if (!isSafeRelativeName(id->getString()))
             return refuse("refused: the project id \"" + id->getString() +
@@ -169,21 +203,21 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
         m_code110 = code110->getInteger();
     if (VLSNumber* mode = properties->numberFor(kPropertyScaleMode))
         m_scaleMode = mode->getInteger();
-    const std::pair<std::uint32_t, std::uint32_t*> indexes[] = {
-        {kPropertyPageTurnBackImage, &m_pageTurnBackImage},
-        {kPropertyRecordingHolder, &m_recordingHolder},
-        {kPropertyCaptureHolder, &m_captureHolder},
-        {kPropertyTouchXVariable, &m_touchXVariable},
-        {kPropertyTouchYVariable, &m_touchYVariable},
-        {kPropertyGyroscopeXVariable, &m_gyroscopeXVariable},
-        {kPropertyGyroscopeYVariable, &m_gyroscopeYVariable},
-        {kPropertyGyroscopeZVariable, &m_gyroscopeZVariable},
-        {kPropertyBGMPlayTimeBinding, &m_bgmPlayTimeBinding},
-        {kPropertyLanguageVariable, &m_languageVariable},
+    const std::pair<std::uint32_t, VLSNamedResources::Name> indexes[] = {
+        {kPropertyPageTurnBackImage, VLSNamedResources::kPageTurnBackImage},
+        {kPropertyRecordingHolder, VLSNamedResources::kRecordingHolder},
+        {kPropertyCaptureHolder, VLSNamedResources::kCaptureHolder},
+        {kPropertyTouchXVariable, VLSNamedResources::kTouchXVariable},
+        {kPropertyTouchYVariable, VLSNamedResources::kTouchYVariable},
+        {kPropertyGyroscopeXVariable, VLSNamedResources::kGyroscopeXVariable},
+        {kPropertyGyroscopeYVariable, VLSNamedResources::kGyroscopeYVariable},
+        {kPropertyGyroscopeZVariable, VLSNamedResources::kGyroscopeZVariable},
+        {kPropertyBGMPlayTimeBinding, VLSNamedResources::kBGMPlayTimeBinding},
+        {kPropertyLanguageVariable, VLSNamedResources::kLanguageVariable},
     };
-    for (const auto& [code, field] : indexes) {
+    for (const auto& [code, name] : indexes) {
         if (VLSNumber* index = properties->numberFor(code))
-            *field = VLSNumber::indexWithNumber(index);
+            m_named.setIndex(name, VLSNumber::indexWithNumber(index));
     }
     if (properties->getObjectForKey(kPropertySavedVariableNames))
         m_savedVariableNames = stringsOf(properties->arrayFor(kPropertySavedVariableNames));
@@ -194,7 +228,10 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
         for (int value : values)
             m_sharedVariableFlags.push_back(value != 0);
     }
+    return true;
+}
 
+bool VLSResourceManager::applyDeviceInfo(VLSCodeDictionary* properties) {
     // Every scale from model pixels to the screen divides by the main model device's size, so
     // a project without valid device information cannot be shown: it is refused.
     VLSObject* deviceValue = properties->getObjectForKey(kPropertyDeviceInfo);
@@ -207,34 +244,6 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
     if (!deviceInfo->initWithProperties(deviceProperties))
         return refuse("invalid device information: " + deviceInfo->getError());
     m_deviceInfo = std::move(deviceInfo);
-
-    engine::SimAudio::shared().setMusicVolume(1.0);
-
-    if (!m_parent) {
-        if (VLSObject* initial = properties->getObjectForKey(kPropertyInitialVariables)) {
-            m_initialVariables.reset(initial);
-            decodeInitialVariables();
-        }
-    }
-
-    m_saveDirectory.setPath(VLSPlatform::sharedPlatform()->getWritablePath() + m_projectId + "/");
-    createSaveDiretory();
-    m_saveDirectory.openDatabases(m_projectId);
-    loadVariables();
-    if (m_languageVariable != kNoIndex)
-        assignLanguageVariable(strForLanguageType(engine::Language::getCurrentLanguage()));
-    if (!m_parent)
-        setRestorableVariableObservers();
-
-    applyResources(properties);
-    // The capture holder is one of the resources: it exists only now.
-    pointCaptureHolderIntoSaveDirectory();
-
-    // Listeners may register further listeners while they are told; those are told too. The
-    // list is emptied afterwards: it holds no references, and resources may go away later.
-    for (std::size_t i = 0; i < m_loadingPhaseListeners.size(); ++i)
-        m_loadingPhaseListeners[i]->didFinishLoadingPhase();
-    m_loadingPhaseListeners.clear();
     return true;
 }
 
@@ -383,47 +392,33 @@ std::uint32_t VLSResourceManager::addRuntimeResource(VLSResource* resource) {
 
 void VLSResourceManager::removeRuntimeResource(std::uint32_t index) {
     if (engine::Ref<VLSResource> old = m_resources.take(index))
-        forgetCachedNode(old);
+        m_named.forget(old);
 }
 
 void VLSResourceManager::replaceRuntimeResource(std::uint32_t index, VLSResource* resource) {
     if (!m_resources.holdsSlot(index) || m_resources.get(index) == resource)
         return;
     if (engine::Ref<VLSResource> old = m_resources.put(index, engine::retainRef(resource)))
-        forgetCachedNode(old);
-}
-
-void VLSResourceManager::forgetCachedNode(VLSResource* resource) {
-    for (VLSResource*& cache : m_cachedNodes) {
-        if (cache == resource)
-            cache = nullptr;
-    }
-}
-
-VLSResource* VLSResourceManager::cachedResource(CachedNode node, std::uint32_t index) {
-    VLSResource*& cache = m_cachedNodes[node];
-    if (!cache)
-        cache = getResource(index);
-    return cache;
+        m_named.forget(old);
 }
 
 VLSResource* VLSResourceManager::getTouchXVariableNode() {
-    return cachedResource(kTouchXNode, m_touchXVariable);
+    return m_named.cached(VLSNamedResources::kTouchXVariable, *this);
 }
 VLSResource* VLSResourceManager::getTouchYVariableNode() {
-    return cachedResource(kTouchYNode, m_touchYVariable);
+    return m_named.cached(VLSNamedResources::kTouchYVariable, *this);
 }
 VLSResource* VLSResourceManager::getGyroscopeXVariableNode() {
-    return cachedResource(kGyroscopeXNode, m_gyroscopeXVariable);
+    return m_named.cached(VLSNamedResources::kGyroscopeXVariable, *this);
 }
 VLSResource* VLSResourceManager::getGyroscopeYVariableNode() {
-    return cachedResource(kGyroscopeYNode, m_gyroscopeYVariable);
+    return m_named.cached(VLSNamedResources::kGyroscopeYVariable, *this);
 }
 VLSResource* VLSResourceManager::getGyroscopeZVariableNode() {
-    return cachedResource(kGyroscopeZNode, m_gyroscopeZVariable);
+    return m_named.cached(VLSNamedResources::kGyroscopeZVariable, *this);
 }
 VLSResource* VLSResourceManager::getBGMPlayTimeBindingAction() {
-    return cachedResource(kBGMPlayTimeBindingNode, m_bgmPlayTimeBinding);
+    return m_named.cached(VLSNamedResources::kBGMPlayTimeBinding, *this);
 }
 
 // Loading phase, sub-projects, shared symbols, tables.

@@ -24,6 +24,7 @@
 #include "engine/base/Ref.h"
 #include "engine/system/Language.h"
 #include "engine/system/Mutex.h"
+#include "vorlen/resources/VLSNamedResources.h"
 #include "vorlen/resources/VLSNotificationRegistry.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 #include "vorlen/resources/VLSResourceSlotTable.h"
@@ -31,7 +32,6 @@
 #include "vorlen/resources/VLSScreenFit.h"
 #include "vorlen/resources/VLSSoundMute.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -289,16 +289,36 @@ public:
     VLSImportVoiceRecordingAction* getRecordingAction() const { return m_recordingAction; }
 
     // Resource indexes of the project file (kNoIndex for none) and the resources there.
-    std::uint32_t getPageTurnBackImageIndex() const { return m_pageTurnBackImage; }
-    std::uint32_t getRecordingHolderIndex() const { return m_recordingHolder; }
-    std::uint32_t getCaptureHolderIndex() const { return m_captureHolder; }
-    std::uint32_t getBGMPlayTimeBindingIndex() const { return m_bgmPlayTimeBinding; }
-    std::uint32_t getLanguageVariableIndex() const { return m_languageVariable; }
-    std::uint32_t getTouchXVariableIndex() const { return m_touchXVariable; }
-    std::uint32_t getTouchYVariableIndex() const { return m_touchYVariable; }
-    std::uint32_t getGyroscopeXVariableIndex() const { return m_gyroscopeXVariable; }
-    std::uint32_t getGyroscopeYVariableIndex() const { return m_gyroscopeYVariable; }
-    std::uint32_t getGyroscopeZVariableIndex() const { return m_gyroscopeZVariable; }
+    std::uint32_t getPageTurnBackImageIndex() const {
+        return indexOf(VLSNamedResources::kPageTurnBackImage);
+    }
+    std::uint32_t getRecordingHolderIndex() const {
+        return indexOf(VLSNamedResources::kRecordingHolder);
+    }
+    std::uint32_t getCaptureHolderIndex() const {
+        return indexOf(VLSNamedResources::kCaptureHolder);
+    }
+    std::uint32_t getBGMPlayTimeBindingIndex() const {
+        return indexOf(VLSNamedResources::kBGMPlayTimeBinding);
+    }
+    std::uint32_t getLanguageVariableIndex() const {
+        return indexOf(VLSNamedResources::kLanguageVariable);
+    }
+    std::uint32_t getTouchXVariableIndex() const {
+        return indexOf(VLSNamedResources::kTouchXVariable);
+    }
+    std::uint32_t getTouchYVariableIndex() const {
+        return indexOf(VLSNamedResources::kTouchYVariable);
+    }
+    std::uint32_t getGyroscopeXVariableIndex() const {
+        return indexOf(VLSNamedResources::kGyroscopeXVariable);
+    }
+    std::uint32_t getGyroscopeYVariableIndex() const {
+        return indexOf(VLSNamedResources::kGyroscopeYVariable);
+    }
+    std::uint32_t getGyroscopeZVariableIndex() const {
+        return indexOf(VLSNamedResources::kGyroscopeZVariable);
+    }
     // The resource at each index, resolved on the first call and cached; null for none.
     VLSResource* getTouchXVariableNode();
     VLSResource* getTouchYVariableNode();
@@ -308,9 +328,15 @@ public:
     VLSResource* getBGMPlayTimeBindingAction();
     // The resources at the holder indexes (not cached); the page-turn back image is null when
     // its index is none.
-    VLSResource* getRecordingAudioHolder() { return getResource(m_recordingHolder); }
-    VLSResource* getCaptureImageHolder() { return getResource(m_captureHolder); }
-    VLSResource* getPageTurnBackImage() { return getResource(m_pageTurnBackImage); }
+    VLSResource* getRecordingAudioHolder() {
+        return getResource(indexOf(VLSNamedResources::kRecordingHolder));
+    }
+    VLSResource* getCaptureImageHolder() {
+        return getResource(indexOf(VLSNamedResources::kCaptureHolder));
+    }
+    VLSResource* getPageTurnBackImage() {
+        return getResource(indexOf(VLSNamedResources::kPageTurnBackImage));
+    }
 
     // False as soon as one media holder of the table names a file that is not accessible.
     bool checkIsAllResourcesReachable();
@@ -348,17 +374,9 @@ private:
     void applyResources(VLSCodeDictionary* properties);
     void storeResource(engine::Ref<VLSResource> resource);
     void dropResource(engine::Ref<VLSResource> resource);
-    enum CachedNode {
-        kTouchXNode,
-        kTouchYNode,
-        kGyroscopeXNode,
-        kGyroscopeYNode,
-        kGyroscopeZNode,
-        kBGMPlayTimeBindingNode,
-        kCachedNodeCount
-    };
-    VLSResource* cachedResource(CachedNode node, std::uint32_t index);
-    void forgetCachedNode(VLSResource* resource);
+    std::uint32_t indexOf(VLSNamedResources::Name name) const { return m_named.getIndex(name); }
+    bool applyProjectProperties(VLSCodeDictionary* properties);
+    bool applyDeviceInfo(VLSCodeDictionary* properties);
     // The registry entry of this manager or one of its parents that owns the list, or null.
     std::shared_ptr<ObserverList> holderOf(const ObserverList* list);
 
@@ -382,18 +400,11 @@ private:
     bool m_musicEnabled = true;
     VLSSoundMute m_sound;
     VLSBGMAction* m_currentMusicAction = nullptr;
-    std::uint32_t m_pageTurnBackImage = kNoIndex;
-    std::uint32_t m_touchXVariable = kNoIndex;
-    std::uint32_t m_touchYVariable = kNoIndex;
-    std::uint32_t m_languageVariable = kNoIndex;
-    std::uint32_t m_gyroscopeXVariable = kNoIndex;
-    std::uint32_t m_gyroscopeYVariable = kNoIndex;
-    std::uint32_t m_gyroscopeZVariable = kNoIndex;
+    // The page-turn back image, the touch, language and gyroscope variables, the recording and
+    // capture holders and the music play-time binding, with the cached ones.
+    VLSNamedResources m_named;
     engine::Ref<VLSObject> m_savingVariables;
     VLSSaveDirectory m_saveDirectory;
-    std::uint32_t m_recordingHolder = kNoIndex;
-    std::uint32_t m_captureHolder = kNoIndex;
-    std::uint32_t m_bgmPlayTimeBinding = kNoIndex;
     VLSImportVoiceRecordingAction* m_recordingAction = nullptr;
     // Null until the script classes exist: nothing creates it yet, so nothing owns it.
     VLSFuncValue* m_instance = nullptr;
@@ -408,9 +419,6 @@ private:
     std::vector<VLSResource*> m_loadingPhaseListeners;
     std::map<std::string, engine::Ref<VLSResource>> m_sharedSymbols;
     std::map<std::string, VLSTable*> m_tables;
-    // The special variable nodes and the music play-time binding, resolved on first use; not
-    // retained (the table holds them), forgotten when they leave the table.
-    std::array<VLSResource*, kCachedNodeCount> m_cachedNodes{};
     engine::Mutex m_savingLock;
     std::string m_loadError;
 };
