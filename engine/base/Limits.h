@@ -28,12 +28,18 @@ inline constexpr unsigned kRepeatRunsPerStepMax = 100000;
 // Largest picture side (pixels) the image decoders and encoder accept, and the largest pixel
 // count; bigger pictures are refused before any pixel memory is taken.
 inline constexpr unsigned kImageSideMax = 16384;
-inline constexpr unsigned long long kImagePixelsMax = 1ull << 26;
+inline constexpr unsigned long long kImagePixelsMax = 1ull << 23;
+// Most pixels all decoded pictures alive at once may hold (textures of every page and symbol
+// included); a picture that would go beyond it is refused before its pixels are decoded.
+inline constexpr unsigned long long kImageLivePixelsMax = 1ull << 24;
 
 // Largest side (pixels) and pixel count of a render target (screen, render texture, offscreen
 // picture of a transition); bigger targets are invalid and draw nothing.
 inline constexpr int kRenderTargetSideMax = 16384;
 inline constexpr long long kRenderTargetPixelsMax = 1ll << 26;
+// Largest magnitude of a pixel coordinate the renderer converts to an integer; coordinates
+// beyond it (quads far off the target) are clamped to it.
+inline constexpr double kPixelCoordinateMax = 1e9;
 // Most vertices one GL-style triangle draw accepts; larger draws are refused.
 inline constexpr std::size_t kGlDrawVerticesMax = std::size_t{1} << 20;
 

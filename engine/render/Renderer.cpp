@@ -107,10 +107,18 @@ bool fastOperator(const BlendState& b, pixman_op_t* op) {
     return false;
 }
 
+// A whole pixel coordinate as an int. Decision: clamped on both sides (NaN as 0) before the
+// conversion; quads far off the target would otherwise overflow it.
+int toPixelIndex(double v) {
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(std::clamp(v, -kPixelCoordinateMax, kPixelCoordinateMax));
+}
+
 // Pixel columns (or rows) whose centres lie in [lo, hi): ceil(lo - 0.5) .. ceil(hi - 0.5) - 1.
 void centreSpan(double lo, double hi, int* first, int* end) {
-    *first = static_cast<int>(std::ceil(lo - 0.5));
-    *end = static_cast<int>(std::ceil(hi - 0.5));
+    *first = toPixelIndex(std::ceil(lo - 0.5));
+    *end = toPixelIndex(std::ceil(hi - 0.5));
 }
 
 // Largest magnitude a 16.16 fixed-point transform entry holds.
@@ -159,10 +167,10 @@ bool quadBox(const Affine& toPixels, const PixelRect& region, const PixelBox& dr
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
         !std::isfinite(maxY))
         return false;
-    box->x0 = std::max(drawable.x0, static_cast<int>(std::floor(std::max(minX, -1e9))) - 1);
-    box->y0 = std::max(drawable.y0, static_cast<int>(std::floor(std::max(minY, -1e9))) - 1);
-    box->x1 = std::min(drawable.x1, static_cast<int>(std::ceil(std::min(maxX, 1e9))) + 1);
-    box->y1 = std::min(drawable.y1, static_cast<int>(std::ceil(std::min(maxY, 1e9))) + 1);
+    box->x0 = std::max(drawable.x0, toPixelIndex(std::floor(minX)) - 1);
+    box->y0 = std::max(drawable.y0, toPixelIndex(std::floor(minY)) - 1);
+    box->x1 = std::min(drawable.x1, toPixelIndex(std::ceil(maxX)) + 1);
+    box->y1 = std::min(drawable.y1, toPixelIndex(std::ceil(maxY)) + 1);
     return box->x0 < box->x1 && box->y0 < box->y1;
 }
 
@@ -600,10 +608,10 @@ void Renderer::rasterizeTriangles(const ColorVertex* vertices, std::size_t count
             std::clamp(v[0]->b, 0.0f, 1.0f), std::clamp(v[0]->a, 0.0f, 1.0f)};
         const double minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
         const double minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-        const int x0 = std::max(bx0, static_cast<int>(std::floor(std::max(minX, -1e9))));
-        const int x1 = std::min(bx1, static_cast<int>(std::ceil(std::min(maxX, 1e9))) + 1);
-        const int y0 = std::max(by0, static_cast<int>(std::floor(std::max(minY, -1e9))));
-        const int y1 = std::min(by1, static_cast<int>(std::ceil(std::min(maxY, 1e9))) + 1);
+        const int x0 = std::max(bx0, toPixelIndex(std::floor(minX)));
+        const int x1 = std::min(bx1, toPixelIndex(std::ceil(maxX)) + 1);
+        const int y0 = std::max(by0, toPixelIndex(std::floor(minY)));
+        const int y1 = std::min(by1, toPixelIndex(std::ceil(maxY)) + 1);
         for (int y = y0; y < y1; ++y) {
             std::uint8_t* row =
                 target.getPixels() + static_cast<std::size_t>(y) * target.getStride();
