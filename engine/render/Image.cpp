@@ -12,6 +12,7 @@
 #include <cstring>
 #include <jpeglib.h>
 // jpeglib.h must come first: jerror.h uses its types.
+#include <atomic>
 #include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
@@ -26,6 +27,15 @@ constexpr std::size_t kMessageMax = 256;
 bool sizeWithinLimits(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= kImageSideMax && height <= kImageSideMax &&
            width * height <= kImagePixelsMax;
+}
+
+// Pixels of all images alive now (the engine's thread and loader threads alike).
+std::atomic<unsigned long long> g_livePixels{0};
+
+// Decision: many small files that decode large would together take gigabytes; a picture that
+// would take the pixels alive beyond kImageLivePixelsMax is refused before it is decoded.
+bool fitsLiveBudget(std::uint64_t width, std::uint64_t height) {
+    return g_livePixels.load() + width * height <= kImageLivePixelsMax;
 }
 
 void premultiplyInPlace(std::vector<std::uint8_t>& pixels) {
@@ -118,6 +128,8 @@ bool decodePng(const unsigned char* data, std::size_t size, Decoded& out) {
     const png_uint_32 height = png_get_image_height(png, info);
     if (!sizeWithinLimits(width, height))
         png_error(png, "picture too large");
+    if (!fitsLiveBudget(width, height))
+        png_error(png, "the pictures in memory would exceed their budget");
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -202,6 +214,11 @@ bool decodeJpeg(const unsigned char* data, std::size_t size, Decoded& out) {
     if (!sizeWithinLimits(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         setMessage(out, "bad JPEG data (picture too large)");
+        return false;
+    }
+    if (!fitsLiveBudget(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        setMessage(out, "the pictures in memory would exceed their budget");
         return false;
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -361,6 +378,10 @@ bool decodeTiff(const unsigned char* data, std::size_t size, Decoded& out) {
         source.message[0] = '\0';
         return fail(width == 0 || height == 0 ? "no picture size" : "picture too large");
     }
+    if (!fitsLiveBudget(width, height)) {
+        source.message[0] = '\0';
+        return fail("the pictures in memory would exceed their budget");
+    }
     std::uint16_t extraCount = 0;
     std::uint16_t* extraTypes = nullptr;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
@@ -508,7 +529,16 @@ bool Image::detectFormat(const unsigned char* data, std::size_t size, Format* fo
     return true;
 }
 
+Image::~Image() {
+    clear();
+}
+
+unsigned long long Image::getLivePixels() {
+    return g_livePixels.load();
+}
+
 void Image::clear() {
+    g_livePixels -= static_cast<unsigned long long>(m_width) * static_cast<unsigned>(m_height);
     m_pixels.clear();
     m_pixels.shrink_to_fit();
     m_width = 0;
@@ -546,6 +576,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, Forma
     m_pixels = std::move(decoded.pixels);
     m_width = decoded.width;
     m_height = decoded.height;
+    g_livePixels += static_cast<unsigned long long>(m_width) * static_cast<unsigned>(m_height);
     m_hasAlpha = decoded.hasAlpha;
     return true;
 }
@@ -553,7 +584,8 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, Forma
 bool Image::initWithPixels(const std::uint8_t* pixels, int width, int height, std::size_t stride) {
     clear();
     if (!pixels || width <= 0 || height <= 0 ||
-        !sizeWithinLimits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
+        !sizeWithinLimits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)) ||
+        !fitsLiveBudget(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
         return false;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     if (stride == 0)
@@ -566,6 +598,7 @@ bool Image::initWithPixels(const std::uint8_t* pixels, int width, int height, st
                     pixels + stride * static_cast<std::size_t>(y), rowBytes);
     m_width = width;
     m_height = height;
+    g_livePixels += static_cast<unsigned long long>(m_width) * static_cast<unsigned>(m_height);
     m_hasAlpha = true;
     return true;
 }

@@ -39,7 +39,7 @@ public:
     using PngSettings = vorlen::engine::PngSettings;
 
     Image() = default;
-    ~Image() override = default;
+    ~Image() override;
 
     // An autoreleased image decoded from the bytes in the given format; null on failure (the
     // message in *error when given, and in the log). origin names the data in messages (usually
@@ -93,6 +93,10 @@ public:
     static bool writePngFile(const std::string& path, const std::uint8_t* pixels, int width,
                              int height, std::size_t stride, const PngSettings& settings = {},
                              std::string* error = nullptr);
+
+    // Pixels held by all images alive now; a decode that would take it beyond
+    // kImageLivePixelsMax is refused.
+    static unsigned long long getLivePixels();
 
 private:
     void clear();
