@@ -21,6 +21,8 @@
 #include "vorlen/resources/VLSResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace vorlen {
 
@@ -102,6 +104,21 @@ bool VLSAction::initWithProperties(VLSCodeDictionary* properties) {
         m_startTime = n->getFloat();
     if (auto* n = properties->numberFor(kPropertyDuration))
         m_duration = n->getFloat();
+    // Decision: times beyond the budget (or not numbers) would keep timelines from ever ending
+    // and overflow the sums built from them; they are cut to the budget with a log line.
+    for (auto [time, code] :
+         {std::pair{&m_startTime, kPropertyStartTime}, std::pair{&m_duration, kPropertyDuration}}) {
+        if (std::fabs(*time) <= kVLSActionDurationMax)
+            continue;
+        const float cut = *time > 0.0f ? kVLSActionDurationMax : 0.0f;
+        VLSSymbol* symbol = getParentSymbol();
+        engine::log("%s: resource %ld (%s): %g s (code %u) is beyond %g s; it is %g s",
+                    symbol ? VLSResourceGraph::fileOf(symbol).c_str() : "project",
+                    getIndex() == kNoIndex ? 0L : static_cast<long>(getIndex()) + 1,
+                    getClassName().c_str(), static_cast<double>(*time), code,
+                    static_cast<double>(kVLSActionDurationMax), static_cast<double>(cut));
+        *time = cut;
+    }
     if (auto* messages = properties->arrayFor(kPropertyObservedMessages)) {
         // Kept across pages for project-level actions and actions of shared symbols; dropped by
         // the manager at the next page change otherwise.

@@ -89,6 +89,10 @@ inline constexpr unsigned kVLSSubProjectNestingMax = 8;
 // Most actions calling one another at once (triggers, interrupts, delivered messages); a call
 // nested deeper is dropped with a log line.
 inline constexpr unsigned kVLSActionNestingMax = 64;
+// Longest page transition and prologue delay of a page move (seconds); longer ones are cut to it.
+inline constexpr float kVLSTransitionDurationMax = 10.0f;
+// Longest duration and latest start time of an action (seconds); larger values are cut to it.
+inline constexpr float kVLSActionDurationMax = 86400.0f;
 // Longest run of segments an engine action chains one inside the next; longer paths are built
 // as a balanced tree of such runs, so nesting stays shallow.
 inline constexpr std::size_t kVLSActionChainRunMax = 32;

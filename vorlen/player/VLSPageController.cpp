@@ -172,6 +172,20 @@ void VLSPageController::gotoPage(const std::string& name, float duration, float 
                                  std::uint32_t transition) {
     if (m_changing)
         return;
+    // Decision: a transition or prologue delay beyond the budget (or not a number) would keep
+    // the page change from ever ending, and every later page move would be dropped; it is cut
+    // to the budget with a log line.
+    auto bounded = [&name](float seconds, const char* what) {
+        if (seconds >= 0.0f && seconds <= kVLSTransitionDurationMax)
+            return seconds;
+        const float cut = seconds > kVLSTransitionDurationMax ? kVLSTransitionDurationMax : 0.0f;
+        engine::log("page move to %s: %s of %g s is outside 0 .. %g s; it is %g s", name.c_str(),
+                    what, static_cast<double>(seconds),
+                    static_cast<double>(kVLSTransitionDurationMax), static_cast<double>(cut));
+        return cut;
+    };
+    duration = bounded(duration, "a transition");
+    delay = bounded(delay, "a prologue delay");
     m_changing = true;
     m_touchesDisabledBeforeChange = m_touchesDisabled;
     m_touchesDisabled = true;
