@@ -33,15 +33,19 @@ inline constexpr long kHostileRunMaxKilobytes = 200 * 1024;
 using ProjectFiles = std::map<std::string, Json>;
 
 // The project file: start page p1, one device.
-inline Json projectFile(const std::string& id = "h") {
-    return {{"102", id},
-            {"104",
-             {{"101", 0},
-              {"102", Json::array({{{"101", "ipad"}, {"102", true}, {"103", "1024,768"}}})}}},
-            {"106", 0},
-            {"109", "p1"},
-            {"110", 1},
-            {"122", Json::array({"p1"})}};
+// The project file: start page p1, one device "ipad", the project-wide resources given.
+inline Json projectFile(const std::string& id = "h", Json resources = Json::array()) {
+    Json root = {{"102", id},
+                 {"104",
+                  {{"101", 0},
+                   {"102", Json::array({{{"101", "ipad"}, {"102", true}, {"103", "1024,768"}}})}}},
+                 {"106", resources.size()},
+                 {"109", "p1"},
+                 {"110", 1},
+                 {"122", Json::array({"p1", "p2"})}};
+    if (!resources.empty())
+        root["107"] = std::move(resources);
+    return root;
 }
 
 // A page (class 1011) or symbol (1001) with its own properties and resources after the three
@@ -110,13 +114,20 @@ struct HostileRun {
     bool stopped() const { return !trace.empty() && trace.back().value("ev", "") == "stop"; }
 };
 
-// Writes the files as JSON into src/, converts them into out/ and plays out/ for one second.
+// Other files of a project (pictures), by file name, copied as they are.
+using MediaFiles = std::map<std::string, std::string>;
+
+// Writes the files as JSON into src/, converts them into out/ and plays out/ for until
+// simulated seconds, drawing the screen once at 0.5 s.
 inline HostileRun playHostile(const ScratchFolder& scratch, const std::string& name,
-                              const ProjectFiles& files, std::vector<std::string> extra = {}) {
+                              const ProjectFiles& files, const MediaFiles& media = {},
+                              const std::string& until = "1") {
     const std::string src = scratch.file(name + "/src");
     const std::string out = scratch.file(name + "/out");
     for (const auto& [file, root] : files)
         writeFile(src + "/" + file + ".json", Json{{"version", 1.0}, {"root", root}}.dump());
+    for (const auto& [file, bytes] : media)
+        writeFile(src + "/" + file, bytes);
     HostileRun run;
     if (!VltfBuild::build(src, out).ok())
         return run;
@@ -129,15 +140,16 @@ inline HostileRun playHostile(const ScratchFolder& scratch, const std::string& n
                                      "--project",
                                      "h=" + out,
                                      "--until",
-                                     "1",
+                                     until,
                                      "--size",
                                      "64x48",
                                      "--trace",
                                      trace,
                                      "--log",
-                                     log};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back(out);
+                                     log,
+                                     "--snapshot",
+                                     "0.5=" + scratch.file(name + "/shot.png"),
+                                     out};
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::vector<char*> argv;
@@ -199,9 +211,8 @@ inline constexpr bool kMeasuresMemory = true;
 inline void expectHostileRun(const HostileRun& run, int status, const std::string& logLine) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, status) << run.err << run.log.substr(0, 2000);
-    if (kMeasuresMemory) {
+    if (kMeasuresMemory)
         EXPECT_LT(run.maxKilobytes, kHostileRunMaxKilobytes);
-    }
     EXPECT_TRUE(run.traceValid);
     const std::string said = run.log + run.err;
     EXPECT_NE(said.find(logLine), std::string::npos) << said.substr(0, 4000);

@@ -1,3 +1,4 @@
+#include "engine/render/Image.h"
 #include "tests/tools/HostileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,16 @@ struct HostileCase {
     ProjectFiles files;
     std::string logLine;
     int status = 0;
+    test::MediaFiles media = {};
+    std::string until = "1";
 };
 
 void playCases(const std::vector<HostileCase>& cases) {
     ScratchFolder scratch;
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expectHostileRun(playHostile(scratch, c.name, c.files), c.status, c.logLine);
+        expectHostileRun(playHostile(scratch, c.name, c.files, c.media, c.until), c.status,
+                         c.logLine);
     }
 }
 
@@ -162,6 +166,83 @@ TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
         {"a bezier move of 100000 anchors",
          onePage({{"301", "5"}}, Json::array({group(5, ""), bezier}), "3,6"), ""},
     });
+}
+
+// A grey PNG of that size; a one-colour picture compresses to little.
+std::string greyPng(int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 128);
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(engine::Image::encodePng(pixels.data(), width, height, 0, &bytes, {9, true}));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Image holders 1 .. n in the project's table, each its own picture of that size, and a page p1
+// showing each in a sprite at the position given; page p2 is plain.
+HostileCase pictures(std::string name, int n, int width, int height,
+                     const std::vector<std::string>& positions, std::string logLine) {
+    Json holders = Json::array();
+    Json resources = Json::array();
+    std::string children;
+    HostileCase c{std::move(name), {}, std::move(logLine)};
+    const std::string png = greyPng(width, height);
+    for (int k = 0; k < n; ++k) {
+        const std::string file = "pic" + std::to_string(k);
+        holders.push_back({{"1", 3002},
+                           {"100", file},
+                           {"101", k + 1},
+                           {"201", file + ".png"},
+                           {"301", std::to_string(width) + "," + std::to_string(height)}});
+        c.media[file + "_ipad.png"] = png;
+        const int id = 5 + k;
+        resources.push_back({{"1", 1004},
+                             {"100", file},
+                             {"101", id},
+                             {"205", positions[k % positions.size()]},
+                             {"206", "40,20"},
+                             {"207", "0,0"},
+                             {"304", k + 1}});
+        children += (children.empty() ? "" : ",") + std::to_string(id);
+    }
+    c.files = {{"h_RM", projectFile("h", holders)},
+               {"h_SYM_p1", pageFile("p1", {{"301", children}}, resources)},
+               {"h_SYM_p2", pageFile("p2", Json::object(), Json::array())}};
+    return c;
+}
+
+TEST(PlayHostile, BudgetsCutWhatWouldTakeTooMuchMemoryOrTime) {
+    HostileCase transition{
+        "a transition of 1e30 s",
+        {{"h_RM", projectFile()},
+         {"h_SYM_p1", pageFile("p1", Json::object(),
+                               Json::array({{{"1", 2010},
+                                             {"100", "go"},
+                                             {"101", 5},
+                                             {"202", 2},
+                                             {"205", 0.0},
+                                             {"206", 1e30},
+                                             {"502", "p2"},
+                                             {"503", 1}}}),
+                               "3,5")},
+         {"h_SYM_p2", pageFile("p2", Json::object(), Json::array())}},
+        "page move to p2: a transition of 86400 s is outside 0 .. 10 s; it is 10 s"};
+    transition.until = "12";
+    playCases({
+        pictures("eight pictures that decode large", 8, 4096, 2048, {"10,10"},
+                 "pic2_ipad.png: bad PNG data (the pictures in memory would exceed their "
+                 "budget)"),
+        pictures("quads far off the screen", 4, 8, 8,
+                 {"1e20,1e20", "-1e20,-1e20", "1e20,-3e25", "-3e38,3e38"}, ""),
+        transition,
+    });
+    // The page change ends by itself: the next page comes.
+    ScratchFolder scratch;
+    const test::HostileRun run =
+        playHostile(scratch, "transition", transition.files, {}, transition.until);
+    bool entered = false;
+    for (const Json& line : run.trace)
+        entered |= line.value("ev", "") == "page" && line.value("name", "") == "p2" &&
+                   line.value("phase", "") == "willEnter";
+    EXPECT_TRUE(entered);
 }
 
 } // namespace
