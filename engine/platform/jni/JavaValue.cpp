@@ -141,9 +141,54 @@ char JavaValue::signatureLetter() const {
     }
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at text[i] (1 to 4), or 0 when the bytes there do not
+// start one (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut off).
+std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t k) {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    const unsigned lead = byte(0);
+    const auto inRange = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
+    if (lead < 0x80)
+        return 1;
+    if (inRange(lead, 0xC2, 0xDF))
+        return inRange(byte(1), 0x80, 0xBF) ? 2 : 0;
+    if (inRange(lead, 0xE0, 0xEF)) {
+        const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned hi = lead == 0xED ? 0x9F : 0xBF;
+        return inRange(byte(1), lo, hi) && inRange(byte(2), 0x80, 0xBF) ? 3 : 0;
+    }
+    if (inRange(lead, 0xF0, 0xF4)) {
+        const unsigned lo = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned hi = lead == 0xF4 ? 0x8F : 0xBF;
+        return inRange(byte(1), lo, hi) && inRange(byte(2), 0x80, 0xBF) &&
+                       inRange(byte(3), 0x80, 0xBF)
+                   ? 4
+                   : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+// Decision: text that is not valid UTF-8 (names and messages from project files) would make the
+// JSON invalid; each byte of an invalid sequence is written as U+FFFD.
 void appendJsonString(std::string& out, const std::string& text) {
     out += '"';
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = utf8SequenceLength(text, i);
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+            } else {
+                out.append(text, i, length);
+                i += length - 1;
+            }
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";

@@ -78,7 +78,8 @@ private:
     std::string m_text;
 };
 
-// Appends `text` to `out` as a JSON string (quoted, with ", \ and control characters escaped).
+// Appends `text` to `out` as a JSON string (quoted, with ", \ and control characters escaped;
+// each byte of a sequence that is not valid UTF-8 becomes U+FFFD).
 void appendJsonString(std::string& out, const std::string& text);
 
 } // namespace vorlen::engine

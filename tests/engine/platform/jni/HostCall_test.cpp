@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,29 @@ TEST(HostCall, FloatsPrintTheShortestTextThatReadsBackAsTheSameFloat) {
         EXPECT_EQ(JavaValue::floatValue(c.value).toJson(), c.json) << c.value;
     EXPECT_EQ(JavaValue::floatValue(std::numeric_limits<float>::infinity()).toJson(), "null");
     EXPECT_EQ(JavaValue::doubleValue(std::nan("")).toJson(), "null");
+}
+
+TEST(JavaValue, StringsThatAreNotUtf8BecomeOneReplacementCharacterPerInvalidByte) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain", "plain"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"}, // two-byte sequences kept
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\xE2\x82\xAC \xF0\x9F\x98\x80"}, // three and four
+        {"a\xFF"
+         "b",
+         "a" + fffd + "b"},                              // never a lead byte
+        {"\x80\x80", fffd + fffd},                       // stray continuations
+        {"\xC3", fffd},                                  // cut off at the end
+        {"\xE2\x82x", fffd + fffd + "x"},                // cut off inside
+        {"\xC0\xAF", fffd + fffd},                       // overlong "/"
+        {"\xED\xA0\x80", fffd + fffd + fffd},            // a surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd}, // beyond U+10FFFF
+    };
+    for (const auto& [text, json] : cases) {
+        std::string out;
+        appendJsonString(out, text);
+        EXPECT_EQ(out, "\"" + json + "\"") << text;
+    }
 }
 
 TEST(JavaValue, EqualityNeedsTheSameTypeAndValue) {
