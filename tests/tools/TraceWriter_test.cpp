@@ -1,8 +1,13 @@
+#include "tests/tools/ToolsTestSupport.h"
 #include "tools/play/TraceWriter.h"
 
+#include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vorlen::tools {
@@ -66,6 +71,29 @@ TEST(TraceWriter, StartComesFirstAndNothingFollowsTheStop) {
                          "{\"t\":0.000,\"ev\":\"page\",\"phase\":\"willEnter\",\"name\":\"p1\"}\n"
                          "{\"t\":1.250,\"ev\":\"snapshot\",\"file\":\"a.png\"}\n"
                          "{\"t\":2.000,\"ev\":\"stop\",\"reason\":\"end\"}\n");
+}
+
+TEST(TraceWriter, EachLineIsFlushedAndAFatalSignalAddsACrashStop) {
+    test::ScratchFolder scratch;
+    const std::string path = scratch.file("trace.jsonl");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        TraceWriter trace;
+        trace.begin(&file, 0.0, "p", "p1");
+        trace.armCrashStop(path);
+        trace.page(1.5, "willEnter", "p1");
+        std::raise(SIGSEGV);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_EQ(test::readBytes(path),
+              "{\"t\":0.000,\"ev\":\"start\",\"project\":\"p\",\"page\":\"p1\"}\n"
+              "{\"t\":1.500,\"ev\":\"page\",\"phase\":\"willEnter\",\"name\":\"p1\"}\n"
+              "{\"t\":1.500,\"ev\":\"stop\",\"reason\":\"crash\",\"signal\":\"SIGSEGV\"}\n");
 }
 
 } // namespace

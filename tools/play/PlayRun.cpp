@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -426,6 +427,10 @@ int Session::launch() {
     }
     m_trace.begin(m_traceFile.is_open() ? static_cast<std::ostream*>(&m_traceFile) : &m_out, now(),
                   m_projectId, startPage);
+    if (m_traceFile.is_open())
+        m_trace.armCrashStop(o.traceFile);
+    else if (&m_out == &std::cout)
+        m_trace.armCrashStop("");
     return PlayRun::kExitOk;
 }
 

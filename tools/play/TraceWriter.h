@@ -4,7 +4,9 @@
 // decimals) and "ev". Lines that happen before the run has a place to write to (the host calls
 // of the launch) wait in memory: begin() writes the start line and then them, so the start line
 // always comes first. Nothing is written before begin(), so a run that fails to load leaves no
-// trace at all, and nothing after stop().
+// trace at all, and nothing after stop(). Every line is flushed as it is written, so a run that
+// dies leaves what happened until then; once armed, a fatal signal adds a last line
+// {"t":..,"ev":"stop","reason":"crash","signal":"SIGSEGV"} (see armCrashStop).
 
 #include "engine/audio/SimAudio.h"
 #include "engine/platform/jni/HostCall.h"
@@ -32,6 +34,11 @@ public:
     void stop(double t, const char* reason);
     bool hasStopped() const { return m_stopped; }
     void flush();
+    // From now until stop(), a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) appends
+    // the crash stop line, at the time of the last line written, to the trace file at path
+    // (standard output when empty) with one write, then takes the signal's default action.
+    // The handler runs on its own stack, so a stack overflow still reaches it.
+    void armCrashStop(const std::string& path);
 
     // "t" as the trace writes it: "1.050".
     static std::string formatTime(double t);
