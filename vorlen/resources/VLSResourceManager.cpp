@@ -82,7 +82,7 @@ VLSResourceManager* VLSResourceManager::loadProject(const std::string& projectId
         return nullptr;
     };
     // The project id names the project file and the save directory.
-    if (!isSafeRelativeName(projectId))
+    if (!isSafeRelativeName(projectId) || projectId.find('/') != std::string::npos)
         return fail(fileName, "refused: the project id \"" + projectId +
                                   "\" is not a name inside the project directory");
     if (!directory.empty()) {
@@ -161,7 +161,10 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
 
     m_saveDirectory.setPath(VLSPlatform::sharedPlatform()->getWritablePath() + m_projectId + "/");
     createSaveDiretory();
-    m_saveDirectory.openDatabases(m_projectId);
+    // Decision: a database that cannot be opened would lose every saved value without a word;
+    // the project is refused instead.
+    if (std::string failed; !m_saveDirectory.openDatabases(m_projectId, &failed))
+        return refuse(failed + ": the database cannot be opened");
     loadVariables();
     if (indexOf(VLSNamedResources::kLanguageVariable) != kNoIndex)
         assignLanguageVariable(strForLanguageType(engine::Language::getCurrentLanguage()));
@@ -183,7 +186,9 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
 bool VLSResourceManager::applyProjectProperties(VLSCodeDictionary* properties) {
     // Codes 102 to 119 of the table, in order, each only when present.
     if (VLSString* id = properties->stringFor(kPropertyProjectId)) {
-        if (!isSafeRelativeName(id->getString()))
+        // Decision: the id names files of its own (project file, databases): a path of several
+        // parts is refused as well.
+        if (!isSafeRelativeName(id->getString()) || id->getString().find('/') != std::string::npos)
             return refuse("refused: the project id \"" + id->getString() +
                           "\" is not a name inside the save directory");
         m_projectId = id->getString();

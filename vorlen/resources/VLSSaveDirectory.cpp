@@ -28,13 +28,18 @@ void VLSSaveDirectory::create() const {
         engine::log("%s: the save directory could not be created", m_path.c_str());
 }
 
-void VLSSaveDirectory::openDatabases(const std::string& projectId) {
+bool VLSSaveDirectory::openDatabases(const std::string& projectId, std::string* failedPath) {
+    const std::string variables = m_path + projectId + "_env" + ".db";
+    const std::string project = m_path + projectId + ".db";
     m_variablesConnection = std::make_unique<VLSDBManager>();
-    m_variablesConnection->open(m_path + projectId + "_env" + ".db");
+    const bool variablesOpen = m_variablesConnection->open(variables);
     m_variablesDatabase =
         std::make_unique<VLSEnvDBManager>(kVariablesTableName, m_variablesConnection.get());
     m_projectDatabase = std::make_unique<VLSDBManager>();
-    m_projectDatabase->open(m_path + projectId + ".db");
+    const bool projectOpen = m_projectDatabase->open(project);
+    if (failedPath)
+        *failedPath = !variablesOpen ? variables : !projectOpen ? project : std::string();
+    return variablesOpen && projectOpen;
 }
 
 void VLSSaveDirectory::closeDatabases() {

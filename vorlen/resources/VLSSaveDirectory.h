@@ -33,7 +33,8 @@ public:
     void create() const;
     // Opens the variables database and its "gv" store, and the project database, both named
     // after the project id.
-    void openDatabases(const std::string& projectId);
+    // False when a database file cannot be opened, with its path in *failedPath.
+    bool openDatabases(const std::string& projectId, std::string* failedPath = nullptr);
     // Drops the name/value store, then closes and drops its connection and the project
     // database, in that order.
     void closeDatabases();
