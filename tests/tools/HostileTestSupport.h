@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -119,9 +120,11 @@ using MediaFiles = std::map<std::string, std::string>;
 
 // Writes the files as JSON into src/, converts them into out/ and plays out/ for until
 // simulated seconds, drawing the screen once at 0.5 s.
+// prepare, when given, runs on the case's folder after the conversion, before the run.
 inline HostileRun playHostile(const ScratchFolder& scratch, const std::string& name,
                               const ProjectFiles& files, const MediaFiles& media = {},
-                              const std::string& until = "1") {
+                              const std::string& until = "1",
+                              const std::function<void(const std::string&)>& prepare = {}) {
     const std::string src = scratch.file(name + "/src");
     const std::string out = scratch.file(name + "/out");
     for (const auto& [file, root] : files)
@@ -131,6 +134,8 @@ inline HostileRun playHostile(const ScratchFolder& scratch, const std::string& n
     HostileRun run;
     if (!VltfBuild::build(src, out).ok())
         return run;
+    if (prepare)
+        prepare(scratch.file(name));
     const std::string trace = scratch.file(name + "/trace.jsonl");
     const std::string log = scratch.file(name + "/log.txt");
     const std::string err = scratch.file(name + "/err.txt");

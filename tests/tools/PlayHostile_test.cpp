@@ -1,6 +1,8 @@
 #include "engine/render/Image.h"
 #include "tests/tools/HostileTestSupport.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -24,14 +26,15 @@ struct HostileCase {
     int status = 0;
     test::MediaFiles media = {};
     std::string until = "1";
+    std::function<void(const std::string&)> prepare = {};
 };
 
 void playCases(const std::vector<HostileCase>& cases) {
     ScratchFolder scratch;
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expectHostileRun(playHostile(scratch, c.name, c.files, c.media, c.until), c.status,
-                         c.logLine);
+        expectHostileRun(playHostile(scratch, c.name, c.files, c.media, c.until, c.prepare),
+                         c.status, c.logLine);
     }
 }
 
@@ -243,6 +246,81 @@ TEST(PlayHostile, BudgetsCutWhatWouldTakeTooMuchMemoryOrTime) {
         entered |= line.value("ev", "") == "page" && line.value("name", "") == "p2" &&
                    line.value("phase", "") == "willEnter";
     EXPECT_TRUE(entered);
+}
+
+// Replaces every "QQ" in the converted files and file names of out/ by two bytes that are not
+// UTF-8 (the JSON form cannot hold them).
+void putInvalidBytes(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::string bad = "\xff\xc3";
+    auto patch = [&](std::string text) {
+        for (std::size_t at; (at = text.find("QQ")) != std::string::npos;)
+            text.replace(at, 2, bad);
+        return text;
+    };
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder + "/out")) {
+        const std::string path = entry.path().string();
+        test::writeFile(path, patch(test::readBytes(path)));
+        const std::string name = patch(entry.path().filename().string());
+        if (name != entry.path().filename().string())
+            fs::rename(entry.path(), entry.path().parent_path() / name);
+    }
+}
+
+TEST(PlayHostile, FailuresExitThreeAndTheTraceStaysValidJson) {
+    Json badId = projectFile("a/b");
+    Json missingStart = projectFile();
+    missingStart["109"] = "nowhere";
+    Json slashedStart = projectFile();
+    slashedStart["109"] = "sub/p1";
+    Json strangeStart = projectFile();
+    strangeStart["109"] = "pQQ";
+    strangeStart["122"] = Json::array({"pQQ"});
+    const ProjectFiles plain = {{"h_SYM_p1", pageFile("p1", Json::object(), Json::array())}};
+    auto with = [&](Json project, ProjectFiles pages) {
+        pages["h_RM"] = std::move(project);
+        return pages;
+    };
+    HostileCase noDatabase{"a database that cannot be opened", with(projectFile(), plain),
+                           "h/h_env.db: the database cannot be opened", 3};
+    // The save directory's place is taken by a file.
+    noDatabase.prepare = [](const std::string& folder) {
+        test::writeFile(folder + "/data/h", "not a folder");
+    };
+    HostileCase strangeNames{
+        "names that are not UTF-8",
+        with(strangeStart, {{"h_SYM_pQQ", pageFile("pQQ", Json::object(),
+                                                   Json::array({{{"1", 2038},
+                                                                 {"100", "n"},
+                                                                 {"101", 5},
+                                                                 {"202", 2},
+                                                                 {"205", 0.0},
+                                                                 {"501", "bad QQ message"}}}),
+                                                   "3,5")}}),
+        ""};
+    strangeNames.prepare = putInvalidBytes;
+    playCases({
+        {"a project id with a path separator", with(badId, plain),
+         "h_RM.vltf: refused: the project id \"a/b\" is not a name inside the save directory", 3},
+        {"a start page that does not exist", with(missingStart, plain),
+         "h_SYM_nowhere.vltf: no such page file (the start page of", 3},
+        {"a start page name with a path separator", with(slashedStart, plain),
+         "h_SYM_sub/p1.vltf: no such page file", 3},
+        noDatabase,
+        strangeNames,
+    });
+    // Each invalid byte is one U+FFFD in the trace.
+    ScratchFolder scratch;
+    const test::HostileRun run =
+        playHostile(scratch, "strange", strangeNames.files, {}, "1", strangeNames.prepare);
+    bool message = false, page = false;
+    for (const Json& line : run.trace) {
+        message |= line.value("method", "") == "notify" &&
+                   line["args"] == Json::array({"bad \uFFFD\uFFFD message"});
+        page |= line.value("ev", "") == "page" && line.value("name", "") == "p\uFFFD\uFFFD";
+    }
+    EXPECT_TRUE(message);
+    EXPECT_TRUE(page);
 }
 
 } // namespace
