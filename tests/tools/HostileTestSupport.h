@@ -94,6 +94,8 @@ inline Json group(int id, const std::string& children) {
             {"206", "10,10"}, {"301", children}};
 }
 
+#ifdef VORLEN_PLAY_TOOL
+
 struct HostileRun {
     int status = -1;
     long maxKilobytes = 0;
@@ -216,8 +218,9 @@ inline constexpr bool kMeasuresMemory = true;
 inline void expectHostileRun(const HostileRun& run, int status, const std::string& logLine) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, status) << run.err << run.log.substr(0, 2000);
-    if (kMeasuresMemory)
+    if (kMeasuresMemory) {
         EXPECT_LT(run.maxKilobytes, kHostileRunMaxKilobytes);
+    }
     EXPECT_TRUE(run.traceValid);
     const std::string said = run.log + run.err;
     EXPECT_NE(said.find(logLine), std::string::npos) << said.substr(0, 4000);
@@ -226,5 +229,7 @@ inline void expectHostileRun(const HostileRun& run, int status, const std::strin
         EXPECT_TRUE(run.stillPlays());
     }
 }
+
+#endif // VORLEN_PLAY_TOOL
 
 } // namespace vorlen::tools::test

@@ -6,6 +6,7 @@
 #include "engine/system/Log.h"
 #include "tools/vltf/VltfBuild.h"
 #include "tools/vltf/VltfWarnings.h"
+#include "tools/vltf/VltfGraphCheck.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
@@ -248,6 +249,9 @@ private:
                     m_device = device->getName();
                 m_haveDevice = device != nullptr;
             }
+            // What the player drops or refuses while it loads the symbols.
+            for (std::string& finding : VltfGraphCheck::check(manager, folder.string()))
+                findings.push_back(std::move(finding));
         }
 
         // The project-wide resources and the indexes that refer to them.

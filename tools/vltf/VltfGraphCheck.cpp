@@ -1,0 +1,241 @@
+#include "tools/vltf/VltfGraphCheck.h"
+
+#include "engine/system/Log.h"
+#include "vorlen/actions/VLSActionGroup.h"
+#include "vorlen/actions/VLSGroupHitTestAction.h"
+#include "vorlen/actions/VLSLinkerAction.h"
+#include "vorlen/actions/VLSNotificationAction.h"
+#include "vorlen/core/VLSLimits.h"
+#include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSSubProjectSprite.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/graphics/VLSSymbolSprite.h"
+#include "vorlen/resources/VLSResourceArray.h"
+#include "vorlen/resources/VLSResourceManager.h"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace vorlen::tools {
+
+namespace {
+
+long fileId(const VLSResource* r) {
+    return r->getIndex() == VLSResource::kNoIndex ? 0 : static_cast<long>(r->getIndex()) + 1;
+}
+
+std::string label(const VLSResource* r) {
+    return "resource " + std::to_string(fileId(r)) + " (" + r->getClassName() + ")";
+}
+
+class GraphChecker {
+public:
+    GraphChecker(VLSResourceManager* manager, std::filesystem::path folder)
+        : m_manager(manager), m_folder(std::move(folder)) {}
+
+    std::vector<std::string> run() {
+        std::deque<std::string> queue;
+        if (!m_manager->getStartSymbolName().empty())
+            queue.push_back(m_manager->getStartSymbolName());
+        for (const std::string& page : m_manager->getPageOrder())
+            queue.push_back(page);
+        while (!queue.empty()) {
+            const std::string name = queue.front();
+            queue.pop_front();
+            if (!m_symbols.emplace(name, std::vector<Shown>()).second)
+                continue;
+            for (const Shown& shown : loadSymbol(name))
+                queue.push_back(shown.symbol);
+        }
+        findSymbolCycles();
+        return std::move(m_findings);
+    }
+
+private:
+    // A symbol sprite of one symbol file and the symbol it shows.
+    struct Shown {
+        std::string file;
+        std::string sprite;
+        std::string symbol;
+    };
+
+    std::string pathOf(const std::string& file) const { return (m_folder / file).string(); }
+
+    void report(const std::string& file, const VLSResource* r, const std::string& problem) {
+        m_findings.push_back(pathOf(file) + ": " + label(r) + ": " + problem);
+    }
+
+    // Loads the symbol as the player does; the links its table drops come as log lines.
+    std::vector<Shown> loadSymbol(const std::string& name) {
+        if (name.find('/') != std::string::npos || !VLSResourceManager::isSafeRelativeName(name))
+            return {};
+        const std::string file =
+            VLSResourceManager::getVLTFNameForSymbol(m_manager->getProjectId(), name);
+        std::error_code ignored;
+        if (!std::filesystem::exists(m_folder / file, ignored))
+            return {};
+        std::vector<std::string> dropped;
+        engine::Log::setListener([&](const std::string& line) {
+            if (line.rfind(file + ": resource ", 0) == 0 &&
+                line.find("; the link is dropped") != std::string::npos)
+                dropped.push_back(line);
+        });
+        engine::Ref<VLSSymbol> symbol = engine::adoptRef(m_manager->newSymbol(name.c_str(), false));
+        engine::Log::setListener({});
+        for (const std::string& line : dropped)
+            m_findings.push_back(pathOf(file) + line.substr(file.size()));
+        if (!symbol)
+            return {};
+        std::vector<Shown> shown;
+        checkTable(symbol, file, shown);
+        m_symbols[name] = shown;
+        return shown;
+    }
+
+    // Links that point to no resource in one array of the table.
+    void checkLinks(VLSResourceArray* links, const VLSResource* owner, const char* what,
+                    std::uint32_t code, const std::string& file) {
+        if (!links)
+            return;
+        for (unsigned i = 0; i < links->count(); ++i) {
+            if (!links->getResourceAtIndex(i))
+                report(file, owner,
+                       std::string(what) + " " + std::to_string(links->positionAt(i) + 1) +
+                           " (code " + std::to_string(code) + ") points to no resource");
+        }
+    }
+
+    void checkTable(VLSSymbol* symbol, const std::string& file, std::vector<Shown>& shown) {
+        // Notifications by the message they post, and actions by the messages they hear.
+        std::vector<VLSNotificationAction*> notifications;
+        std::multimap<std::string, VLSAction*> hearers;
+        for (std::uint32_t i = 0; i < symbol->getResourceCount(); ++i) {
+            VLSResource* r = symbol->getResourceAtIndex(i);
+            if (!r)
+                continue;
+            if (auto* group = dynamic_cast<VLSGraphicGroup*>(r);
+                group && (i == 0 || !dynamic_cast<VLSSymbol*>(r)))
+                checkLinks(group->getChildren(), r, "child", VLSGraphicGroup::kPropertyChildIds,
+                           file);
+            if (auto* group = dynamic_cast<VLSActionGroup*>(r))
+                checkLinks(group->getMembers(), r, "member", VLSActionGroup::kPropertyMemberIds,
+                           file);
+            if (auto* sub = dynamic_cast<VLSSubProjectSprite*>(r)) {
+                if (sub->getSubProjectName() == m_manager->getProjectId())
+                    report(file, r,
+                           "the sub-project \"" + sub->getSubProjectName() +
+                               "\" (code 401) is this project; it is not loaded");
+            } else if (auto* sprite = dynamic_cast<VLSSymbolSprite*>(r)) {
+                if (!sprite->getSymbolName().empty())
+                    shown.push_back({file, label(r), sprite->getSymbolName()});
+            }
+            if (auto* linker = dynamic_cast<VLSLinkerAction*>(r)) {
+                if (linker->getTargetAction() == linker)
+                    report(file, r, "targets itself (code 401); the trigger never ends");
+            }
+            if (auto* hitTest = dynamic_cast<VLSGroupHitTestAction*>(r)) {
+                VLSResourceArray* linkers = hitTest->getHitTestLinkers();
+                for (unsigned k = 0; k < linkers->count(); ++k) {
+                    auto* linker = dynamic_cast<VLSLinkerAction*>(linkers->getResourceAtIndex(k));
+                    if (linker && linker->getTargetAction() == hitTest)
+                        report(file, r,
+                               "lists linker " + std::to_string(fileId(linker)) +
+                                   " (code 501), which triggers this action again");
+                }
+            }
+            if (auto* notification = dynamic_cast<VLSNotificationAction*>(r))
+                notifications.push_back(notification);
+            if (auto* action = dynamic_cast<VLSAction*>(r)) {
+                if (std::vector<std::string>* heard = action->getObservations(false)) {
+                    for (const std::string& message : *heard)
+                        hearers.emplace(message, action);
+                }
+            }
+        }
+        checkMessageCycles(notifications, hearers, file);
+    }
+
+    // A notification on a cycle of notifications that answer one another's messages.
+    void checkMessageCycles(const std::vector<VLSNotificationAction*>& notifications,
+                            const std::multimap<std::string, VLSAction*>& hearers,
+                            const std::string& file) {
+        for (VLSNotificationAction* start : notifications) {
+            // Breadth-first over the notifications the start's message reaches.
+            std::set<VLSAction*> seen;
+            std::deque<VLSNotificationAction*> queue{start};
+            bool cycle = false;
+            while (!queue.empty() && !cycle) {
+                VLSNotificationAction* n = queue.front();
+                queue.pop_front();
+                const auto [first, last] = hearers.equal_range(n->getMessage());
+                for (auto it = first; it != last && !cycle; ++it) {
+                    if (it->second == start)
+                        cycle = true;
+                    else if (auto* next = dynamic_cast<VLSNotificationAction*>(it->second);
+                             next && seen.insert(next).second)
+                        queue.push_back(next);
+                }
+            }
+            if (cycle)
+                report(file, start,
+                       "its message \"" + start->getMessage() +
+                           "\" (code 501) comes back to it; the calls nest without end");
+        }
+    }
+
+    // Symbol sprites that show a symbol that (through further sprites) shows the sprite's own.
+    void findSymbolCycles() {
+        std::map<std::string, std::string> fileOfSymbol;
+        for (const auto& [name, shown] : m_symbols)
+            fileOfSymbol[VLSResourceManager::getVLTFNameForSymbol(m_manager->getProjectId(),
+                                                                  name)] = name;
+        for (const auto& [name, shownList] : m_symbols) {
+            for (const Shown& shown : shownList) {
+                // Does shown.symbol reach name?
+                std::set<std::string> seen;
+                std::deque<std::string> queue{shown.symbol};
+                bool back = false;
+                while (!queue.empty() && !back) {
+                    const std::string s = queue.front();
+                    queue.pop_front();
+                    if (s == name) {
+                        back = true;
+                        break;
+                    }
+                    if (!seen.insert(s).second)
+                        continue;
+                    const auto found = m_symbols.find(s);
+                    if (found == m_symbols.end())
+                        continue;
+                    for (const Shown& next : found->second)
+                        queue.push_back(next.symbol);
+                }
+                if (back)
+                    m_findings.push_back(pathOf(shown.file) + ": " + shown.sprite + ": symbol \"" +
+                                         shown.symbol +
+                                         "\" (code 301) contains this sprite (it would show "
+                                         "itself); it is not shown");
+            }
+        }
+    }
+
+    VLSResourceManager* m_manager;
+    std::filesystem::path m_folder;
+    std::map<std::string, std::vector<Shown>> m_symbols;
+    std::vector<std::string> m_findings;
+};
+
+} // namespace
+
+std::vector<std::string> VltfGraphCheck::check(VLSResourceManager* manager,
+                                               const std::string& folder) {
+    if (!manager)
+        return {};
+    return GraphChecker(manager, folder).run();
+}
+
+} // namespace vorlen::tools
