@@ -109,8 +109,23 @@ void drawScene(Frame& f, Scene* scene, const Look& look, const Affine& squeeze =
         return;
     }
     // Offscreen pixels -> world -> transition space -> look -> world.
-    const Affine regionToWorld =
+    Affine regionToWorld =
         Affine::concat(Affine::concat(f.pixelsToWorld, f.worldInverse), Affine::concat(l, f.world));
+    // Decision: a scene that is only moved is moved by whole target pixels. Moved by a fraction
+    // of a pixel its edge column is partly covered, and where two moved scenes meet (a slide)
+    // that column is drawn twice at partial coverage over the background: a seam darker than
+    // both pages. Rounding half up on both sides keeps the scenes' edges on one pixel boundary.
+    if (look.scaleX == 1.0f && look.scaleY == 1.0f && look.rotation == 0.0f &&
+        isIdentity(squeeze)) {
+        Affine toPixels = Affine::concat(regionToWorld, f.pixelsToWorld.inverted());
+        constexpr float kSame = 1e-4f;
+        if (std::abs(toPixels.a - 1.0f) < kSame && std::abs(toPixels.d - 1.0f) < kSame &&
+            std::abs(toPixels.b) < kSame && std::abs(toPixels.c) < kSame) {
+            toPixels =
+                Affine::translation(std::floor(toPixels.tx + 0.5f), std::floor(toPixels.ty + 0.5f));
+            regionToWorld = Affine::concat(toPixels, f.pixelsToWorld);
+        }
+    }
     QuadStyle style;
     style.opacity = opacity;
     f.renderer.drawImage(off->asSource(), {0, 0, off->getWidth(), off->getHeight()}, regionToWorld,
