@@ -21,25 +21,23 @@ VLSArray* VLSArray::array() {
 void VLSArray::addObject(VLSObject* object) {
     if (!object)
         return;
-    object->retain();
-    m_objects.push_back(object);
+    m_objects.emplace_back(object);
 }
 
 void VLSArray::insertObjectAtIndex(VLSObject* object, std::size_t i) {
     if (!object)
         return;
-    object->retain();
     if (i > m_objects.size())
         i = m_objects.size();
-    m_objects.insert(m_objects.begin() + static_cast<std::ptrdiff_t>(i), object);
+    m_objects.insert(m_objects.begin() + static_cast<std::ptrdiff_t>(i), engine::retainRef(object));
 }
 
 void VLSArray::removeObjectAtIndex(std::size_t i) {
     if (i >= m_objects.size())
         return;
-    VLSObject* object = m_objects[i];
+    // Released once the gap is closed.
+    const engine::Ref<VLSObject> object = std::move(m_objects[i]);
     m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
-    object->release(); // the list's own reference (see m_objects)
 }
 
 void VLSArray::addObjectsFromArray(const VLSArray* other) {
@@ -49,21 +47,17 @@ void VLSArray::addObjectsFromArray(const VLSArray* other) {
         // Appending an array to itself doubles it; copy first so growing does not move the
         // elements being read.
         const ObjectList copy = m_objects;
-        for (VLSObject* object : copy)
-            addObject(object);
+        m_objects.insert(m_objects.end(), copy.begin(), copy.end());
         return;
     }
     m_objects.reserve(m_objects.size() + other->m_objects.size());
-    for (VLSObject* object : other->m_objects)
-        addObject(object);
+    m_objects.insert(m_objects.end(), other->m_objects.begin(), other->m_objects.end());
 }
 
 void VLSArray::clear() {
     // Detach first: releasing an element may run code that looks at this array.
     ObjectList objects;
     objects.swap(m_objects);
-    for (VLSObject* object : objects)
-        object->release(); // the list's own reference (see m_objects)
 }
 
 } // namespace vorlen

@@ -17,7 +17,8 @@ class VLFReader;
 
 class VLSArray : public VLSObject {
 public:
-    using ObjectList = std::vector<VLSObject*, VLSObjectAllocator<VLSObject*>>;
+    using ObjectList =
+        std::vector<engine::Ref<VLSObject>, VLSObjectAllocator<engine::Ref<VLSObject>>>;
     using const_iterator = ObjectList::const_iterator;
 
     VLSArray() = default;
@@ -43,7 +44,7 @@ public:
     void addObjectsFromArray(const VLSArray* other);
     // The element at i, or null when i is not below the count.
     VLSObject* getObjectAtIndex(std::size_t i) const {
-        return i < m_objects.size() ? m_objects[i] : nullptr;
+        return i < m_objects.size() ? m_objects[i].get() : nullptr;
     }
     std::size_t count() const { return m_objects.size(); }
     // Makes room for n elements in all.
@@ -61,12 +62,9 @@ private:
     void adoptObjects(engine::Ref<VLSObject>* objects, std::size_t count) {
         m_objects.reserve(m_objects.size() + count);
         for (std::size_t i = 0; i < count; ++i)
-            m_objects.push_back(objects[i].detach());
+            m_objects.push_back(std::move(objects[i]));
     }
 
-    // Plain pointers, each with the list's own reference: iteration and the reader's bulk
-    // adoption hand elements over as they are; only addObject/insertObjectAtIndex retain and
-    // only removeObjectAtIndex/clear release.
     ObjectList m_objects;
 };
 

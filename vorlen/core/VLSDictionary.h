@@ -22,24 +22,19 @@ class VLFReader;
 template <typename Key>
 class VLSDictionary : public VLSObject {
 public:
-    using Entry = std::pair<Key, VLSObject*>;
+    using Entry = std::pair<Key, engine::Ref<VLSObject>>;
     using EntryList = std::vector<Entry, VLSObjectAllocator<Entry>>;
 
     VLSDictionary() = default;
     VLSDictionary(const VLSDictionary&) = delete;
     VLSDictionary& operator=(const VLSDictionary&) = delete;
-    ~VLSDictionary() override {
-        for (Entry& entry : m_entries) {
-            if (entry.second)
-                entry.second->release(); // the map's own reference (see m_entries)
-        }
-    }
+    ~VLSDictionary() override = default;
     // getClassName() is deliberately not overridden: dictionaries report "VLSObject".
 
     // The value under key, or null when the key is absent or its entry is empty.
     VLSObject* getObjectForKey(Key key) const {
         auto it = find(key);
-        return it != m_entries.end() && it->first == key ? it->second : nullptr;
+        return it != m_entries.end() && it->first == key ? it->second.get() : nullptr;
     }
 
     // Stores object under key. When the key already holds the same object nothing happens;
@@ -47,32 +42,24 @@ public:
     // object leaves an empty entry.
     void setObjectForKey(VLSObject* object, Key key) {
         if (m_entries.empty() || m_entries.back().first < key) {
-            if (object)
-                object->retain();
-            m_entries.emplace_back(key, object);
+            m_entries.emplace_back(key, engine::retainRef(object));
             return;
         }
         auto it = lowerBound(key);
         if (it != m_entries.end() && it->first == key) {
-            if (it->second == object)
-                return;
-            if (object)
-                object->retain();
-            VLSObject* old = it->second;
-            it->second = object;
-            if (old)
-                old->release(); // the map's own reference (see m_entries)
+            // Retains the new object before it releases the old one.
+            if (it->second.get() != object)
+                it->second.reset(object);
             return;
         }
-        if (object)
-            object->retain();
-        m_entries.emplace(it, key, object);
+        m_entries.emplace(it, key, engine::retainRef(object));
     }
 
     // Number of keys holding a value.
     std::size_t count() const {
-        return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
-                                                      [](const Entry& e) { return e.second; }));
+        return static_cast<std::size_t>(
+            std::count_if(m_entries.begin(), m_entries.end(),
+                          [](const Entry& e) { return e.second.get() != nullptr; }));
     }
 
     // Makes room for n entries in all.
@@ -98,12 +85,9 @@ private:
     void adoptSortedEntries(std::pair<Key, engine::Ref<VLSObject>>* entries, std::size_t count) {
         m_entries.reserve(m_entries.size() + count);
         for (std::size_t i = 0; i < count; ++i)
-            m_entries.emplace_back(entries[i].first, entries[i].second.detach());
+            m_entries.emplace_back(entries[i].first, std::move(entries[i].second));
     }
 
-    // Plain pointers, each with the map's own reference: entries() and the reader's bulk
-    // adoption hand values over as they are; only setObjectForKey retains, and only it and the
-    // destructor release.
     EntryList m_entries;
 };
 
