@@ -1,3 +1,4 @@
+#include "engine/base/Ref.h"
 #include "tests/core/CoreTestSupport.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
@@ -83,16 +84,21 @@ TEST_F(VLSObjectTest, ClassNamesNameEachClassAndDictionariesReportTheBase) {
     dictionary->release();
 }
 
-TEST_F(VLSObjectTest, AssignRetainedIsSafeForTheSameValue) {
+// Value objects are held by the engine's Ref<T> like engine objects.
+TEST_F(VLSObjectTest, RefResetIsSafeForTheSameValue) {
     auto* value = new VLSString("x");
-    VLSObject* slot = nullptr;
-    vlsAssignRetained(slot, static_cast<VLSObject*>(value));
+    engine::Ref<VLSObject> slot;
+    slot.reset(value);
     EXPECT_EQ(value->getReferenceCount(), 2);
-    vlsAssignRetained(slot, static_cast<VLSObject*>(value));
+    slot.reset(value);
     EXPECT_EQ(value->getReferenceCount(), 2);
-    vlsAssignRetained(slot, static_cast<VLSObject*>(nullptr));
+    slot.reset();
     EXPECT_EQ(value->getReferenceCount(), 1);
-    value->release();
+    // Held by the slot alone: setting it to itself must not destroy it on the way.
+    slot = engine::adoptRef<VLSObject>(value);
+    slot.reset(slot.get());
+    EXPECT_EQ(value->getReferenceCount(), 1);
+    EXPECT_EQ(value->getClassName(), VLSString::className());
 }
 
 } // namespace

@@ -69,16 +69,4 @@ private:
     bool m_permanent = false;
 };
 
-// Retains a new value and releases the old one, in that order, so that assigning the held value
-// to itself is safe. Superseded by engine::Ref<T>::reset (engine/base/Ref.h); kept only while
-// raw owning slots outside the core remain.
-template <typename T>
-void vlsAssignRetained(T*& slot, T* value) {
-    if (value)
-        value->retain();
-    if (slot)
-        slot->release(); // the slot's reference, until its holders become Ref<T>
-    slot = value;
-}
-
 } // namespace vorlen
