@@ -802,7 +802,7 @@ VLSSymbol* VLSResourceManager::adoptSymbol(engine::Ref<VLSResource> resource, bo
         symbol->holdResourceManager();
     }
     // The caller owns the symbol (a new… function).
-    resource.detach();
+    static_cast<void>(resource.detach());
     return symbol;
 }
 
