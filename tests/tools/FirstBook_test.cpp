@@ -65,8 +65,9 @@ TEST(FirstBook, EverySnippetIsTheFileItNames) {
     // Every source of the book is shown, once.
     for (const auto& entry : fs::directory_iterator(kBook)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".json" || name == "events.txt")
+        if (entry.path().extension() == ".json" || name == "events.txt") {
             EXPECT_EQ(shown[name], 1) << name;
+        }
     }
     EXPECT_EQ(shown.size(), 4u);
 }
