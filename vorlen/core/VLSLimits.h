@@ -3,6 +3,7 @@
 // Every fixed limit of the player, in one place.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vorlen {
 
@@ -96,5 +97,20 @@ inline constexpr float kVLSActionDurationMax = 86400.0f;
 // Longest run of segments an engine action chains one inside the next; longer paths are built
 // as a balanced tree of such runs, so nesting stays shallow.
 inline constexpr std::size_t kVLSActionChainRunMax = 32;
+// Scripts. Frames the script stack reserves room for at once (it grows beyond).
+inline constexpr std::size_t kVLSScriptStackCapacity = 64;
+// Deepest nesting of script function calls; a call beyond it yields undefined with one log line.
+inline constexpr std::size_t kVLSScriptCallDepthMax = 200;
+// Deepest nesting of syntax-tree nodes evaluating inside one another (a tree that is too deep,
+// or one whose children lead back to itself); deeper nodes yield undefined with one log line.
+inline constexpr unsigned kVLSScriptNodeDepthMax = 3000;
+// Most rounds one run of a loop makes; a loop that would go on stops there with one log line.
+inline constexpr std::uint64_t kVLSScriptLoopRoundsMax = std::uint64_t{1} << 24;
+// Longest text a script string may hold (bytes); a concatenation beyond it is cut to it with one
+// log line.
+inline constexpr std::size_t kVLSScriptStringMax = std::size_t{16} << 20;
+// Deepest nesting of variable notifications (an observer writing a variable whose observers
+// write back); deeper writes store their value but notify nobody, with one log line.
+inline constexpr unsigned kVLSNotificationDepthMax = 64;
 
 } // namespace vorlen

@@ -58,6 +58,17 @@
 #include "vorlen/resources/VLSSlicedAudioHolder.h"
 #include "vorlen/resources/VLSSpriteSheetHolder.h"
 #include "vorlen/resources/VLSVideoHolder.h"
+#include "vorlen/scripts/VLSArrayValue.h"
+#include "vorlen/scripts/VLSBlockVariableNode.h"
+#include "vorlen/scripts/VLSBooleanValue.h"
+#include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSNode.h"
+#include "vorlen/scripts/VLSNullValue.h"
+#include "vorlen/scripts/VLSNumberValue.h"
+#include "vorlen/scripts/VLSObjectValue.h"
+#include "vorlen/scripts/VLSRandomNumberValue.h"
+#include "vorlen/scripts/VLSStringValue.h"
+#include "vorlen/scripts/VLSUndefinedValue.h"
 
 #include <algorithm>
 #include <string>
@@ -172,13 +183,13 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {3006, "VLSSlicedAudioHolder", &VLSClassFactory::make<VLSSlicedAudioHolder>, nullptr},
     {3007, "VLSTable", nullptr, nullptr},
     // Script syntax-tree nodes.
-    {4001, "VLSNode", nullptr, nullptr},
+    {4001, "VLSNode", &VLSClassFactory::make<VLSNode>, nullptr},
     {4002, "VLSArithmaticNode", nullptr, nullptr},
     {4003, "VLSAssignmentNode", nullptr, nullptr},
     {4004, "VLSSequenceNode", nullptr, nullptr},
     {4005, "VLSValueNode", nullptr, nullptr},
     {4006, "VLSUnaryOperationNode", nullptr, nullptr},
-    {4007, "VLSBlockVariableNode", nullptr, nullptr},
+    {4007, "VLSBlockVariableNode", &VLSClassFactory::make<VLSBlockVariableNode>, nullptr},
     {4008, "VLSMemberVariableNode", nullptr, nullptr},
     {4009, "VLSDeleteNode", nullptr, nullptr},
     {4010, "VLSBreakNode", nullptr, nullptr},
@@ -194,15 +205,15 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {4020, "VLSThisNode", nullptr, nullptr},
     {4021, "VLSRandomFunc", nullptr, nullptr},
     // Script values (not resources).
-    {5001, "VLSObjectValue", nullptr, nullptr},
-    {5002, "VLSBooleanValue", nullptr, nullptr},
-    {5003, "VLSNumberValue", nullptr, nullptr},
-    {5004, "VLSStringValue", nullptr, nullptr},
-    {5005, "VLSNullValue", nullptr, nullptr},
-    {5006, "VLSUndefinedValue", nullptr, nullptr},
-    {5007, "VLSArrayValue", nullptr, nullptr},
-    {5008, "VLSFuncValue", nullptr, nullptr},
-    {5009, "VLSRandomNumberValue", nullptr, nullptr},
+    {5001, "VLSObjectValue", nullptr, &VLSClassFactory::makeValue<VLSObjectValue>},
+    {5002, "VLSBooleanValue", nullptr, &VLSClassFactory::makeValue<VLSBooleanValue>},
+    {5003, "VLSNumberValue", nullptr, &VLSClassFactory::makeValue<VLSNumberValue>},
+    {5004, "VLSStringValue", nullptr, &VLSClassFactory::makeValue<VLSStringValue>},
+    {5005, "VLSNullValue", nullptr, &VLSClassFactory::makeValue<VLSNullValue>},
+    {5006, "VLSUndefinedValue", nullptr, &VLSClassFactory::makeValue<VLSUndefinedValue>},
+    {5007, "VLSArrayValue", nullptr, &VLSClassFactory::makeValue<VLSArrayValue>},
+    {5008, "VLSFuncValue", nullptr, &VLSClassFactory::makeValue<VLSFuncValue>},
+    {5009, "VLSRandomNumberValue", nullptr, &VLSClassFactory::makeValue<VLSRandomNumberValue>},
 };
 
 } // namespace

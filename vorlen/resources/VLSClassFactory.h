@@ -64,6 +64,12 @@ public:
     static VLSResource* make() {
         return new T(nullptr);
     }
+    // A maker for script values: T::newValue() from the class's pool, its reference handed
+    // over.
+    template <typename T>
+    static VLSObjectValue* makeValue() {
+        return T::newValue().detach();
+    }
 };
 
 } // namespace vorlen

@@ -25,6 +25,7 @@
 #include "vorlen/resources/VLSProjectFiles.h"
 #include "vorlen/resources/VLSResource.h"
 #include "vorlen/resources/VLSScreenFit.h"
+#include "vorlen/scripts/VLSScriptStack.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -515,6 +516,12 @@ VLSFuncValue* VLSResourceManager::getInstance() const {
     while (top->m_parent)
         top = top->m_parent;
     return top->m_instance;
+}
+
+VLSScriptStack& VLSResourceManager::getScriptStack() {
+    if (!m_scriptStack)
+        m_scriptStack = std::make_unique<VLSScriptStack>(kVLSScriptStackCapacity);
+    return *m_scriptStack;
 }
 
 void VLSResourceManager::loadVariables() {

@@ -49,6 +49,7 @@ class VLSDBManager;
 class VLSDeviceInfo;
 class VLSEnvDBManager;
 class VLSFuncValue;
+class VLSScriptStack;
 class VLSImportVoiceRecordingAction;
 class VLSNotificationObserver;
 class VLSObject;
@@ -209,6 +210,9 @@ public:
     // The script instance of the top-level manager, found by following parents; null while the
     // project has no script instance.
     VLSFuncValue* getInstance() const;
+    // The script stack of this manager's evaluations (function frames of the calls under way,
+    // symbol instances pushed around evaluations in their context).
+    VLSScriptStack& getScriptStack();
     // Persistent variables. They work on the script instance's variable block, which the
     // script classes provide; until then nothing is loaded or restored.
     void loadVariables();
@@ -408,6 +412,7 @@ private:
     VLSImportVoiceRecordingAction* m_recordingAction = nullptr;
     // Null until the script classes exist: nothing creates it yet, so nothing owns it.
     VLSFuncValue* m_instance = nullptr;
+    std::unique_ptr<VLSScriptStack> m_scriptStack;
     engine::Ref<VLSObject> m_initialVariables;
     std::vector<std::string> m_savedVariableNames;
     std::vector<bool> m_sharedVariableFlags;

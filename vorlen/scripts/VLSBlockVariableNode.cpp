@@ -1,0 +1,130 @@
+#include "vorlen/scripts/VLSBlockVariableNode.h"
+
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSScriptStack.h"
+#include "vorlen/scripts/VLSUndefinedValue.h"
+#include "vorlen/scripts/VLSVariableBlock.h"
+
+namespace vorlen {
+
+VLS_DEFINE_CLASS_NAME(VLSBlockVariableNode)
+
+VLSBlockVariableNode::VLSBlockVariableNode(VLSCodeDictionary* properties) {
+    if (properties)
+        VLSBlockVariableNode::initWithProperties(properties);
+}
+
+VLSBlockVariableNode::~VLSBlockVariableNode() {
+    if (!m_tearingDown && m_cachedBlock && isCachedScope())
+        for (VLSVariableObserver* observer : m_observers)
+            m_cachedBlock->removeObserverForName(observer, m_variableName);
+}
+
+void VLSBlockVariableNode::prepareDestruct() {
+    // The container goes with its blocks: nothing to unregister from.
+    m_tearingDown = true;
+    m_cachedBlock = nullptr;
+    m_observers.clear();
+    VLSVariableNode::prepareDestruct();
+}
+
+bool VLSBlockVariableNode::initWithProperties(VLSCodeDictionary* properties) {
+    VLSVariableNode::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (VLSNumber* scope = properties->numberFor(kPropertyScope))
+        setScope(VLSNumber::indexWithNumber(scope));
+    if (VLSString* name = properties->stringFor(kPropertyVariableName))
+        setVariableName(name->getString());
+    return true;
+}
+
+void VLSBlockVariableNode::setScope(std::uint32_t scope) {
+    m_scope = scope;
+    m_cachedBlock = nullptr;
+    m_cachedIndex = 0;
+}
+
+void VLSBlockVariableNode::setVariableName(std::string name) {
+    m_variableName = std::move(name);
+    m_cachedIndex = 0;
+}
+
+VLSVariableBlock* VLSBlockVariableNode::getVariableBlock() {
+    if (m_scope == kScopeGlobal || m_scope == kScopeSymbol) {
+        if (!m_cachedBlock) {
+            VLSFuncValue* frame = m_scope == kScopeGlobal ? getGlobalFrame() : getSymbolFrame();
+            if (frame) {
+                m_cachedBlock = &frame->getLocals();
+                m_cachedIndex = 0;
+            }
+        }
+        return m_cachedBlock;
+    }
+    VLSScriptStack* stack = getScriptStack();
+    std::size_t hops = 0;
+    for (VLSFuncValue* frame = stack ? stack->top() : nullptr; frame && hops <= stack->size();
+         frame = frame->getPreviousFrame(), ++hops)
+        if (frame->getFuncId() == m_scope)
+            return &frame->getLocals();
+    return nullptr;
+}
+
+VLSCommitResult VLSBlockVariableNode::commit() {
+    VLSVariableBlock* block = getVariableBlock();
+    if (!block)
+        return undefinedResult();
+    VLSObjectValue* value;
+    if (isCachedScope()) {
+        if (m_cachedIndex != 0 && m_cachedGeneration == block->getGeneration()) {
+            value = block->getValueAtIndex(m_cachedIndex);
+        } else {
+            value = block->getValueForName(m_variableName, &m_cachedIndex);
+            m_cachedGeneration = block->getGeneration();
+        }
+    } else {
+        value = block->getValueForName(m_variableName);
+    }
+    return {VLSValueRef(value), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+}
+
+void VLSBlockVariableNode::writeValue(VLSObjectValue* value, VLSVariableObserver* initiator,
+                                      bool notify) {
+    VLSVariableBlock* block = getVariableBlock();
+    if (!block)
+        return;
+    if (!isCachedScope()) {
+        block->setValueForName(value, m_variableName, initiator, notify);
+        return;
+    }
+    if (m_cachedIndex != 0 && m_cachedGeneration == block->getGeneration()) {
+        block->setValueAtIndex(value, m_cachedIndex, initiator, notify);
+        return;
+    }
+    // The generation is read first: observers told of this write may reset the block.
+    const std::uint32_t generation = block->getGeneration();
+    const std::uint32_t index = block->setValueForName(value, m_variableName, initiator, notify);
+    if (block->getGeneration() == generation) {
+        m_cachedIndex = index;
+        m_cachedGeneration = generation;
+    }
+}
+
+void VLSBlockVariableNode::addObserver(VLSVariableObserver* observer) {
+    VLSVariableBlock* block = getVariableBlock();
+    if (!block || !observer)
+        return;
+    m_observers.insert(observer);
+    block->addObserverForName(observer, m_variableName);
+}
+
+void VLSBlockVariableNode::removeObserver(VLSVariableObserver* observer) {
+    m_observers.erase(observer);
+    if (VLSVariableBlock* block = getVariableBlock())
+        block->removeObserverForName(observer, m_variableName);
+}
+
+} // namespace vorlen

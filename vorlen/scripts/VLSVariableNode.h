@@ -1,0 +1,26 @@
+#pragma once
+
+// A node that designates a variable: evaluating it reads the variable, writeValue stores into
+// it. Observers registered through the node are told of notified writes of the variable (only
+// block variables keep observers; member variables accept and ignore them).
+
+#include "vorlen/scripts/VLSNode.h"
+
+namespace vorlen {
+
+class VLSObjectValue;
+class VLSVariableObserver;
+
+class VLSVariableNode : public VLSNode {
+public:
+    explicit VLSVariableNode(VLSCodeDictionary* properties = nullptr) : VLSNode(properties) {}
+    VLS_DECLARE_CLASS_NAME()
+
+    // Stores a value into the designated variable; observers other than the initiator are told
+    // when notify is true.
+    virtual void writeValue(VLSObjectValue* value, VLSVariableObserver* initiator, bool notify) = 0;
+    virtual void addObserver(VLSVariableObserver* observer);
+    virtual void removeObserver(VLSVariableObserver* observer);
+};
+
+} // namespace vorlen
