@@ -24,7 +24,13 @@ VLSBlockVariableNode::~VLSBlockVariableNode() {
 }
 
 void VLSBlockVariableNode::prepareDestruct() {
-    // The container goes with its blocks: nothing to unregister from.
+    // Decision: a symbol being torn down takes its own variables with it, but the project's
+    // global variables outlive every page; observers registered there through this node (a
+    // page's binding to a global variable) are unregistered now, or the next write of the
+    // variable would reach an observer that is gone.
+    if (m_scope == kScopeGlobal && m_cachedBlock)
+        for (VLSVariableObserver* observer : m_observers)
+            m_cachedBlock->removeObserverForName(observer, m_variableName);
     m_tearingDown = true;
     m_cachedBlock = nullptr;
     m_observers.clear();

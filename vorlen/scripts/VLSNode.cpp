@@ -17,6 +17,8 @@ namespace {
 
 // Nodes evaluating inside one another, across all trees.
 unsigned g_depth = 0;
+// Set when the depth limit was reached, until the outermost evaluation returns.
+bool g_unwinding = false;
 
 } // namespace
 
@@ -58,13 +60,20 @@ VLSCommitResult VLSNode::commit() {
 }
 
 VLSCommitResult VLSNode::evaluate() {
+    // Once the depth limit is reached, everything still under way unwinds with undefined:
+    // a node that is its own child twice over would otherwise branch exponentially before
+    // the limit stopped each path.
+    if (g_unwinding)
+        return undefinedResult();
     if (g_depth >= kVLSScriptNodeDepthMax) {
         logOnce("evaluates too deep (a tree deeper than the limit, or one leading back to itself)");
+        g_unwinding = true;
         return undefinedResult();
     }
     ++g_depth;
     VLSCommitResult result = commit();
-    --g_depth;
+    if (--g_depth == 0)
+        g_unwinding = false;
     return result;
 }
 

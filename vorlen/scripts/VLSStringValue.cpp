@@ -1,7 +1,9 @@
 #include "vorlen/scripts/VLSStringValue.h"
 
+#include "engine/system/Log.h"
 #include "engine/system/NumberParser.h"
 #include "vorlen/core/VLSClassName.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/scripts/VLSBooleanValue.h"
 #include "vorlen/scripts/VLSNumberValue.h"
@@ -60,8 +62,20 @@ double VLSStringValue::getDouble() const {
 
 VLSValueRef VLSStringValue::newPlus(const VLSObjectValue& b) const {
     VLSStringValue* value = VLSObjectValuesPool<VLSStringValue>::shared().take();
-    b.print(&value->m_text);
-    value->m_text.insert(0, m_text);
+    std::string& text = value->m_text;
+    b.print(&text);
+    const std::size_t room =
+        kVLSScriptStringMax > m_text.size() ? kVLSScriptStringMax - m_text.size() : 0;
+    if (text.size() > room) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            engine::log("script: a text longer than the longest allowed (%zu bytes) is cut there",
+                        kVLSScriptStringMax);
+        }
+        text.resize(room);
+    }
+    text.insert(0, m_text, 0, kVLSScriptStringMax);
     return VLSValueRef::adopt(value);
 }
 

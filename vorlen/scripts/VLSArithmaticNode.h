@@ -1,0 +1,35 @@
+#pragma once
+
+// A binary operator: both children are evaluated, left first, then the left value's operator is
+// applied to the right value. A child that completes otherwise than normally (a call cannot, but
+// a nested assignment of a return can) ends the node with that result. Property 301: the
+// operator code (default 0, +); codes outside the table yield undefined, logged once.
+//
+// Codes: 0 +, 1 -, 2 *, 3 /, 4 %, 6 ^, 7 |, 8 &, 9 >, 10 <, 12 <<, 13 >>, 14 >>>, 15 ||,
+// 16 &&, 17 !=, 18 !==, 19 ==, 20 ===, 21 <=, 22 >=.
+
+#include "vorlen/scripts/VLSNode.h"
+
+namespace vorlen {
+
+class VLSArithmaticNode : public VLSNode {
+public:
+    static constexpr std::uint32_t kPropertyOperator = 301;
+
+    explicit VLSArithmaticNode(VLSCodeDictionary* properties = nullptr);
+    VLS_DECLARE_CLASS_NAME()
+
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    VLSCommitResult commit() override;
+
+    // The operator of a code applied to two values; null for a code outside the table.
+    static VLSValueRef apply(std::int32_t code, const VLSObjectValue& a, const VLSObjectValue& b);
+
+    std::int32_t getOperator() const { return m_operator; }
+    void setOperator(std::int32_t code) { m_operator = code; }
+
+private:
+    std::int32_t m_operator = 0;
+};
+
+} // namespace vorlen

@@ -1,0 +1,71 @@
+#include "vorlen/scripts/VLSCallerNode.h"
+
+#include "engine/system/Log.h"
+#include "vorlen/core/VLSLimits.h"
+#include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/scripts/VLSArrayValue.h"
+#include "vorlen/scripts/VLSFuncBodyNode.h"
+#include "vorlen/scripts/VLSFuncValue.h"
+
+namespace vorlen {
+
+VLS_DEFINE_CLASS_NAME(VLSCallerNode)
+
+namespace {
+
+std::size_t g_callDepth = 0;
+
+} // namespace
+
+std::size_t VLSCallerNode::callDepth() {
+    return g_callDepth;
+}
+
+VLSCommitResult VLSCallerNode::commit() {
+    resolveAllChildren();
+    VLSValueRef frameValue;
+    {
+        VLSCommitResult callee = evaluateChild(0);
+        frameValue = callee.value->copy(false);
+    }
+    auto* frame = frameValue->getType() == VLSObjectValue::Type::Func
+                      ? static_cast<VLSFuncValue*>(frameValue.get())
+                      : nullptr;
+    VLSFuncBodyNode* body = nullptr;
+    if (frame && frame->getFuncId() != VLSFuncValue::kNoFunction) {
+        VLSResourceContainer* container = getNodeContainer();
+        body = dynamic_cast<VLSFuncBodyNode*>(container ? container->getResource(frame->getFuncId())
+                                                        : nullptr);
+    }
+    // The arguments go straight into the argument array.
+    VLSValueRef arguments = VLSArrayValue::newValue();
+    for (unsigned i = 1; i < getChildCount(); ++i) {
+        VLSCommitResult argument = evaluateChild(i);
+        arguments->setMemberForKey(argument.value.get(), VLSArrayValue::keyForIndex(i - 1));
+    }
+    if (!body) {
+        if (!frame)
+            logOnce("calls something that is not a function");
+        return undefinedResult();
+    }
+    if (g_callDepth >= kVLSScriptCallDepthMax) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            engine::log("script: calls nested deeper than %zu yield undefined",
+                        kVLSScriptCallDepthMax);
+        }
+        return undefinedResult();
+    }
+    frame->getLocals().setValueForName(arguments.get(), "0", nullptr, true);
+    ++g_callDepth;
+    VLSCommitResult result = body->commit(frame);
+    --g_callDepth;
+    if (frame->getOwnsMembers())
+        return {std::move(frameValue), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+    if (!result.value)
+        return undefinedResult();
+    return {std::move(result.value), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+}
+
+} // namespace vorlen

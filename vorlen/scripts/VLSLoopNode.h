@@ -1,0 +1,40 @@
+#pragma once
+
+// A loop: child 0 the condition, child 1 the body, child 2 an optional update. Property 301, the
+// body-first flag (default false):
+// - false (while / for): while the condition holds, run the body, then the update (also in the
+//   round a break or return ends);
+// - true (do-while): run the body, then stop unless the condition holds; the update is never run.
+// A break whose label is this node's identifier, and a continue, become normal results; any
+// other break (a return, a break of an outer loop) ends the loop and passes on. One run of a
+// loop makes at most kVLSScriptLoopRoundsMax rounds; a loop that would go on stops there with
+// one log line.
+
+#include "vorlen/scripts/VLSNode.h"
+
+namespace vorlen {
+
+class VLSLoopNode : public VLSNode {
+public:
+    static constexpr std::uint32_t kPropertyBodyFirst = 301;
+
+    explicit VLSLoopNode(VLSCodeDictionary* properties = nullptr);
+    VLS_DECLARE_CLASS_NAME()
+
+    bool initWithProperties(VLSCodeDictionary* properties) override;
+    VLSCommitResult commit() override;
+    // Evaluates child 0 and gives its truth.
+    bool testCondition();
+
+    bool getBodyFirst() const { return m_bodyFirst; }
+    void setBodyFirst(bool on) { m_bodyFirst = on; }
+
+private:
+    // Turns a continue, or a break of this loop, into a normal result; true when the loop
+    // must stop (any break).
+    bool settle(VLSCommitResult& result) const;
+
+    bool m_bodyFirst = false;
+};
+
+} // namespace vorlen
