@@ -6,6 +6,7 @@
 #include "vorlen/actions/VLSBezierMoveAction.h"
 #include "vorlen/actions/VLSExclusiveLinkersGroup.h"
 #include "vorlen/actions/VLSFadeAction.h"
+#include "vorlen/actions/VLSFuncCallAction.h"
 #include "vorlen/actions/VLSGlobalLinkerAction.h"
 #include "vorlen/actions/VLSGroupHitTestAction.h"
 #include "vorlen/actions/VLSHitTestAction.h"
@@ -58,17 +59,40 @@
 #include "vorlen/resources/VLSSlicedAudioHolder.h"
 #include "vorlen/resources/VLSSpriteSheetHolder.h"
 #include "vorlen/resources/VLSVideoHolder.h"
+#include "vorlen/scripts/VLSArithmaticNode.h"
+#include "vorlen/scripts/VLSArrayInitializerNode.h"
 #include "vorlen/scripts/VLSArrayValue.h"
+#include "vorlen/scripts/VLSAssignmentNode.h"
 #include "vorlen/scripts/VLSBlockVariableNode.h"
 #include "vorlen/scripts/VLSBooleanValue.h"
+#include "vorlen/scripts/VLSBreakNode.h"
+#include "vorlen/scripts/VLSCallerNode.h"
+#include "vorlen/scripts/VLSContinueNode.h"
+#include "vorlen/scripts/VLSDeleteNode.h"
+#include "vorlen/scripts/VLSFuncBodyNode.h"
 #include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSIfElseNode.h"
+#include "vorlen/scripts/VLSLoopNode.h"
+#include "vorlen/scripts/VLSMemberVariableNode.h"
 #include "vorlen/scripts/VLSNode.h"
 #include "vorlen/scripts/VLSNullValue.h"
 #include "vorlen/scripts/VLSNumberValue.h"
+#include "vorlen/scripts/VLSObjectInitializerNode.h"
 #include "vorlen/scripts/VLSObjectValue.h"
+#include "vorlen/scripts/VLSRandomFunc.h"
 #include "vorlen/scripts/VLSRandomNumberValue.h"
+#include "vorlen/scripts/VLSReturnNode.h"
+#include "vorlen/scripts/VLSSequenceNode.h"
 #include "vorlen/scripts/VLSStringValue.h"
+#include "vorlen/scripts/VLSSwitchNode.h"
+#include "vorlen/scripts/VLSThisNode.h"
+#include "vorlen/scripts/VLSUnaryOperationNode.h"
 #include "vorlen/scripts/VLSUndefinedValue.h"
+#include "vorlen/scripts/VLSValueNode.h"
+#include "vorlen/scripts/VLSVariableBindingAction.h"
+#include "vorlen/scripts/VLSVariableConvertObserver.h"
+#include "vorlen/scripts/VLSVariableDependencyObserver.h"
+#include "vorlen/scripts/VLSVariableRangeAction.h"
 
 #include <algorithm>
 #include <string>
@@ -129,7 +153,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2022, "VLSAnchor", nullptr, nullptr},
     {2023, "VLSBezierMoveAction", &VLSClassFactory::make<VLSBezierMoveAction>, nullptr},
     {2024, "VLSAnimateAction", &VLSClassFactory::make<VLSAnimateAction>, nullptr},
-    {2025, "VLSFuncCallAction", nullptr, nullptr},
+    {2025, "VLSFuncCallAction", &VLSClassFactory::make<VLSFuncCallAction>, nullptr},
     {2026, "VLSExclusiveLinkersGroup", &VLSClassFactory::make<VLSExclusiveLinkersGroup>, nullptr},
     {2027, "VLSGlobalLinkerAction", &VLSClassFactory::make<VLSGlobalLinkerAction>, nullptr},
     {2028, "VLSListItemScrollAction", nullptr, nullptr},
@@ -143,7 +167,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2036, "VLSVideoAction", nullptr, nullptr},
     {2037, "VLSReplicateGraphicAction", nullptr, nullptr},
     {2038, "VLSNotificationAction", &VLSClassFactory::make<VLSNotificationAction>, nullptr},
-    {2039, "VLSVariableBindingAction", nullptr, nullptr},
+    {2039, "VLSVariableBindingAction", &VLSClassFactory::make<VLSVariableBindingAction>, nullptr},
     {2040, "VLSVariableMoveAction", &VLSClassFactory::make<VLSVariableMoveAction>, nullptr},
     {2041, "VLSVariableFadeAction", &VLSClassFactory::make<VLSVariableFadeAction>, nullptr},
     {2042, "VLSVariableRotationAction", &VLSClassFactory::make<VLSVariableRotationAction>, nullptr},
@@ -164,9 +188,11 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2051, "VLSScreenCaptureAction", nullptr, nullptr},
     {2052, "VLSChangeProjectAction", &VLSClassFactory::make<VLSChangeProjectAction>, nullptr},
     {2053, "VLSGroupHitTestAction", &VLSClassFactory::make<VLSGroupHitTestAction>, nullptr},
-    {2054, "VLSVariableRangeAction", nullptr, nullptr},
-    {2055, "VLSVariableDependencyObserver", nullptr, nullptr},
-    {2056, "VLSVariableConvertObserver", nullptr, nullptr},
+    {2054, "VLSVariableRangeAction", &VLSClassFactory::make<VLSVariableRangeAction>, nullptr},
+    {2055, "VLSVariableDependencyObserver", &VLSClassFactory::make<VLSVariableDependencyObserver>,
+     nullptr},
+    {2056, "VLSVariableConvertObserver", &VLSClassFactory::make<VLSVariableConvertObserver>,
+     nullptr},
     {2058, "VLSImportPhotoLibraryAction", nullptr, nullptr},
     {2059, "VLSImportCameraAction", nullptr, nullptr},
     {2060, "VLSScreenCaptureAction", nullptr, nullptr},
@@ -184,26 +210,26 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {3007, "VLSTable", nullptr, nullptr},
     // Script syntax-tree nodes.
     {4001, "VLSNode", &VLSClassFactory::make<VLSNode>, nullptr},
-    {4002, "VLSArithmaticNode", nullptr, nullptr},
-    {4003, "VLSAssignmentNode", nullptr, nullptr},
-    {4004, "VLSSequenceNode", nullptr, nullptr},
-    {4005, "VLSValueNode", nullptr, nullptr},
-    {4006, "VLSUnaryOperationNode", nullptr, nullptr},
+    {4002, "VLSArithmaticNode", &VLSClassFactory::make<VLSArithmaticNode>, nullptr},
+    {4003, "VLSAssignmentNode", &VLSClassFactory::make<VLSAssignmentNode>, nullptr},
+    {4004, "VLSSequenceNode", &VLSClassFactory::make<VLSSequenceNode>, nullptr},
+    {4005, "VLSValueNode", &VLSClassFactory::make<VLSValueNode>, nullptr},
+    {4006, "VLSUnaryOperationNode", &VLSClassFactory::make<VLSUnaryOperationNode>, nullptr},
     {4007, "VLSBlockVariableNode", &VLSClassFactory::make<VLSBlockVariableNode>, nullptr},
-    {4008, "VLSMemberVariableNode", nullptr, nullptr},
-    {4009, "VLSDeleteNode", nullptr, nullptr},
-    {4010, "VLSBreakNode", nullptr, nullptr},
-    {4011, "VLSContinueNode", nullptr, nullptr},
-    {4012, "VLSReturnNode", nullptr, nullptr},
-    {4013, "VLSCallerNode", nullptr, nullptr},
-    {4014, "VLSIfElseNode", nullptr, nullptr},
-    {4015, "VLSSwitchNode", nullptr, nullptr},
-    {4016, "VLSLoopNode", nullptr, nullptr},
-    {4017, "VLSFuncBodyNode", nullptr, nullptr},
-    {4018, "VLSArrayInitializerNode", nullptr, nullptr},
-    {4019, "VLSObjectInitializerNode", nullptr, nullptr},
-    {4020, "VLSThisNode", nullptr, nullptr},
-    {4021, "VLSRandomFunc", nullptr, nullptr},
+    {4008, "VLSMemberVariableNode", &VLSClassFactory::make<VLSMemberVariableNode>, nullptr},
+    {4009, "VLSDeleteNode", &VLSClassFactory::make<VLSDeleteNode>, nullptr},
+    {4010, "VLSBreakNode", &VLSClassFactory::make<VLSBreakNode>, nullptr},
+    {4011, "VLSContinueNode", &VLSClassFactory::make<VLSContinueNode>, nullptr},
+    {4012, "VLSReturnNode", &VLSClassFactory::make<VLSReturnNode>, nullptr},
+    {4013, "VLSCallerNode", &VLSClassFactory::make<VLSCallerNode>, nullptr},
+    {4014, "VLSIfElseNode", &VLSClassFactory::make<VLSIfElseNode>, nullptr},
+    {4015, "VLSSwitchNode", &VLSClassFactory::make<VLSSwitchNode>, nullptr},
+    {4016, "VLSLoopNode", &VLSClassFactory::make<VLSLoopNode>, nullptr},
+    {4017, "VLSFuncBodyNode", &VLSClassFactory::make<VLSFuncBodyNode>, nullptr},
+    {4018, "VLSArrayInitializerNode", &VLSClassFactory::make<VLSArrayInitializerNode>, nullptr},
+    {4019, "VLSObjectInitializerNode", &VLSClassFactory::make<VLSObjectInitializerNode>, nullptr},
+    {4020, "VLSThisNode", &VLSClassFactory::make<VLSThisNode>, nullptr},
+    {4021, "VLSRandomFunc", &VLSClassFactory::make<VLSRandomFunc>, nullptr},
     // Script values (not resources).
     {5001, "VLSObjectValue", nullptr, &VLSClassFactory::makeValue<VLSObjectValue>},
     {5002, "VLSBooleanValue", nullptr, &VLSClassFactory::makeValue<VLSBooleanValue>},

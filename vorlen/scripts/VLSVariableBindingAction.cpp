@@ -1,0 +1,213 @@
+#include "vorlen/scripts/VLSVariableBindingAction.h"
+
+#include "engine/audio/SimAudio.h"
+#include "engine/scene/Node.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/graphics/VLSTextLabel.h"
+#include "vorlen/scripts/VLSExpression.h"
+#include "vorlen/scripts/VLSNumberValue.h"
+#include "vorlen/scripts/VLSStringValue.h"
+#include "vorlen/scripts/VLSVariableNode.h"
+
+#include <cmath>
+
+namespace vorlen {
+
+VLS_DEFINE_CLASS_NAME(VLSVariableBindingAction)
+
+VLSVariableBindingAction::VLSVariableBindingAction(VLSCodeDictionary* properties) {
+    if (properties)
+        VLSVariableBindingAction::initWithProperties(properties);
+}
+
+bool VLSVariableBindingAction::initWithProperties(VLSCodeDictionary* properties) {
+    VLSVariableObserver::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (VLSNumber* id = properties->numberFor(kPropertyTargetGraphicId))
+        m_targetGraphicId = VLSNumber::indexWithNumber(id);
+    if (VLSNumber* id = properties->numberFor(kPropertyBindingVariableNodeId))
+        setVariableNodeId(VLSNumber::indexWithNumber(id));
+    if (VLSNumber* type = properties->numberFor(kPropertyBindingType))
+        m_bindingType = type->getUnsignedInteger();
+    if (VLSNumber* scale = properties->numberFor(kPropertyScale))
+        m_scale = scale->getFloat();
+    if (VLSNumber* offset = properties->numberFor(kPropertyOffset))
+        m_offset = offset->getFloat();
+    if (VLSNumber* drives = properties->numberFor(kPropertyVariableDrivesGraphic))
+        m_variableDrivesGraphic = drives->getBoolean();
+    return true;
+}
+
+unsigned VLSVariableBindingAction::getActionType() const {
+    return 1;
+}
+
+VLSGraphic* VLSVariableBindingAction::getTargetGraphic() {
+    if (!m_targetGraphic) {
+        if (m_targetGraphicId == kNoIndex)
+            m_targetGraphic = getParentSymbol();
+        else
+            m_targetGraphic = dynamic_cast<VLSGraphic*>(containerResource(m_targetGraphicId));
+    }
+    return m_targetGraphic;
+}
+
+void VLSVariableBindingAction::didFinishLoadingPhase() {
+    VLSVariableObserver::didFinishLoadingPhase();
+    if (VLSGraphic* graphic = getTargetGraphic())
+        graphic->addVariableBindingActionForType(this, m_bindingType);
+    if (m_variableDrivesGraphic) {
+        if (VLSValueRef value = VLSExpression::evaluate(getVariableNode(), getParentSymbol()))
+            didChangeVariable(value.get());
+    } else {
+        updateVariable(false);
+    }
+}
+
+float VLSVariableBindingAction::graphicValueForVariable(double v) const {
+    // Decision: a scale of 0 would divide by zero; it counts as 1.
+    const double s = m_scale == 0.0f ? 1.0 : m_scale;
+    if (m_bindingType == kOpacity)
+        return static_cast<float>(v / s * 2.55 - m_offset);
+    if (m_bindingType == kEffectsVolume || m_bindingType == kMusicVolume)
+        return static_cast<float>(v / s / 100.0 - m_offset);
+    return static_cast<float>(v / s - m_offset);
+}
+
+void VLSVariableBindingAction::didChangeVariable(VLSObjectValue* value) {
+    VLSGraphic* graphic = getTargetGraphic();
+    if (!value)
+        return;
+    // The node reports the change back to its graphic; that report must not write a rounded
+    // copy of the value back into the variable.
+    const bool wasApplying = m_applying;
+    m_applying = true;
+    applyToGraphic(graphic, value);
+    m_applying = wasApplying;
+}
+
+void VLSVariableBindingAction::applyToGraphic(VLSGraphic* graphic, VLSObjectValue* value) {
+    if (m_bindingType == kText) {
+        if (auto* label = dynamic_cast<VLSTextLabel*>(graphic))
+            label->setRunningText(value->printed());
+        return;
+    }
+    VLSNumberValue form;
+    value->getNumberValue(&form);
+    const float p = graphicValueForVariable(form.getMagnitude());
+    if (m_bindingType == kEffectsVolume) {
+        engine::SimAudio::shared().setEffectsVolume(p);
+        return;
+    }
+    if (m_bindingType == kMusicVolume) {
+        engine::SimAudio::shared().setMusicVolume(p);
+        return;
+    }
+    engine::Node* node = graphic ? graphic->getMovableNode() : nullptr;
+    if (!node)
+        return;
+    switch (m_bindingType) {
+    case kPositionX:
+        node->setPositionX(p);
+        break;
+    case kPositionY:
+        node->setPositionY(p);
+        break;
+    case kScaleX:
+        node->setScaleX(p);
+        break;
+    case kScaleY:
+        node->setScaleY(p);
+        break;
+    case kRotation:
+        node->setRotation(p);
+        break;
+    case kOpacity: {
+        const float clamped = std::isfinite(p) ? std::fmin(std::fmax(p, 0.0f), 255.0f) : 0.0f;
+        graphic->setOpacity(static_cast<std::uint32_t>(clamped));
+        graphic->updateAccOpacity();
+        break;
+    }
+    case kSkewX:
+        node->setSkewX(p);
+        break;
+    case kSkewY:
+        node->setSkewY(p);
+        break;
+    case kZOrder:
+        node->setZOrder(std::isfinite(p) ? static_cast<int>(p) : 0);
+        if (VLSSymbol* symbol = graphic->getParentSymbol())
+            symbol->setListenersUnsorted(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void VLSVariableBindingAction::updateVariable(bool notify) {
+    if (m_applying)
+        return;
+    VLSVariableNode* variable = getVariableNode();
+    VLSGraphic* graphic = getTargetGraphic();
+    if (!variable)
+        return;
+    const double s = m_scale, o = m_offset;
+    VLSValueRef value;
+    if (m_bindingType == kText) {
+        auto* label = dynamic_cast<VLSTextLabel*>(graphic);
+        if (!label || label->getRunningText().empty())
+            return;
+        value = VLSStringValue::newWithText(label->getRunningText());
+    } else if (m_bindingType == kEffectsVolume || m_bindingType == kMusicVolume) {
+        const double volume = m_bindingType == kEffectsVolume
+                                  ? engine::SimAudio::shared().getEffectsVolume()
+                                  : engine::SimAudio::shared().getMusicVolume();
+        value = VLSNumberValue::newWithDouble((volume * 100.0 + o) * s);
+    } else {
+        engine::Node* node = graphic ? graphic->getMovableNode() : nullptr;
+        if (!node)
+            return;
+        double p;
+        switch (m_bindingType) {
+        case kPositionX:
+            p = node->getPositionX();
+            break;
+        case kPositionY:
+            p = node->getPositionY();
+            break;
+        case kScaleX:
+            p = node->getScaleX();
+            break;
+        case kScaleY:
+            p = node->getScaleY();
+            break;
+        case kRotation:
+            p = node->getRotation();
+            break;
+        case kOpacity:
+            value = VLSNumberValue::newWithDouble((graphic->getOpacity() + o) / 2.55 * s);
+            p = 0;
+            break;
+        case kSkewX:
+            p = node->getSkewX();
+            break;
+        case kSkewY:
+            p = node->getSkewY();
+            break;
+        case kZOrder:
+            p = node->getZOrder();
+            break;
+        default:
+            return;
+        }
+        if (!value)
+            value = VLSNumberValue::newWithDouble((p + o) * s);
+    }
+    variable->writeValue(value.get(), this, notify);
+}
+
+} // namespace vorlen
