@@ -10,6 +10,7 @@
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSFuncValue.h"
 #include "vorlen/tables/VLSEnvDBManager.h"
 
 #include <filesystem>
@@ -441,12 +442,30 @@ TEST(PageControllerDragSpeed, SpeedFromTheRecordsOfTheLastTenthOfASecond) {
     }
 }
 
-TEST_F(PageControllerTest, VariablesByNameGiveTheDefaultWhenTheProjectHasNone) {
+TEST_F(PageControllerTest, VariablesByNameAreTheProjectsGlobals) {
     VLSPageController* controller = startAtP1();
-    controller->setDoubleValueForName(3.0, "missing");
     EXPECT_EQ(controller->getDoubleValueForName("missing", 7.0), 7.0);
     EXPECT_TRUE(controller->getBooleanValueForName("missing", true));
     EXPECT_EQ(controller->getStringValueForName("missing", "fallback"), "fallback");
+
+    controller->setDoubleValueForName(3.0, "score");
+    EXPECT_EQ(controller->getDoubleValueForName("score", 7.0), 3.0) << "the set creates it";
+    EXPECT_TRUE(controller->getBooleanValueForName("score", false));
+    EXPECT_EQ(controller->getStringValueForName("score", "fallback"), "3");
+    controller->setBooleanValueForName(false, "flag");
+    EXPECT_FALSE(controller->getBooleanValueForName("flag", true));
+    EXPECT_EQ(controller->getDoubleValueForName("flag", 7.0), 0.0);
+    controller->setStringValueForName("12px", "text");
+    EXPECT_EQ(controller->getDoubleValueForName("text", 7.0), 12.0);
+    EXPECT_EQ(controller->getStringValueForName("text", ""), "12px");
+    ASSERT_NE(controller->getResourceManager(), nullptr);
+    EXPECT_EQ(controller->getResourceManager()
+                  ->getInstance()
+                  ->getLocals()
+                  .getValueForName("score")
+                  ->printed(),
+              "3")
+        << "the variables are the project's global variables";
 }
 
 TEST_F(PageControllerTest, TheSharedStoreLivesUnderTheWritablePathAcrossControllers) {

@@ -9,6 +9,7 @@
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/resources/VLSResource.h"
 #include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/scripts/VLSExpression.h"
 
 namespace vorlen {
 
@@ -73,8 +74,8 @@ VLSResource* VLSGraphicAction::getContainerResource(std::uint32_t id) const {
     return container ? container->getResource(id) : nullptr;
 }
 
-bool VLSGraphicAction::evaluateExpression(VLSResource* /*expression*/, double& /*value*/) {
-    return false;
+bool VLSGraphicAction::evaluateExpression(VLSResource* expression, double& value) {
+    return VLSExpression::evaluateNumber(expression, getParentSymbol(), value);
 }
 
 bool VLSGraphicAction::readBoolean(VLSCodeDictionary* properties, std::uint32_t code,

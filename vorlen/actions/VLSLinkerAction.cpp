@@ -8,6 +8,7 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/scripts/VLSExpression.h"
 
 #include <cmath>
 
@@ -138,8 +139,9 @@ bool VLSLinkerAction::testRunCondition() {
     }
 }
 
-bool VLSLinkerAction::evaluateCondition(VLSResource* /*node*/, bool& /*result*/) {
-    return false;
+bool VLSLinkerAction::evaluateCondition(VLSResource* node, bool& result) {
+    // The container symbol's instance is already on the stack.
+    return VLSExpression::evaluateTruth(node, nullptr, result);
 }
 
 void VLSLinkerAction::sendLinkMessage(VLSSymbol* symbol) {

@@ -17,6 +17,8 @@
 #include "vorlen/resources/VLSImageHolder.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSNumberValue.h"
+#include "vorlen/scripts/VLSVariableNode.h"
 
 #include <box2d/b2_world.h>
 #include <cmath>
@@ -79,8 +81,17 @@ void VLSCCPageLayer::didAccelerate(const engine::Acceleration& acceleration) {
     const float z = static_cast<float>(acceleration.z);
     const float scale = page->getGravityScale();
     page->getWorld()->SetGravity(b2Vec2(g.x * scale, g.y * scale));
-    // The gyroscope variables of the project take gx, gy and z; writing a variable needs the
-    // script values, which the player does not have yet.
+    // The gyroscope variables of the project take gx, gy and z.
+    if (VLSResourceManager* manager = page->getResourceManager()) {
+        const std::pair<VLSResource*, float> gyroscope[] = {
+            {manager->getGyroscopeXVariableNode(), g.x},
+            {manager->getGyroscopeYVariableNode(), g.y},
+            {manager->getGyroscopeZVariableNode(), z},
+        };
+        for (const auto& [resource, value] : gyroscope)
+            if (auto* node = dynamic_cast<VLSVariableNode*>(resource))
+                node->writeValue(VLSNumberValue::newWithDouble(value).get(), nullptr, true);
+    }
     if (VLSResourceArray* shake = page->getShakeActions(false); shake && shake->count() > 0)
         detectShake(g.x, g.y, z);
 }

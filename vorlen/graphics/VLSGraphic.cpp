@@ -12,6 +12,7 @@
 #include "vorlen/resources/VLSClassFactory.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceContainer.h"
+#include "vorlen/scripts/VLSVariableBindingAction.h"
 
 #include <cmath>
 #include <limits>
@@ -261,9 +262,8 @@ void VLSGraphic::touchUI(unsigned uiCode, int event) {
 }
 
 void VLSGraphic::didChangeNodeProperty(unsigned kind) {
-    // The binding of the kind updates its variable from the graphic; variable bindings are not
-    // part of the player yet, so a recorded binding cannot be asked and nothing happens.
-    (void)getVariableBindingActionForType(kind);
+    if (VLSVariableBindingAction* binding = getVariableBindingActionForType(kind))
+        binding->updateVariable(true);
 }
 
 bool VLSGraphic::isNodeVisible() const {

@@ -14,6 +14,9 @@
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSExpression.h"
+#include "vorlen/scripts/VLSVariableBindingAction.h"
+#include "vorlen/scripts/VLSVariableNode.h"
 
 #include <cmath>
 #include <numbers>
@@ -240,9 +243,15 @@ VLSResource* VLSGraphicGroup::getVisibilityExprNode() {
 void VLSGraphicGroup::testVisibilityExpression() {
     if (m_visibilityExpressionId == kNoIndex)
         return;
-    // The expression is evaluated with the container symbol's instance pushed on the script
-    // stack, then shows or hides the group. Script nodes are not part of the player yet: an
-    // expression that cannot be evaluated leaves the visibility as it is.
+    // Evaluated with the container symbol's instance pushed on the script stack; an expression
+    // that cannot be evaluated leaves the visibility as it is.
+    bool visible = false;
+    if (!VLSExpression::evaluateTruth(getVisibilityExprNode(), getParentSymbol(), visible))
+        return;
+    if (visible)
+        show();
+    else
+        hide();
 }
 
 engine::Rect VLSGraphicGroup::getExternalBounds() {
@@ -366,11 +375,16 @@ bool VLSGraphicGroup::intersects(VLSGraphicGroup* other) {
 }
 
 bool VLSGraphicGroup::testBindingVariable(float& value, unsigned kind) {
-    // A binding lets its variable drive the graphic; variable bindings are not part of the
-    // player yet, so a recorded one cannot be asked and the stored value applies.
-    (void)value;
-    (void)getVariableBindingActionForType(kind);
-    return false;
+    VLSVariableBindingAction* binding = getVariableBindingActionForType(kind);
+    if (!binding || !binding->getVariableDrivesGraphic() || !binding->getVariableNode())
+        return false;
+    double v = 0;
+    if (!VLSExpression::evaluateNumber(binding->getVariableNode(), getParentSymbol(), v))
+        return false;
+    // Decision: the binding's scale and offset apply here as when the variable changes later,
+    // so a page shows the same place for a value whether it was set before or after it began.
+    value = binding->graphicValueForVariable(v);
+    return true;
 }
 
 void VLSGraphicGroup::setBodyShape(std::int32_t shape) {

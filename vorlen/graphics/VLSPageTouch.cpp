@@ -11,6 +11,8 @@
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSNumberValue.h"
+#include "vorlen/scripts/VLSVariableNode.h"
 
 #include <box2d/b2_mouse_joint.h>
 #include <box2d/b2_world.h>
@@ -32,11 +34,10 @@ bool isStaticPhysicsLayer(const VLSGraphic* graphic) {
     return false;
 }
 
-// Writing a number into a variable node needs the script values and variable blocks, which the
-// player does not have yet: nothing is written.
+// A new number written through a variable node, its observers told.
 void writeNumberVariable(VLSResource* variableNode, float value) {
-    (void)variableNode;
-    (void)value;
+    if (auto* node = dynamic_cast<VLSVariableNode*>(variableNode))
+        node->writeValue(VLSNumberValue::newWithDouble(value).get(), nullptr, true);
 }
 
 bool hasActions(VLSResourceArray* actions) {

@@ -17,6 +17,9 @@
 #include "vorlen/graphics/VLSSymbolSprite.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSFuncBodyNode.h"
+#include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSScriptStack.h"
 
 #include <algorithm>
 
@@ -34,6 +37,8 @@ VLSResource* makeSymbolControlAction(VLSSymbol* symbol, std::uint32_t id) {
 
 VLSSymbol::VLSSymbol(VLSCodeDictionary* properties) : VLSGraphicGroup(nullptr) {
     setParentSymbol(this);
+    // The symbol's variables; the instance definition is decoded into it.
+    m_instance = VLSFuncValue::newFrame().detach();
     if (properties)
         VLSSymbol::initWithProperties(properties);
 }
@@ -48,6 +53,9 @@ VLSSymbol::~VLSSymbol() {
     m_resources.forEach([](VLSResource* resource) { resource->prepareDestruct(); });
     m_resources.releaseAll();
     m_instanceDefinition = nullptr;
+    if (m_instance)
+        m_instance->release();
+    m_instance = nullptr;
     // The manager goes last: the resources above may still reach it while they are destroyed.
     m_heldManager = nullptr;
 }
@@ -563,16 +571,30 @@ void VLSSymbol::stopExternalVideos() {
     // part of the player yet, so the list is always empty.
 }
 
-// Script instance: the script values and the script stack are not part of the player yet. A
-// missing instance makes these do nothing.
+// Script instance: the symbol's variables, decoded from the instance definition whenever the
+// node is initialised, and pushed on the manager's script stack around evaluations.
 
-void VLSSymbol::decodeInstanceDefinition() {}
+void VLSSymbol::decodeInstanceDefinition() {
+    if (m_instance && m_instanceDefinition)
+        m_instance->decode(m_instanceDefinition.get());
+}
 
-void VLSSymbol::commitInitScript() {}
+void VLSSymbol::commitInitScript() {
+    if (m_initScriptId == kNoIndex || !m_instance)
+        return;
+    if (auto* body = dynamic_cast<VLSFuncBodyNode*>(getResource(m_initScriptId)))
+        body->commit(m_instance);
+}
 
-void VLSSymbol::pushSymbolInstance() {}
+void VLSSymbol::pushSymbolInstance() {
+    if (m_instance && getResourceManager())
+        getResourceManager()->getScriptStack().push(m_instance);
+}
 
-void VLSSymbol::popSymbolInstance() {}
+void VLSSymbol::popSymbolInstance() {
+    if (m_instance && getResourceManager())
+        getResourceManager()->getScriptStack().pop();
+}
 
 std::string VLSSymbol::getVLTFName(const std::string& prefix, const std::string& name) {
     return prefix + "_SYM_" + name + ".vltf";

@@ -21,6 +21,11 @@
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/player/VLSUtil.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSBooleanValue.h"
+#include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSNumberValue.h"
+#include "vorlen/scripts/VLSStringValue.h"
+#include "vorlen/scripts/VLSVariableBlock.h"
 #include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSEnvDBManager.h"
 
@@ -510,6 +515,9 @@ VLSDBManager* VLSPageController::getDBManager() {
             engine::log("the shared database \"%s\" cannot be opened", path.c_str());
             return nullptr;
         }
+        // Shared saved variables are written in one short transaction per frame: a write-ahead
+        // log keeps what was committed through a crash.
+        database->execSQL("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
         m_dbManager = std::move(database);
     }
     return m_dbManager.get();
@@ -525,27 +533,52 @@ VLSEnvDBManager* VLSPageController::getEnvManager() {
     return m_envManager.get();
 }
 
-// Variables by name: the variable block of the top-level script instance comes with the script
-// classes. Until then a project has no variables, so setters change nothing and getters give
-// the default.
+// Variables by name, in the global variables of the running project (the top-level instance).
+// Setters create the variable; getters give the default when the project has no such variable
+// (or no project runs).
 
-void VLSPageController::setDoubleValueForName(double, const std::string&) {}
-
-void VLSPageController::setBooleanValueForName(bool, const std::string&) {}
-
-void VLSPageController::setStringValueForName(const std::string&, const std::string&) {}
-
-double VLSPageController::getDoubleValueForName(const std::string&, double defaultValue) {
-    return defaultValue;
+VLSVariableBlock* VLSPageController::globalVariables() const {
+    VLSFuncValue* instance = m_resourceManager ? m_resourceManager->getInstance() : nullptr;
+    return instance ? &instance->getLocals() : nullptr;
 }
 
-bool VLSPageController::getBooleanValueForName(const std::string&, bool defaultValue) {
-    return defaultValue;
+void VLSPageController::setDoubleValueForName(double value, const std::string& name) {
+    if (VLSVariableBlock* block = globalVariables())
+        block->setValueForName(VLSNumberValue::newWithDouble(value).get(), name, nullptr, true);
 }
 
-std::string VLSPageController::getStringValueForName(const std::string&,
+void VLSPageController::setBooleanValueForName(bool value, const std::string& name) {
+    if (VLSVariableBlock* block = globalVariables())
+        block->setValueForName(VLSBooleanValue::newWithFlag(value).get(), name, nullptr, true);
+}
+
+void VLSPageController::setStringValueForName(const std::string& text, const std::string& name) {
+    if (VLSVariableBlock* block = globalVariables())
+        block->setValueForName(VLSStringValue::newWithText(text).get(), name, nullptr, true);
+}
+
+double VLSPageController::getDoubleValueForName(const std::string& name, double defaultValue) {
+    VLSVariableBlock* block = globalVariables();
+    if (!block || block->getIndexForName(name) == VLSVariableBlock::kNoVariable)
+        return defaultValue;
+    VLSNumberValue form;
+    block->getValueForName(name)->getNumberValue(&form);
+    return form.getMagnitude();
+}
+
+bool VLSPageController::getBooleanValueForName(const std::string& name, bool defaultValue) {
+    VLSVariableBlock* block = globalVariables();
+    if (!block || block->getIndexForName(name) == VLSVariableBlock::kNoVariable)
+        return defaultValue;
+    return block->getValueForName(name)->isTrue();
+}
+
+std::string VLSPageController::getStringValueForName(const std::string& name,
                                                      const std::string& defaultValue) {
-    return defaultValue;
+    VLSVariableBlock* block = globalVariables();
+    if (!block || block->getIndexForName(name) == VLSVariableBlock::kNoVariable)
+        return defaultValue;
+    return block->getValueForName(name)->printed();
 }
 
 // Tables.

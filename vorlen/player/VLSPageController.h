@@ -34,6 +34,7 @@ class VLSCCPageScene;
 class VLSCCPageTouchDelegate;
 class VLSDBManager;
 class VLSEnvDBManager;
+class VLSVariableBlock;
 class VLSGraphicGroup;
 class VLSNotificationObserver;
 class VLSPageObserver;
@@ -133,15 +134,17 @@ public:
     VLSEnvDBManager* getEnvManager();
 
     // Variables of the running project by name, in the top-level script instance's variable
-    // block. Setters do nothing without a resource manager or a block; getters give the
-    // default when the block has no variable of that name. The variable block comes with the
-    // script classes: until then no project has one.
+    // block. Setters create the variable (a number, boolean or string value, observers told) and
+    // do nothing without a project; getters give the number form's magnitude, the truth or the
+    // text, or the default when the block has no variable of that name.
     void setDoubleValueForName(double value, const std::string& name);
     void setBooleanValueForName(bool value, const std::string& name);
     void setStringValueForName(const std::string& text, const std::string& name);
     double getDoubleValueForName(const std::string& name, double defaultValue);
     bool getBooleanValueForName(const std::string& name, bool defaultValue);
     std::string getStringValueForName(const std::string& name, const std::string& defaultValue);
+    // The running project's global variables; null without a project.
+    VLSVariableBlock* globalVariables() const;
 
     // Data tables by name. A table is a resource (class VLSTable); registering retains it under
     // its resource name and releases a table registered before under that name. Null is

@@ -8,6 +8,7 @@
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSExpression.h"
 
 #include <vector>
 
@@ -67,8 +68,8 @@ VLSResource* VLSPageMoveAction::getExpressionNode() {
     return manager->getResource(m_expressionNodeId);
 }
 
-bool VLSPageMoveAction::evaluateExpressionText(VLSResource* /*node*/, std::string& /*text*/) {
-    return false;
+bool VLSPageMoveAction::evaluateExpressionText(VLSResource* node, std::string& text) {
+    return VLSExpression::evaluateText(node, nullptr, text);
 }
 
 void VLSPageMoveAction::evaluateTargetPage(std::string* out) {

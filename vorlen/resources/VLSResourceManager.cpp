@@ -3,8 +3,10 @@
 #include "engine/audio/SimAudio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/system/Clock.h"
 #include "engine/system/Log.h"
+#include "engine/system/NumberParser.h"
 #include "engine/system/Random48.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/core/VLSArray.h"
@@ -16,6 +18,7 @@
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/player/VLSDevice.h"
 #include "vorlen/player/VLSDeviceInfo.h"
+#include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/player/VLSUtil.h"
 #include "vorlen/resources/VLSAudioHolder.h"
@@ -25,7 +28,16 @@
 #include "vorlen/resources/VLSProjectFiles.h"
 #include "vorlen/resources/VLSResource.h"
 #include "vorlen/resources/VLSScreenFit.h"
+#include "vorlen/scripts/VLSBooleanValue.h"
+#include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSNumberValue.h"
+#include "vorlen/scripts/VLSRestorableVariableObserver.h"
 #include "vorlen/scripts/VLSScriptStack.h"
+#include "vorlen/scripts/VLSStringValue.h"
+#include "vorlen/scripts/VLSVariableBlock.h"
+#include "vorlen/scripts/VLSVariableNode.h"
+#include "vorlen/tables/VLSDBManager.h"
+#include "vorlen/tables/VLSEnvDBManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -114,8 +126,9 @@ VLSResourceManager::VLSResourceManager(const char* projectId, const char* direct
                                        VLSResourceManager* parent)
     : m_projectId(projectId ? projectId : ""), m_parent(parent),
       m_projectDirectory(directory ? directory : "") {
-    // The script stack and the instance with the global variables come with the script
-    // classes; the project has none until then (getInstance() is null).
+    // The instance holds the global variables and is the bottom frame of the script stack.
+    m_instance = VLSFuncValue::newFrame().detach();
+    getScriptStack().push(m_instance);
     engine::Random48::shared().seedFromClock(static_cast<long>(engine::Clock::shared().time()));
 }
 
@@ -123,6 +136,9 @@ VLS_DEFINE_CLASS_NAME(VLSResourceManager)
 
 VLSResourceManager::~VLSResourceManager() {
     m_destroying = true;
+    // Saved variables still waiting for the end of the frame are written before the databases
+    // close.
+    flushSavedVariables();
     m_saveDirectory.closeDatabases();
     m_loadingPhaseListeners.clear();
     m_resources.releaseAll([](VLSResource* resource) { resource->setResourceManager(nullptr); });
@@ -137,6 +153,15 @@ VLSResourceManager::~VLSResourceManager() {
     m_observers.clear();
     m_internalObservers.clear();
     m_savingVariables = nullptr;
+    // The observers go before the instance whose variables they watch; the stack releases its
+    // reference to the instance, then the manager its own.
+    if (m_instance)
+        m_instance->getLocals().removeAllObservers();
+    m_restorableObservers.clear();
+    m_scriptStack.reset();
+    if (m_instance)
+        m_instance->release();
+    m_instance = nullptr;
 }
 
 bool VLSResourceManager::refuse(std::string reason) {
@@ -167,12 +192,14 @@ bool VLSResourceManager::initWithProperties(VLSCodeDictionary* properties) {
     if (std::string failed; !m_saveDirectory.openDatabases(m_projectId, &failed))
         return refuse(failed + ": the database cannot be opened");
     loadVariables();
-    if (indexOf(VLSNamedResources::kLanguageVariable) != kNoIndex)
-        assignLanguageVariable(strForLanguageType(engine::Language::getCurrentLanguage()));
     if (!m_parent)
         setRestorableVariableObservers();
 
     applyResources(properties);
+    // Decision: the language variable is assigned once the resources exist; before, its
+    // variable node is not there yet and the language would never reach the project.
+    if (indexOf(VLSNamedResources::kLanguageVariable) != kNoIndex)
+        assignLanguageVariable(strForLanguageType(engine::Language::getCurrentLanguage()));
     // The capture holder is one of the resources: it exists only now.
     pointCaptureHolderIntoSaveDirectory();
 
@@ -524,20 +551,105 @@ VLSScriptStack& VLSResourceManager::getScriptStack() {
     return *m_scriptStack;
 }
 
+VLSEnvDBManager* VLSResourceManager::databaseForSavedVariable(bool shared) const {
+    if (!shared)
+        return getVariablesDatabase();
+    VLSPageController* controller = VLSPageController::existingPageController();
+    return controller ? controller->getEnvManager() : nullptr;
+}
+
+bool VLSResourceManager::isSharedVariable(std::size_t i) const {
+    return i < m_sharedVariableFlags.size() && m_sharedVariableFlags[i];
+}
+
 void VLSResourceManager::loadVariables() {
-    // Each saved variable is restored from its database into the instance's variable block,
-    // or its current value is stored when the database has none. Both need the script values
-    // and variable blocks, which the script classes provide; without them the project has no
-    // instance and nothing is read or written here.
-    if (!getInstance())
+    VLSFuncValue* instance = getInstance();
+    if (!instance)
         return;
+    VLSVariableBlock& block = instance->getLocals();
+    for (std::size_t i = 0; i < m_savedVariableNames.size(); ++i) {
+        const std::string& name = m_savedVariableNames[i];
+        VLSEnvDBManager* database = databaseForSavedVariable(isSharedVariable(i));
+        if (!database)
+            continue;
+        VLSObjectValue* current = block.getValueForName(name);
+        const std::optional<std::string> stored = database->getString(name);
+        if (!stored) {
+            database->setString(current->printed(), name);
+            continue;
+        }
+        VLSValueRef restored;
+        if (current->isNumber())
+            restored = VLSNumberValue::newWithDouble(engine::NumberParser::parseDouble(*stored));
+        else if (current->getType() == VLSObjectValue::Type::Boolean)
+            restored = VLSBooleanValue::newWithFlag(database->getBoolean(name));
+        else
+            restored = VLSStringValue::newWithText(*stored);
+        block.setValueForName(restored.get(), name, nullptr, true);
+    }
 }
 
 void VLSResourceManager::setRestorableVariableObservers() {
-    // One restorable variable observer per saved variable name, registered with the
-    // instance's variable block: that needs the script classes, as loadVariables does.
-    if (!getInstance())
+    VLSFuncValue* instance = getInstance();
+    if (!instance)
         return;
+    for (std::size_t i = 0; i < m_savedVariableNames.size(); ++i) {
+        auto observer = std::make_unique<VLSRestorableVariableObserver>(
+            this, m_savedVariableNames[i], isSharedVariable(i));
+        instance->getLocals().addObserverForName(observer.get(), m_savedVariableNames[i]);
+        m_restorableObservers.push_back(std::move(observer));
+    }
+}
+
+void VLSResourceManager::saveVariable(const std::string& name, const std::string& text,
+                                      bool shared) {
+    for (PendingSave& pending : m_pendingSaves) {
+        if (pending.name == name && pending.shared == shared) {
+            pending.text = text;
+            return;
+        }
+    }
+    m_pendingSaves.push_back({name, text, shared});
+    if (m_destroying) {
+        flushSavedVariables();
+        return;
+    }
+    engine::Scheduler& scheduler = engine::Director::shared().getScheduler();
+    if (!scheduler.isScheduled(this, &VLSResourceManager::flushSavedVariables))
+        scheduler.scheduleOnce(this, &VLSResourceManager::flushSavedVariables, 0.0f);
+}
+
+void VLSResourceManager::flushSavedVariables(float /*dt*/) {
+    if (m_pendingSaves.empty())
+        return;
+    std::vector<PendingSave> pending;
+    pending.swap(m_pendingSaves);
+    for (const bool shared : {false, true}) {
+        bool any = false;
+        for (const PendingSave& save : pending)
+            any = any || save.shared == shared;
+        if (!any)
+            continue;
+        VLSEnvDBManager* database = databaseForSavedVariable(shared);
+        if (!database) {
+            engine::log("%s: saved variables not written: the %s database is not open",
+                        m_projectId.c_str(), shared ? "shared" : "project's");
+            continue;
+        }
+        // One transaction for the frame's batch.
+        VLSDBManager* connection = database->getDatabase();
+        const bool transaction = connection && connection->execSQL("BEGIN IMMEDIATE");
+        bool ok = true;
+        for (const PendingSave& save : pending)
+            if (save.shared == shared)
+                ok = database->setString(save.text, save.name) && ok;
+        if (transaction && !connection->execSQL("COMMIT")) {
+            connection->execSQL("ROLLBACK");
+            ok = false;
+        }
+        if (!ok)
+            engine::log("%s: saved variables could not all be written", m_projectId.c_str());
+    }
 }
 
 void VLSResourceManager::reset() {
@@ -827,12 +939,16 @@ void VLSResourceManager::setRootPropertiesForSymbol(VLSSymbol* symbol, bool root
 // media-import actions). Each function is the single place that work goes.
 
 void VLSResourceManager::assignLanguageVariable(const char* language) {
-    // The language variable's node gets a string value of the language code: a script value.
-    (void)language;
+    auto* node = dynamic_cast<VLSVariableNode*>(getResource(indexOf(VLSNamedResources::kLanguageVariable)));
+    if (!node || !language)
+        return;
+    VLSValueRef text = VLSStringValue::newWithText(language);
+    node->writeValue(text.get(), nullptr, true);
 }
 
 void VLSResourceManager::decodeInitialVariables() {
-    // The instance decodes the initial variables into the global variables: a script value.
+    if (m_instance && m_initialVariables)
+        m_instance->decode(m_initialVariables);
 }
 
 void VLSResourceManager::restartCurrentBGMAction() {

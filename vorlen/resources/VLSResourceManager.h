@@ -50,6 +50,7 @@ class VLSDeviceInfo;
 class VLSEnvDBManager;
 class VLSFuncValue;
 class VLSScriptStack;
+class VLSRestorableVariableObserver;
 class VLSImportVoiceRecordingAction;
 class VLSNotificationObserver;
 class VLSObject;
@@ -207,17 +208,36 @@ public:
     // when the project's resources all exist.
     void addLoadingPhaseListener(VLSResource* resource);
 
-    // The script instance of the top-level manager, found by following parents; null while the
-    // project has no script instance.
+    // The script instance of the top-level manager (its variable block holds the project's global
+    // variables), found by following parents. Every manager makes one and pushes it on its
+    // script stack when it is constructed.
     VLSFuncValue* getInstance() const;
     // The script stack of this manager's evaluations (function frames of the calls under way,
     // symbol instances pushed around evaluations in their context).
     VLSScriptStack& getScriptStack();
-    // Persistent variables. They work on the script instance's variable block, which the
-    // script classes provide; until then nothing is loaded or restored.
+    // Persistent variables: each saved variable name is read back from its database into the
+    // global variables (a number stays a number, a boolean a boolean, anything else becomes
+    // text), or, when the database has no value yet, its current value is stored there.
     void loadVariables();
+    // One restorable observer per saved variable name, registered with the global variables.
     void setRestorableVariableObservers();
+    // Clears the current music action, decodes the initial variables again and loads the saved
+    // ones.
     void reset();
+    // Saving: a changed saved variable waits until the end of the frame; then every waiting
+    // value of a database is written in one transaction (the databases run in WAL mode with
+    // synchronous NORMAL, so a crash loses at most the frame's batch and never corrupts what was
+    // committed). A name saved twice in one frame keeps the later text. No change, no database
+    // call.
+    void saveVariable(const std::string& name, const std::string& text, bool shared);
+    // Writes the waiting values now (the end-of-frame timer, and the destructor).
+    void flushSavedVariables(float dt = 0.0f);
+    std::size_t getPendingSaveCount() const { return m_pendingSaves.size(); }
+    // The database of a saved variable: the shared environment database of the page controller
+    // (shared) or the project's variables database; null when it is not open.
+    VLSEnvDBManager* databaseForSavedVariable(bool shared) const;
+    // True when the saved variable at that position is shared between projects.
+    bool isSharedVariable(std::size_t i) const;
     // Under the saving lock, releases the pending saved variables.
     void clearSavingVariables();
     // Replaces the pending saved variables (retained) under the saving lock.
@@ -410,8 +430,15 @@ private:
     engine::Ref<VLSObject> m_savingVariables;
     VLSSaveDirectory m_saveDirectory;
     VLSImportVoiceRecordingAction* m_recordingAction = nullptr;
-    // Null until the script classes exist: nothing creates it yet, so nothing owns it.
+    // The instance, owned (one reference; the script stack holds another).
     VLSFuncValue* m_instance = nullptr;
+    std::vector<std::unique_ptr<VLSRestorableVariableObserver>> m_restorableObservers;
+    struct PendingSave {
+        std::string name;
+        std::string text;
+        bool shared;
+    };
+    std::vector<PendingSave> m_pendingSaves;
     std::unique_ptr<VLSScriptStack> m_scriptStack;
     engine::Ref<VLSObject> m_initialVariables;
     std::vector<std::string> m_savedVariableNames;

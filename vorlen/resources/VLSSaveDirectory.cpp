@@ -33,6 +33,10 @@ bool VLSSaveDirectory::openDatabases(const std::string& projectId, std::string* 
     const std::string project = m_path + projectId + ".db";
     m_variablesConnection = std::make_unique<VLSDBManager>();
     const bool variablesOpen = m_variablesConnection->open(variables);
+    // Write-ahead log with synchronous NORMAL: a commit survives a crash of the player, and a
+    // frame's batch of saved variables costs one short transaction.
+    if (variablesOpen)
+        m_variablesConnection->execSQL("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
     m_variablesDatabase =
         std::make_unique<VLSEnvDBManager>(kVariablesTableName, m_variablesConnection.get());
     m_projectDatabase = std::make_unique<VLSDBManager>();
