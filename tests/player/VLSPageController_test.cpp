@@ -202,13 +202,34 @@ TEST_F(PageControllerTest, ThePrologueStartsAfterTheTransitionOrDuringItByTheDel
     }
 }
 
-// Decision: for a type without an animated transition the transition's length is 0, so a
-// duration given with it does not shorten the prologue's delay.
-TEST_F(PageControllerTest, ADurationWithoutAnAnimatedTransitionLeavesTheDelayWhole) {
-    VLSPageController* controller = startAtP1();
-    controller->gotoPage("p2", 0.5f, 0.8f, 0);
-    seconds(2.0);
-    EXPECT_NEAR(notifications->timeOf("p2 prologue") - pages.timeOf("willEnter p2"), 0.8, 2 * kDt);
+// A type that does not animate still counts the duration it is given: the page enters at once,
+// and a delay of at least the duration leaves only the rest of it.
+TEST_F(PageControllerTest, WithoutAnAnimatedTransitionThePrologueWaitsTheDelayLessTheDuration) {
+    struct Case {
+        unsigned type;
+        float delay;
+        float duration;
+        double wait;
+    };
+    const Case cases[] = {{0, 0.8f, 0.5f, 0.3},    {1, 0.8f, 0.5f, 0.3}, {31, 0.8f, 0.5f, 0.3},
+                          {40, 1.0f, 0.25f, 0.75}, {0, 0.3f, 0.5f, 0.3}, {0, 0.5f, 0.5f, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " delay " + std::to_string(c.delay) +
+                     " duration " + std::to_string(c.duration));
+        VLSPageController* controller = startAtP1();
+        controller->gotoPage("p2", c.duration, c.delay, c.type);
+        seconds(2.0);
+        const double committed = pages.timeOf("willEnter p2");
+        const double prologue = notifications->timeOf("p2 prologue");
+        ASSERT_GE(committed, 0.0);
+        ASSERT_GE(prologue, 0.0) << "the prologue never started";
+        EXPECT_EQ(notifications->count("p2 prologue"), 1);
+        EXPECT_NEAR(prologue - committed, c.wait, 2 * kDt);
+        controller->stop();
+        resetEngine();
+        pages.notices.clear();
+        notifications->heard.clear();
+    }
 }
 
 TEST_F(PageControllerTest, AMissingPageFileAbandonsTheChangeAndKeepsTheOldPage) {

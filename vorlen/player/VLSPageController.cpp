@@ -269,8 +269,7 @@ void VLSPageController::commitTransition() {
     if (auto* layer = dynamic_cast<engine::LayerColor*>(symbol->getRootNode()))
         layer->setTouchEnabled(false);
 
-    // Decision: the first page, and every type without an animated transition, comes on stage
-    // at once; the transition's length is then 0, also for the prologue's timing below.
+    // The first page, and every type without an animated transition, comes on stage at once.
     const bool animated = m_currentScene != nullptr &&
                           engine::TransitionFactory::isAnimatedType(m_transitionType) &&
                           m_transitionDuration > 0.0f;
@@ -292,9 +291,12 @@ void VLSPageController::commitTransition() {
     else
         director.runWithScene(shown);
 
+    // The prologue's timing counts the stored duration whether or not the type animates: a delay
+    // of at least the duration waits for the page to finish entering (at once without an
+    // animation) and then for the rest of the delay.
     auto* page = dynamic_cast<VLSPage*>(symbol.get());
-    if (page && m_prologueDelay >= duration)
-        page->triggerPrologueActionGroups(m_prologueDelay - duration, true);
+    if (page && m_prologueDelay >= m_transitionDuration)
+        page->triggerPrologueActionGroups(m_prologueDelay - m_transitionDuration, true);
     else
         symbol->triggerPrologueActionGroups(m_prologueDelay);
 
