@@ -51,54 +51,89 @@ TEST_F(VLSDeviceInfoTest, LoadingAgainReplacesTheDevices) {
     EXPECT_EQ(nameOf(info.getCurrentDevice()), "c");
 }
 
-// Everything that leaves the project without a usable main model device is refused, with a
-// reason, and leaves no devices behind.
-TEST_F(VLSDeviceInfoTest, RefusesDeviceInformationWithoutAUsableMainModel) {
+// Device information without a usable main model still loads: values of the wrong kind are
+// read as absent, and the result has no valid main model (pages then keep scale 1).
+TEST_F(VLSDeviceInfoTest, InformationWithoutAUsableMainModelLoadsWithTheDefaults) {
     struct Case {
         const char* what;
         VLSCodeDictionary* properties;
-        const char* errorPart;
+        std::size_t devices;
+        const char* ignoredPart; // empty: nothing passed over
     };
     VLSCodeDictionary* noList = VLSCodeDictionary::dictionary();
     noList->setObjectForKey(VLSNumber::numberWithInteger(0), 101);
     VLSCodeDictionary* listNotArray = infoOf(0, {});
     listNotArray->setObjectForKey(VLSString::stringWithString("ipad"), 102);
-    VLSCodeDictionary* indexNotInteger = infoOf(0, {{"a", "10,10", true}});
-    indexNotInteger->setObjectForKey(VLSString::stringWithString("0"), 101);
-    VLSCodeDictionary* entryNotDictionary = infoOf(0, {{"a", "10,10", true}});
-    static_cast<VLSArray*>(entryNotDictionary->getObjectForKey(102))
-        ->addObject(VLSString::stringWithString("b"));
-    // The size written under the candidate code, as an editor that mixed up the codes would.
-    VLSCodeDictionary* mixedUpCodes = infoOf(0, {});
+    VLSCodeDictionary* flatOnly = infoOf(0, {{"flat", "0,768", true}});
+    const Case cases[] = {
+        {"no device list", noList, 0, ""},
+        {"empty device list", infoOf(0, {}), 0, ""},
+        {"device list not an array", listNotArray, 0, "102"},
+        {"negative main model index", infoOf(-1, {{"a", "10,10", true}}), 1, ""},
+        {"main model index past the end", infoOf(2, {{"a", "1,1", true}, {"b", "1,1", true}}), 2,
+         ""},
+        {"main model without width", flatOnly, 1, ""},
+        {"main model without size code", infoOf(0, {{"nosize", "", true}}), 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VLSDeviceInfo info;
+        EXPECT_TRUE(info.initWithProperties(c.properties));
+        EXPECT_TRUE(info.getError().empty()) << info.getError();
+        EXPECT_EQ(std::string(c.ignoredPart).empty(), info.getIgnored().empty())
+            << info.getIgnored();
+        EXPECT_NE(info.getIgnored().find(c.ignoredPart), std::string::npos) << info.getIgnored();
+        EXPECT_FALSE(info.isValid());
+        EXPECT_EQ(info.getDeviceCount(), c.devices);
+        EXPECT_EQ(info.getCurrentDevice(), info.getMainModelDevice());
+        // Without a valid main model every screen scale is 1.
+        EXPECT_EQ(info.getScreenScaleForDevice(info.getDeviceAtIndex(0)), 1.0f);
+    }
+    VLSDeviceInfo info;
+    EXPECT_FALSE(info.initWithProperties(nullptr));
+    EXPECT_NE(info.getError().find("no device information"), std::string::npos);
+}
+
+TEST_F(VLSDeviceInfoTest, ValuesOfTheWrongKindKeepTheirDefaultsAndTheirPlaces) {
+    // A main model index stored as a real number is converted; one stored as text is read as
+    // absent (index 0).
+    VLSCodeDictionary* realIndex = infoOf(0, {{"a", "10,10", true}, {"b", "20,20", true}});
+    realIndex->setObjectForKey(VLSNumber::numberWithDouble(1.0), 101);
+    VLSDeviceInfo converted(realIndex);
+    EXPECT_EQ(nameOf(converted.getMainModelDevice()), "b");
+    EXPECT_TRUE(converted.getIgnored().empty()) << converted.getIgnored();
+
+    VLSCodeDictionary* textIndex = infoOf(1, {{"a", "10,10", true}, {"b", "20,20", true}});
+    textIndex->setObjectForKey(VLSString::stringWithString("1"), 101);
+    VLSDeviceInfo defaulted(textIndex);
+    EXPECT_EQ(nameOf(defaulted.getMainModelDevice()), "a");
+    EXPECT_NE(defaulted.getIgnored().find("101"), std::string::npos) << defaulted.getIgnored();
+
+    // An entry that is not a dictionary stays in its place as a device of the defaults, so the
+    // main model index still names the device after it.
+    VLSCodeDictionary* entryNotDictionary = infoOf(1, {});
+    auto* list = static_cast<VLSArray*>(entryNotDictionary->getObjectForKey(102));
+    list->addObject(VLSString::stringWithString("b"));
+    list->addObject(deviceDictionary("model", "800,600", true));
+    VLSDeviceInfo placed(entryNotDictionary);
+    ASSERT_EQ(placed.getDeviceCount(), 2u);
+    EXPECT_EQ(nameOf(placed.getMainModelDevice()), "model");
+    EXPECT_TRUE(placed.isValid());
+    EXPECT_EQ(placed.getDeviceAtIndex(0)->getSize(), engine::Size(0.0f, 0.0f));
+    EXPECT_FALSE(placed.getDeviceAtIndex(0)->isCandidate());
+    EXPECT_NE(placed.getIgnored().find("device 0"), std::string::npos) << placed.getIgnored();
+
+    // The size written under the candidate code, as an editor that mixed up the codes would:
+    // the device is no candidate and has no size.
     VLSCodeDictionary* mixedDevice = VLSCodeDictionary::dictionary();
     mixedDevice->setObjectForKey(VLSString::stringWithString("ipad"), 101);
     mixedDevice->setObjectForKey(VLSString::stringWithString("1024,768"), 102);
-    static_cast<VLSArray*>(mixedUpCodes->getObjectForKey(102))->addObject(mixedDevice);
-
-    const Case cases[] = {
-        {"no dictionary", nullptr, "no device information"},
-        {"no device list", noList, "no devices"},
-        {"empty device list", infoOf(0, {}), "no devices"},
-        {"device list not an array", listNotArray, "102"},
-        {"main model index not an integer", indexNotInteger, "101"},
-        {"entry not a dictionary", entryNotDictionary, "device 1"},
-        {"device refused", mixedUpCodes, "device 0: candidate"},
-        {"negative main model index", infoOf(-1, {{"a", "10,10", true}}), "-1"},
-        {"main model index past the end", infoOf(2, {{"a", "1,1", true}, {"b", "1,1", true}}),
-         "main model index 2"},
-        {"main model without width", infoOf(0, {{"flat", "0,768", true}}), "flat"},
-        {"main model without size code", infoOf(0, {{"nosize", "", true}}), "nosize"},
-    };
-    for (const Case& c : cases) {
-        VLSDeviceInfo info;
-        EXPECT_FALSE(info.initWithProperties(c.properties)) << c.what;
-        EXPECT_NE(info.getError().find(c.errorPart), std::string::npos)
-            << c.what << ": " << info.getError();
-        EXPECT_FALSE(info.isValid()) << c.what;
-        EXPECT_EQ(info.getDeviceCount(), 0u) << c.what;
-        EXPECT_EQ(info.getCurrentDevice(), nullptr) << c.what;
-        EXPECT_EQ(info.getMainModelDevice(), nullptr) << c.what;
-    }
+    VLSDeviceInfo mixed(deviceInfoDictionary(0, {mixedDevice}));
+    ASSERT_EQ(mixed.getDeviceCount(), 1u);
+    EXPECT_FALSE(mixed.getDeviceAtIndex(0)->isCandidate());
+    EXPECT_FALSE(mixed.isValid());
+    EXPECT_NE(mixed.getIgnored().find("device 0: candidate"), std::string::npos)
+        << mixed.getIgnored();
 }
 
 TEST_F(VLSDeviceInfoTest, OnlyTheMainModelNeedsASize) {
@@ -110,7 +145,7 @@ TEST_F(VLSDeviceInfoTest, OnlyTheMainModelNeedsASize) {
 TEST_F(VLSDeviceInfoTest, NeverInitialisedInfoIsNotValid) {
     VLSDeviceInfo info;
     EXPECT_FALSE(info.isValid());
-    EXPECT_EQ(info.getError(), "no devices");
+    EXPECT_EQ(info.getDeviceCount(), 0u);
     EXPECT_EQ(info.getMainModelDevice(), nullptr);
 }
 

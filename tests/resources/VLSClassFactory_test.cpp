@@ -134,8 +134,16 @@ TEST_F(NewResourceTest, DictionaryWithoutAUsableClassCodeMakesNoResource) {
     EXPECT_EQ(m_manager->newResourceWithProperties(dict({{1, num(9999)}}), nullptr, true), nullptr);
     EXPECT_EQ(m_manager->newResourceWithProperties(dict({{1, str("1000")}}), nullptr, true),
               nullptr);
-    EXPECT_EQ(m_manager->newResourceWithProperties(dict({{1, test::real(1000.0)}}), nullptr, true),
-              nullptr);
+}
+
+// A class code stored as a real number is read with the number conversion.
+TEST_F(NewResourceTest, AClassCodeStoredAsARealNumberIsConverted) {
+    VLSResource* resource = m_manager->newResourceWithProperties(
+        dict({{1, test::real(1000.0)}, {101, num(7)}}), nullptr, true);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->getClassName(), "VLSResource");
+    EXPECT_EQ(resource->getIndex(), 6u);
+    resource->release();
 }
 
 TEST_F(NewResourceTest, ResourceGetsItsManagerGlobalFlagAndItsOwnCodes) {

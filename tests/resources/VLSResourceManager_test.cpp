@@ -217,6 +217,50 @@ TEST_F(ManagerTest, LoadingPhaseListenersAreToldOnceInOrderIncludingLateOnes) {
     EXPECT_TRUE(manager->getLoadingPhaseListeners().empty());
 }
 
+// Device information that is missing, of the wrong kind or without a usable main model does
+// not keep a project from loading: it loads with the defaults, pages at scale 1, and a value
+// passed over is named in one log line.
+TEST_F(ManagerTest, ProjectsWithoutUsableDeviceInformationLoadWithTheDefaults) {
+    struct Case {
+        const char* what;
+        VLSCodeDictionary* root;
+        std::size_t devices;
+        const char* logPart; // empty: nothing logged
+    };
+    const Case cases[] = {
+        {"no device information", dict({{102, str("p")}}), 0, ""},
+        {"device information of the wrong kind", dict({{102, str("p")}, {104, str("ipad")}}), 0,
+         "p: device information (code 104) is not a dictionary; the defaults are used"},
+        {"devices of the wrong kind",
+         dict({{102, str("p")}, {104, dict({{101, num(0)}, {102, str("ipad")}})}}), 0,
+         "p: device information: devices (102) is not an array; the default is used"},
+        {"main model without a size",
+         dict({{102, str("p")}, {104, dict({{101, num(0)}, {102, arr({device("m", "0,0")})}})}}), 1,
+         ""},
+        {"main model index outside the list",
+         dict({{102, str("p")}, {104, dict({{101, num(3)}, {102, arr({device("m", "8,4")})}})}}), 1,
+         ""},
+    };
+    const engine::Size screen(1600.0f, 1200.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Log::clear();
+        writeProjectFile("p_RM.vltf", c.root);
+        VLSResourceManager* manager = loadP();
+        ASSERT_NE(manager, nullptr) << (logLines().empty() ? "" : logLines().back());
+        ASSERT_NE(manager->getDeviceInfo(), nullptr);
+        EXPECT_EQ(manager->getDeviceInfo()->getDeviceCount(), c.devices);
+        EXPECT_EQ(manager->getScaleModelToDevice(0, screen), std::make_pair(1.0f, 1.0f));
+        const auto lines = logLines();
+        if (*c.logPart) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], c.logPart);
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        }
+    }
+}
+
 TEST_F(ManagerTest, BadProjectsGiveNullAndOneLogLineNamingTheFileAndTheReason) {
     const std::string path = m_project + "/p_RM.vltf";
     auto withRoot = [](VLSCodeDictionary* root) {
@@ -235,16 +279,6 @@ TEST_F(ManagerTest, BadProjectsGiveNullAndOneLogLineNamingTheFileAndTheReason) {
         {"empty project file", withText(""), "the file is empty"},
         {"no root object", withText("nothing here"), "the file holds no root dictionary"},
         {"root is an array", withText("[V1][O[A[S1]]]"), "the root object is not a dictionary"},
-        {"no device information", withRoot(dict({{102, str("p")}})),
-         "invalid device information: the project file has none (code 104)"},
-        {"device information of the wrong type", withRoot(dict({{104, str("ipad")}})),
-         "invalid device information: code 104 is not a dictionary"},
-        {"main model without a size",
-         withRoot(dict({{104, dict({{101, num(0)}, {102, arr({device("m", "0,0")})}})}})),
-         "invalid device information: "},
-        {"main model index outside the list",
-         withRoot(dict({{104, dict({{101, num(3)}, {102, arr({device("m", "8,4")})}})}})),
-         "invalid device information: "},
         {"table beyond the limit", withRoot(project({{106, num(0x7FFFFFFF)}})),
          "a resource table of 2147483647 slots is outside 0 to 1048576"},
         {"negative table", withRoot(project({{106, num(-1)}})),

@@ -4,6 +4,7 @@
 #include "tools/vltf/VltfCli.h"
 #include "vorlen/player/VLSPlatform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -155,18 +156,29 @@ TEST(VltfCheck, OneSymbolFileIsCheckedWithTheSymbolsItNames) {
                                             "dictionary"}));
 }
 
-TEST(VltfCheck, ProjectTheManagerRefusesIsReportedWithItsReason) {
+TEST(VltfCheck, ProjectWithoutAUsableMainModelLoadsAndIsWarnedAbout) {
     ScratchFolder scratch;
-    // Device information whose main model has no size.
+    // Device information whose main model has no size: the player loads it at scale 1.
     writeFile(scratch.file("p/q_RM.vltf"),
               "[V1][O[D[68[D[65[I0]][66[A[D[65[Sm]][66[Bt]][67[S0,0]]]]]]]]]");
     writeFile(scratch.file("p/notes.vltf"), "");
+    const VltfCheck::Report report = VltfCheck::run(scratch.file("p"));
+    EXPECT_EQ(report.findings,
+              (std::vector<std::string>{scratch.file("p/notes.vltf") + ": the file is empty"}));
+    EXPECT_NE(std::find(report.warnings.begin(), report.warnings.end(),
+                        scratch.file("p/q_RM.vltf") +
+                            ": no main model device with a size: pages are shown at scale 1"),
+              report.warnings.end());
+}
+
+TEST(VltfCheck, ProjectTheManagerRefusesIsReportedWithItsReason) {
+    ScratchFolder scratch;
+    // A resource table beyond the limit.
+    writeFile(scratch.file("p/q_RM.vltf"), "[V1][O[D[6a[I7fffffff]]]]");
     const std::vector<std::string> findings = VltfCheck::check(scratch.file("p"));
-    ASSERT_EQ(findings.size(), 2u);
-    EXPECT_EQ(findings[0].rfind(scratch.file("p/q_RM.vltf") + ": invalid device information: ", 0),
-              0u)
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].rfind(scratch.file("p/q_RM.vltf") + ": a resource table of ", 0), 0u)
         << findings[0];
-    EXPECT_EQ(findings[1], scratch.file("p/notes.vltf") + ": the file is empty");
 }
 
 TEST(VltfCheck, MissingTargetsAndFoldersWithoutProjectAreReported) {

@@ -248,6 +248,10 @@ private:
                 if (device)
                     m_device = device->getName();
                 m_haveDevice = device != nullptr;
+                if (!info->isValid())
+                    warnings.push_back(file +
+                                       ": no main model device with a size: pages are shown at "
+                                       "scale 1");
             }
             // What the player drops or refuses while it loads the symbols.
             for (std::string& finding : VltfGraphCheck::check(manager, folder.string()))

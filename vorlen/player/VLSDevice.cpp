@@ -6,7 +6,6 @@
 #include "vorlen/core/VLSString.h"
 
 #include <cmath>
-#include <vector>
 
 namespace vorlen {
 
@@ -25,43 +24,42 @@ VLS_DEFINE_CLASS_NAME(VLSDevice)
 
 bool VLSDevice::initWithProperties(VLSCodeDictionary* properties) {
     m_error.clear();
+    m_ignored.clear();
     if (!properties) {
         m_error = "no device dictionary";
         return false;
     }
+    // A value of the wrong kind is read as absent: the device keeps what it had.
+    auto ignore = [this](std::string what) {
+        if (m_ignored.empty())
+            m_ignored = std::move(what);
+    };
     if (VLSObject* value = properties->getObjectForKey(kPropertyName)) {
-        auto* text = dynamic_cast<VLSString*>(value);
-        if (!text) {
-            m_error = "name (101) is not a string";
-            return false;
-        }
-        m_name = text->getString();
+        if (auto* text = dynamic_cast<VLSString*>(value))
+            m_name = text->getString();
+        else
+            ignore("name (101) is not a string");
     }
     if (VLSObject* value = properties->getObjectForKey(kPropertyCandidate)) {
-        auto* number = dynamic_cast<VLSNumber*>(value);
-        if (!number) {
-            m_error = "candidate flag (102) is not a boolean";
-            return false;
-        }
-        m_candidate = number->getBoolean();
+        if (auto* number = dynamic_cast<VLSNumber*>(value))
+            m_candidate = number->getBoolean();
+        else
+            ignore("candidate flag (102) is not a boolean");
     }
     if (VLSObject* value = properties->getObjectForKey(kPropertySize)) {
-        auto* text = dynamic_cast<VLSString*>(value);
-        if (!text) {
-            m_error = "size (103) is not a \"width,height\" string";
-            return false;
+        if (auto* text = dynamic_cast<VLSString*>(value)) {
+            // The list reader gives 0 x 0 for a text without two numbers.
+            const VLSSize size = text->getSizeValue();
+            // Decision: a size that is not finite or is negative would give infinite or
+            // mirrored scales to every page; it is ignored like a value of the wrong kind.
+            if (std::isfinite(size.width) && std::isfinite(size.height) && size.width >= 0.0f &&
+                size.height >= 0.0f)
+                m_size = engine::Size(size.width, size.height);
+            else
+                ignore("size (103) \"" + text->getString() + "\" is not a usable size");
+        } else {
+            ignore("size (103) is not a \"width,height\" string");
         }
-        // Two numbers are needed: the list reader gives 0 for what is missing, which would
-        // silently make a device of no size.
-        std::vector<double> numbers;
-        text->getDoubles(numbers);
-        const VLSSize size = text->getSizeValue();
-        if (numbers.size() < 2 || !std::isfinite(size.width) || !std::isfinite(size.height) ||
-            size.width < 0.0f || size.height < 0.0f) {
-            m_error = "size (103) \"" + text->getString() + "\" is not \"width,height\"";
-            return false;
-        }
-        m_size = engine::Size(size.width, size.height);
     }
     return true;
 }

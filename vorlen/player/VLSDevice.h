@@ -20,8 +20,7 @@ public:
     static constexpr std::uint32_t kPropertyCandidate = 102;
     static constexpr std::uint32_t kPropertySize = 103;
 
-    // An unnamed device of size 0 x 0, not a candidate, initialised from the properties; when
-    // they are refused, getError() tells why.
+    // An unnamed device of size 0 x 0, not a candidate, initialised from the properties.
     explicit VLSDevice(VLSCodeDictionary* properties);
     VLSDevice(std::string name, const engine::Size& size);
     VLSDevice(const VLSDevice& other);
@@ -29,9 +28,10 @@ public:
 
     virtual const std::string& getClassName() const;
     virtual ~VLSDevice();
-    // Reads 101, 102 and 103, each only when present. Refused (false, reason in getError())
-    // when the dictionary is null, when a value has the wrong type, or when the size text does
-    // not hold two finite, non-negative numbers. A refused call may have applied some codes.
+    // Reads 101, 102 and 103, each only when present. A value of the wrong kind, or a size that
+    // is not finite or is negative, is passed over (getIgnored() names the first); a size text
+    // without two numbers reads as 0 x 0. False (reason in getError()) only for a null
+    // dictionary.
     virtual bool initWithProperties(VLSCodeDictionary* properties);
 
     static const std::string& className();
@@ -45,12 +45,15 @@ public:
 
     // Why the last initWithProperties was refused; empty after one that succeeded.
     const std::string& getError() const { return m_error; }
+    // The first value the last initWithProperties passed over; empty when it read them all.
+    const std::string& getIgnored() const { return m_ignored; }
 
 private:
     std::string m_name;
     engine::Size m_size;
     bool m_candidate = false;
     std::string m_error;
+    std::string m_ignored;
 };
 
 } // namespace vorlen

@@ -11,20 +11,14 @@
 
 namespace vorlen {
 
-namespace {
-
-const char* const kNoDevices = "no devices";
-
-} // namespace
-
-VLSDeviceInfo::VLSDeviceInfo() : m_error(kNoDevices) {}
+VLSDeviceInfo::VLSDeviceInfo() = default;
 
 VLSDeviceInfo::VLSDeviceInfo(VLSCodeDictionary* properties) : VLSDeviceInfo() {
     initWithProperties(properties);
 }
 
 VLSDeviceInfo::VLSDeviceInfo(const VLSDeviceInfo& other)
-    : m_mainModelIndex(other.m_mainModelIndex), m_error(other.m_error) {
+    : m_mainModelIndex(other.m_mainModelIndex), m_error(other.m_error), m_ignored(other.m_ignored) {
     m_devices.reserve(other.m_devices.size());
     for (const auto& device : other.m_devices) {
         m_devices.push_back(std::make_unique<VLSDevice>(*device));
@@ -37,52 +31,48 @@ VLSDeviceInfo::~VLSDeviceInfo() = default;
 
 VLS_DEFINE_CLASS_NAME(VLSDeviceInfo)
 
-bool VLSDeviceInfo::refuse(std::string reason) {
-    m_devices.clear();
-    m_currentDevice = nullptr;
-    m_error = std::move(reason);
-    return false;
-}
-
 bool VLSDeviceInfo::initWithProperties(VLSCodeDictionary* properties) {
     m_devices.clear();
     m_currentDevice = nullptr;
+    m_mainModelIndex = 0;
     m_error.clear();
-    if (!properties)
-        return refuse("no device information dictionary");
+    m_ignored.clear();
+    if (!properties) {
+        m_error = "no device information dictionary";
+        return false;
+    }
+    // A value of the wrong kind is read as absent, so its default stands.
+    auto ignore = [this](std::string what) {
+        if (m_ignored.empty())
+            m_ignored = std::move(what);
+    };
     if (VLSObject* value = properties->getObjectForKey(kPropertyMainModelIndex)) {
-        auto* number = dynamic_cast<VLSNumber*>(value);
-        if (!number || !number->isKindOfInteger())
-            return refuse("main model index (101) is not an integer");
-        m_mainModelIndex = number->getInteger();
+        if (auto* number = dynamic_cast<VLSNumber*>(value))
+            m_mainModelIndex = number->getInteger();
+        else
+            ignore("main model index (101) is not a number");
     }
     if (VLSObject* value = properties->getObjectForKey(kPropertyDevices)) {
         auto* list = dynamic_cast<VLSArray*>(value);
         if (!list)
-            return refuse("devices (102) is not an array");
-        m_devices.reserve(list->count());
-        for (std::size_t i = 0; i < list->count(); ++i) {
-            // A dictionary reports the base class name; anything else in the list would shift
-            // the positions that the main model index counts, so it is refused, not skipped.
+            ignore("devices (102) is not an array");
+        const std::size_t count = list ? list->count() : 0;
+        m_devices.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            auto device = std::make_unique<VLSDevice>(std::string(), engine::Size(0.0f, 0.0f));
+            // Decision: an entry that is not a dictionary keeps its place as a device of the
+            // defaults (no name, no size, not a candidate); dropping it would shift the
+            // positions that the main model index counts, and a different device would be
+            // taken for the main model.
             auto* entry = dynamic_cast<VLSCodeDictionary*>(list->getObjectAtIndex(i));
             if (!entry)
-                return refuse("device " + std::to_string(i) + " is not a dictionary");
-            auto device = std::make_unique<VLSDevice>(std::string(), engine::Size(0.0f, 0.0f));
-            if (!device->initWithProperties(entry))
-                return refuse("device " + std::to_string(i) + ": " + device->getError());
+                ignore("device " + std::to_string(i) + " is not a dictionary");
+            else if (device->initWithProperties(entry); !device->getIgnored().empty())
+                ignore("device " + std::to_string(i) + ": " + device->getIgnored());
             m_devices.push_back(std::move(device));
         }
     }
-    if (m_devices.empty())
-        return refuse(kNoDevices);
-    VLSDevice* main = getMainModelDevice();
-    if (!main) {
-        return refuse("main model index " + std::to_string(m_mainModelIndex) + " is outside the " +
-                      std::to_string(m_devices.size()) + " devices");
-    }
-    if (!(main->getSize().width > 0.0f) || !(main->getSize().height > 0.0f))
-        return refuse("main model device \"" + main->getName() + "\" has no size");
-    m_currentDevice = main;
+    m_currentDevice = getMainModelDevice();
     return true;
 }
 

@@ -7,8 +7,8 @@
 // Properties: 101 main model index (0-based integer), 102 array of device dictionaries.
 //
 // Valid device information names a main model device with a positive width and height: every
-// scale from model pixels to the screen divides by that size. initWithProperties refuses
-// anything else, with the reason in getError(), so the project that holds it can be refused.
+// scale from model pixels to the screen divides by that size. Without it, pages keep scale 1
+// and image holders use their file names without a device suffix.
 
 #include "engine/base/Geometry.h"
 
@@ -30,7 +30,7 @@ public:
 
     // No devices, main model index 0, no current device.
     VLSDeviceInfo();
-    // The same, then initWithProperties(properties); getError() tells whether it succeeded.
+    // The same, then initWithProperties(properties).
     explicit VLSDeviceInfo(VLSCodeDictionary* properties);
     // Copies every device; the copy's current device is its own device at the position the
     // original's current device has (none when the original's is not one of its devices).
@@ -43,17 +43,17 @@ public:
     static const std::string& className();
 
     // Replaces the devices with those of the properties: reads 101; for each entry of 102, in
-    // order, a device (empty name, size 0 x 0) initialised from it; then the current device
-    // becomes the main model device. False, with the reason in getError() (the list then
-    // holds no devices), when the dictionary is null, a value has the wrong type, an entry of
-    // 102 is not a dictionary or its device is refused, or when the result is not valid (see
-    // above): no devices, a main model index outside the list, a main model device without a
-    // positive size.
+    // order, a device (empty name, size 0 x 0) initialised from it (an entry that is not a
+    // dictionary stays such a device); then the current device becomes the main model device
+    // (none when the index is outside the list). A value of the wrong kind is passed over and
+    // its default stands; getIgnored() names the first. False (reason in getError()) only for
+    // a null dictionary.
     bool initWithProperties(VLSCodeDictionary* properties);
 
-    // Why the last initWithProperties was refused; empty after one that succeeded. A device
-    // info that was never initialised reports "no devices".
+    // Why the last initWithProperties was refused; empty after one that succeeded.
     const std::string& getError() const { return m_error; }
+    // The first value the last initWithProperties passed over; empty when it read them all.
+    const std::string& getIgnored() const { return m_ignored; }
     // True when a main model device with a positive size exists.
     bool isValid() const;
 
@@ -82,12 +82,11 @@ public:
     float getScreenScaleForDevice(const VLSDevice* device) const;
 
 private:
-    bool refuse(std::string reason);
-
     std::int32_t m_mainModelIndex = 0;
     VLSDevice* m_currentDevice = nullptr;
     std::vector<std::unique_ptr<VLSDevice>> m_devices;
     std::string m_error;
+    std::string m_ignored;
 };
 
 } // namespace vorlen

@@ -265,17 +265,19 @@ bool VLSResourceManager::applyProjectProperties(VLSCodeDictionary* properties) {
 }
 
 bool VLSResourceManager::applyDeviceInfo(VLSCodeDictionary* properties) {
-    // Every scale from model pixels to the screen divides by the main model device's size, so
-    // a project without valid device information cannot be shown: it is refused.
-    VLSObject* deviceValue = properties->getObjectForKey(kPropertyDeviceInfo);
-    if (!deviceValue)
-        return refuse("invalid device information: the project file has none (code 104)");
-    auto* deviceProperties = dynamic_cast<VLSCodeDictionary*>(deviceValue);
-    if (!deviceProperties)
-        return refuse("invalid device information: code 104 is not a dictionary");
+    // Without device information, or with values of the wrong kind, the project loads with the
+    // defaults: no devices, pages at scale 1.
     auto deviceInfo = std::make_unique<VLSDeviceInfo>();
-    if (!deviceInfo->initWithProperties(deviceProperties))
-        return refuse("invalid device information: " + deviceInfo->getError());
+    VLSObject* deviceValue = properties->getObjectForKey(kPropertyDeviceInfo);
+    if (auto* deviceProperties = dynamic_cast<VLSCodeDictionary*>(deviceValue)) {
+        deviceInfo->initWithProperties(deviceProperties);
+        if (!deviceInfo->getIgnored().empty())
+            engine::log("%s: device information: %s; the default is used", m_projectId.c_str(),
+                        deviceInfo->getIgnored().c_str());
+    } else if (deviceValue) {
+        engine::log("%s: device information (code 104) is not a dictionary; the defaults are used",
+                    m_projectId.c_str());
+    }
     m_deviceInfo = std::move(deviceInfo);
     return true;
 }
@@ -319,8 +321,9 @@ VLSResource* VLSResourceManager::newResourceWithProperties(VLSCodeDictionary* pr
                                                            VLSSymbol* parent, bool global) {
     if (!properties)
         return nullptr;
+    // A class code stored as a real number is read with the number conversion.
     VLSNumber* code = properties->numberFor(VLSResource::kPropertyClassCode);
-    if (!code || !code->isKindOfInteger())
+    if (!code)
         return nullptr;
     VLSResource* resource = VLSClassFactory::allocForClassCode(code->getUnsignedInteger());
     if (!resource)
