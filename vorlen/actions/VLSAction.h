@@ -153,10 +153,6 @@ public:
     bool isRunning() const { return m_running; }
     void setRunning(bool running) { m_running = running; }
 
-protected:
-    // Releases the cached engine action; stops it first when an engine runner still holds it.
-    void releaseCCAction();
-
     // One level of actions calling actions (a trigger, an interrupt, a delivered message) for
     // the scope of the object. Deeper than kVLSActionNestingMax levels, or while such a run
     // unwinds, ok() is false: the call is dropped, with one log line naming the action where
@@ -172,6 +168,10 @@ protected:
     private:
         bool m_ok;
     };
+
+protected:
+    // Releases the cached engine action; stops it first when an engine runner still holds it.
+    void releaseCCAction();
 
     std::uint32_t m_targetGraphicId = kNoIndex;
     std::uint32_t m_actionGroupId = kNoIndex;

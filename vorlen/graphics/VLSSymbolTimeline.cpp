@@ -110,6 +110,10 @@ void VLSSymbolTimeline::triggerPrologue() {
 void VLSSymbolTimeline::triggerAction(VLSAction* action) {
     if (!action)
         return;
+    // A prologue that lists the symbol's own prologue control action starts itself again.
+    const VLSAction::Nesting nesting(action, "a trigger");
+    if (!nesting.ok())
+        return;
     if (!action->isEnabled()) {
         // A disabled member still counts down its group, so the group can finish.
         if (VLSActionGroup* group = action->getActionGroup())
