@@ -483,7 +483,7 @@ void DesktopHost::registerMethods() {
         const char* communicator;
         const char* utility;
     };
-    auto both = [&](Pair names, const char* signature, engine::FakeJvm::Method method) {
+    auto both = [&](Pair names, const char* signature, const engine::FakeJvm::Method& method) {
         if (names.communicator)
             reg(com, names.communicator, signature, method);
         if (names.utility)

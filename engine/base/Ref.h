@@ -47,7 +47,8 @@ public:
         return r;
     }
 
-    Ref& operator=(const Ref& other) noexcept {
+    // Safe on itself: reset() retains the new value before it releases the old one.
+    Ref& operator=(const Ref& other) noexcept { // NOLINT(bugprone-unhandled-self-assignment)
         reset(other.m_ptr);
         return *this;
     }

@@ -56,7 +56,8 @@ int TurnOffTilesTransition::getTilesOff() const {
 bool TurnOffTilesTransition::isTileOn(int column, int row) const {
     if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridRows)
         return false;
-    return m_rank[static_cast<std::size_t>(row * kGridColumns + column)] >= getTilesOff();
+    return m_rank[static_cast<std::size_t>(row) * kGridColumns +
+                  static_cast<std::size_t>(column)] >= getTilesOff();
 }
 
 } // namespace vorlen::engine

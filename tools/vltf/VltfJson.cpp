@@ -462,8 +462,8 @@ private:
     }
 
     // Stores the new object in the innermost container (or as the root); the container keeps
-    // its own reference, the one given here is dropped on return.
-    bool add(engine::Ref<VLSObject> object, Token token, std::size_t length) {
+    // its own reference.
+    bool add(const engine::Ref<VLSObject>& object, Token token, std::size_t length) {
         if (m_frames.empty())
             return notAnObject(token, length);
         Frame& frame = m_frames.back();

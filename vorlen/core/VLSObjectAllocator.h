@@ -21,12 +21,15 @@ public:
     template <typename U>
     VLSObjectAllocator(const VLSObjectAllocator<U>&) noexcept {}
 
+    // T may itself be a pointer type (an allocator of pointers): sizeof(T) is meant.
+    // NOLINTBEGIN(bugprone-sizeof-expression)
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
             throw std::bad_array_new_length();
         return static_cast<T*>(VLSObjectMemory::allocate(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept { VLSObjectMemory::deallocate(p, n * sizeof(T)); }
+    // NOLINTEND(bugprone-sizeof-expression)
 
     template <typename U>
     bool operator==(const VLSObjectAllocator<U>&) const noexcept {
