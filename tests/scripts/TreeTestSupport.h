@@ -58,7 +58,8 @@ protected:
     }
 
     int number(double value) {
-        return node(4005, {}, {{301, test::num(5003)}, {302, test::str("0:" + std::to_string(value))}});
+        return node(4005, {},
+                    {{301, test::num(5003)}, {302, test::str("0:" + std::to_string(value))}});
     }
     int text(const std::string& value) {
         return node(4005, {}, {{301, test::num(5004)}, {302, test::str(value)}});
@@ -92,7 +93,9 @@ protected:
     int unary(int code, int operand) { return node(4006, {operand}, {{301, test::num(code)}}); }
     int assign(int target, int value) { return node(4003, {target, value}); }
     int block(std::initializer_list<int> statements) { return node(4004, statements); }
-    int call(std::initializer_list<int> calleeAndArguments) { return node(4013, calleeAndArguments); }
+    int call(std::initializer_list<int> calleeAndArguments) {
+        return node(4013, calleeAndArguments);
+    }
     int ret(int value = 0) { return value ? node(4012, {value}) : node(4012, {}); }
     int brk(int target) { return node(4010, {}, {{301, test::num(target)}}); }
     int loop(int condition, int body, int update = 0, bool bodyFirst = false) {

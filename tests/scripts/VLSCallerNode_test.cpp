@@ -32,9 +32,8 @@ TEST_F(VLSCallerNodeTest, RecursiveFibonacciUsesItsOwnArguments) {
     // fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }
     const int fib = body();
     const int base = node(4014, {op(10, argument(fib, 0), number(2)), ret(argument(fib, 0))});
-    const int recurse =
-        ret(op(0, call({function(fib), op(1, argument(fib, 0), number(1))}),
-               call({function(fib), op(1, argument(fib, 0), number(2))})));
+    const int recurse = ret(op(0, call({function(fib), op(1, argument(fib, 0), number(1))}),
+                               call({function(fib), op(1, argument(fib, 0), number(2))})));
     statements(fib, {base, recurse});
     EXPECT_EQ(run(call({function(fib), number(15)})), "Number:610");
     EXPECT_EQ(VLSCallerNode::callDepth(), 0u);

@@ -10,7 +10,8 @@ class VLSLoopNodeTest : public TreeTest {
 protected:
     // Points a break at the loop or switch that is made after it.
     void aim(int breakId, int targetId) {
-        static_cast<VLSBreakNode*>(nodeAt(breakId))->setTargetId(static_cast<std::uint32_t>(targetId - 1));
+        static_cast<VLSBreakNode*>(nodeAt(breakId))
+            ->setTargetId(static_cast<std::uint32_t>(targetId - 1));
     }
 };
 

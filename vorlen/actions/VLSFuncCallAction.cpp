@@ -37,8 +37,9 @@ unsigned VLSFuncCallAction::getActionType() const {
 VLSFuncBodyNode* VLSFuncCallAction::getBodyNode() {
     if (m_bodyId == kNoIndex)
         return nullptr;
-    VLSResourceContainer* container =
-        m_globalBody ? static_cast<VLSResourceContainer*>(getResourceManager()) : getActionContainer();
+    VLSResourceContainer* container = m_globalBody
+                                          ? static_cast<VLSResourceContainer*>(getResourceManager())
+                                          : getActionContainer();
     return container ? dynamic_cast<VLSFuncBodyNode*>(container->getResource(m_bodyId)) : nullptr;
 }
 

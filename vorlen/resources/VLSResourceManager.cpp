@@ -942,7 +942,8 @@ void VLSResourceManager::setRootPropertiesForSymbol(VLSSymbol* symbol, bool root
 // media-import actions). Each function is the single place that work goes.
 
 void VLSResourceManager::assignLanguageVariable(const char* language) {
-    auto* node = dynamic_cast<VLSVariableNode*>(getResource(indexOf(VLSNamedResources::kLanguageVariable)));
+    auto* node =
+        dynamic_cast<VLSVariableNode*>(getResource(indexOf(VLSNamedResources::kLanguageVariable)));
     if (!node || !language)
         return;
     VLSValueRef text = VLSStringValue::newWithText(language);

@@ -12,8 +12,7 @@ namespace vorlen {
 
 class VLSRandomFunc : public VLSFuncBodyNode {
 public:
-    explicit VLSRandomFunc(VLSCodeDictionary* properties = nullptr)
-        : VLSFuncBodyNode(properties) {}
+    explicit VLSRandomFunc(VLSCodeDictionary* properties = nullptr) : VLSFuncBodyNode(properties) {}
     VLS_DECLARE_CLASS_NAME()
 
     using VLSFuncBodyNode::commit;

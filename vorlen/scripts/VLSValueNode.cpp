@@ -20,8 +20,8 @@ bool VLSValueNode::initWithProperties(VLSCodeDictionary* properties) {
     if (!properties)
         return true;
     if (VLSNumber* code = properties->numberFor(kPropertyClassCode)) {
-        m_value = VLSValueRef::adopt(
-            VLSClassFactory::allocValueForClassCode(code->getUnsignedInteger()));
+        m_value =
+            VLSValueRef::adopt(VLSClassFactory::allocValueForClassCode(code->getUnsignedInteger()));
         if (m_value)
             m_value->decode(properties->getObjectForKey(kPropertyStoredValue));
     }

@@ -47,7 +47,8 @@ void VLSVariableConvertObserver::didChangeVariable(VLSObjectValue* /*value*/) {
         VLSNumberValue form;
         current->getNumberValue(&form);
         converted = VLSNumberValue::newWithKind(
-            form.getKind(), static_cast<double>(VLSNumberValue::truncateToInt32(form.getMagnitude())));
+            form.getKind(),
+            static_cast<double>(VLSNumberValue::truncateToInt32(form.getMagnitude())));
     }
     target->writeValue(converted.get(), this, true);
 }

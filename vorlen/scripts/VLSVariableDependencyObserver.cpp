@@ -29,8 +29,8 @@ void VLSVariableDependencyObserver::didChangeVariable(VLSObjectValue* /*value*/)
     auto* target = dynamic_cast<VLSVariableNode*>(containerResource(m_targetVariableNodeId));
     if (!target)
         return;
-    VLSValueRef result = VLSExpression::evaluate(containerResource(m_expressionNodeId),
-                                                 getParentSymbol());
+    VLSValueRef result =
+        VLSExpression::evaluate(containerResource(m_expressionNodeId), getParentSymbol());
     if (result)
         target->writeValue(result.get(), nullptr, true);
 }
