@@ -1,7 +1,9 @@
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/DecimalCommaLocale.h"
 #include "vorlen/core/VLFReader.h"
 #include "vorlen/core/VLFWriter.h"
 #include "vorlen/core/VLSNull.h"
+#include "vorlen/core/VLSString.h"
 
 #include <cstring>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace vorlen {
 namespace {
@@ -200,6 +203,44 @@ TEST_F(VLFWriterFileTest, WriteFileToAnUnwritablePathFails) {
     EXPECT_FALSE(std::filesystem::exists(missingDir));
     EXPECT_FALSE(writer.writeFile(m_dir.string())); // a directory
     EXPECT_FALSE(writer.writeFile(""));
+}
+
+// A host that switches the process to a decimal-comma locale changes nothing in the number
+// texts: value objects print with a point, the writer writes them so, and the reader reads
+// them back, also the forms that leave the fast path (a leading blank, a hexadecimal real).
+TEST_F(VLFWriterTest, NumberTextsIgnoreADecimalCommaLocale) {
+    const test::DecimalCommaLocale locale;
+    if (!locale.unavailable().empty())
+        GTEST_SKIP() << locale.unavailable();
+
+    EXPECT_EQ(VLSNumber::numberWithDouble(0.25)->getString(false), "0.25");
+    EXPECT_EQ(VLSNumber::numberWithFloat(1.5f)->getString(false), "1.5");
+
+    VLSCodeDictionary* dictionary = VLSCodeDictionary::dictionary();
+    dictionary->setObjectForKey(VLSNumber::numberWithDouble(0.25), 0x1);
+    dictionary->setObjectForKey(VLSNumber::numberWithDouble(-2.5), 0x2);
+    const std::string text = written(dictionary, 1.5f);
+    EXPECT_EQ(text, "[V1.5][O[D[1[R0.25]][2[R-2.5]]]]");
+    EXPECT_EQ(reread(text), describe(dictionary));
+
+    VLFReader reader;
+    const std::string blanks = "[V1.5][O[A[R 0.25][R0x1.8p1][R+7.5]]]";
+    reader.readData(blanks.data(), blanks.size());
+    EXPECT_EQ(reader.getVersion(), 1.5f);
+    auto* list = dynamic_cast<VLSArray*>(reader.getRoot());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3u);
+    EXPECT_EQ(static_cast<VLSNumber*>(list->getObjectAtIndex(0))->getDouble(), 0.25);
+    EXPECT_EQ(static_cast<VLSNumber*>(list->getObjectAtIndex(1))->getDouble(), 3.0);
+    EXPECT_EQ(static_cast<VLSNumber*>(list->getObjectAtIndex(2))->getDouble(), 7.5);
+
+    // Lists of reals in strings, both ways.
+    std::vector<double> numbers;
+    VLSString::stringWithString("0.5,1.25")->getDoubles(numbers);
+    EXPECT_EQ(numbers, (std::vector<double>{0.5, 1.25}));
+    std::vector<float> floats;
+    VLSString::stringWithString(" 0.75")->getFloats(floats);
+    EXPECT_EQ(floats, (std::vector<float>{0.75f}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/scripts/ScriptsTestSupport.h"
+#include "tests/support/DecimalCommaLocale.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
 #include "vorlen/core/VLSCodeDictionary.h"
@@ -174,19 +175,15 @@ TEST(VLSObjectValue, ConversionTable) {
 }
 
 TEST(VLSObjectValue, NumberTextIgnoresTheProcessLocale) {
-    // A locale with a decimal comma, when the system has one; the texts must not change.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
-                          std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+    // A locale with a decimal comma; the texts must not change.
+    const vorlen::test::DecimalCommaLocale locale;
+    if (!locale.unavailable().empty())
+        GTEST_SKIP() << locale.unavailable();
     EXPECT_EQ(num(0.5)->printed(), "0.5");
     EXPECT_EQ(describe(str("2.5")->newMult(*num(2))), "Number:5");
     VLSNumberValue decoded;
     decoded.decode(VLSString::stringWithString("0:3.25"));
     EXPECT_EQ(decoded.getMagnitude(), 3.25);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!switched)
-        GTEST_SKIP() << "no locale with a decimal comma installed; checked in the C locale only";
 }
 
 TEST(VLSObjectValue, MembersAndCopies) {

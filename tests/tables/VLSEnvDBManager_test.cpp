@@ -1,3 +1,4 @@
+#include "tests/support/DecimalCommaLocale.h"
 #include "tests/tables/TablesTestSupport.h"
 #include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSEnvDBManager.h"
@@ -137,6 +138,19 @@ TEST_P(VLSEnvDBManagerTyped, StoresTheValuesText) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VLSEnvDBManagerTyped, ::testing::ValuesIn(kTyped),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A decimal-comma locale of the process changes neither the stored text nor its reading.
+TEST_F(VLSEnvDBManagerTest, DoublesIgnoreADecimalCommaLocale) {
+    const vorlen::test::DecimalCommaLocale locale;
+    if (!locale.unavailable().empty())
+        GTEST_SKIP() << locale.unavailable();
+    VLSEnvDBManager env("env", &db);
+    ASSERT_TRUE(env.setDouble(0.25, "quarter"));
+    EXPECT_EQ(env.getString("quarter"), std::optional<std::string>("0.250000"));
+    EXPECT_EQ(env.getDouble("quarter"), 0.25);
+    ASSERT_TRUE(env.setString("1.5", "typed"));
+    EXPECT_EQ(env.getDouble("typed"), 1.5);
+}
 
 TEST_F(VLSEnvDBManagerTest, TheLargestDoubleIsStoredWhole) {
     VLSEnvDBManager env("env", &db);

@@ -1,5 +1,6 @@
 #include "vorlen/core/VLFReader.h"
 
+#include "engine/system/NumberParser.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
 #include "vorlen/core/VLSCodeDictionary.h"
@@ -568,7 +569,8 @@ bool VLFReader::valueAsHex(std::uint32_t* value) const {
 double VLFReader::valueAsReal() const {
     const char* text = firstChunk();
     // Plain decimal texts take the fast exact conversion; anything else (leading blanks or
-    // "+", hexadecimal reals, out-of-range values) goes through strtod itself.
+    // "+", hexadecimal reals, out-of-range values) goes through strtod's rules, with a decimal
+    // point whatever the process locale.
     const char first = text[0];
     if ((first >= '0' && first <= '9') || first == '-' || first == '.') {
         double value = 0.0;
@@ -578,7 +580,7 @@ double VLFReader::valueAsReal() const {
             (result.ptr == textEnd || (*result.ptr != 'x' && *result.ptr != 'X')))
             return value;
     }
-    return std::strtod(text, nullptr);
+    return engine::NumberParser::parseDouble(text);
 }
 
 } // namespace vorlen

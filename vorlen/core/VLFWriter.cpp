@@ -1,5 +1,6 @@
 #include "vorlen/core/VLFWriter.h"
 
+#include "engine/system/NumberFormat.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
@@ -25,12 +26,10 @@ bool VLFWriter::writeFile(const std::string& path) const {
 }
 
 bool VLFWriter::write(std::ostream& stream) const {
-    char version[32];
-    const int length =
-        std::snprintf(version, sizeof version, "%g", static_cast<double>(getVersion()));
+    // A decimal point whatever the process locale.
+    const std::string version = engine::NumberFormat::general(static_cast<double>(getVersion()));
     stream.write("[V", 2);
-    if (length > 0)
-        stream.write(version, length);
+    stream.write(version.data(), static_cast<std::streamsize>(version.size()));
     stream.write("][O", 3);
     writeObject(stream, getRoot());
     stream.put(']');

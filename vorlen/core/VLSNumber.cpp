@@ -1,5 +1,6 @@
 #include "vorlen/core/VLSNumber.h"
 
+#include "engine/system/NumberFormat.h"
 #include "vorlen/core/VLSClassName.h"
 
 #include <cmath>
@@ -185,12 +186,11 @@ std::string VLSNumber::getString(bool hex) const {
     case kUnsignedLong:
         length = std::snprintf(text, sizeof text, hex ? "%x" : "%u", m_value.unsignedValue);
         break;
+    // Reals with a decimal point whatever the process locale.
     case kFloat:
-        length = std::snprintf(text, sizeof text, "%g", static_cast<double>(m_value.floatValue));
-        break;
+        return engine::NumberFormat::general(static_cast<double>(m_value.floatValue));
     case kDouble:
-        length = std::snprintf(text, sizeof text, "%g", m_value.doubleValue);
-        break;
+        return engine::NumberFormat::general(m_value.doubleValue);
     default:
         return {};
     }

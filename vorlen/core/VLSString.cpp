@@ -1,5 +1,7 @@
 #include "vorlen/core/VLSString.h"
 
+#include "engine/system/NumberFormat.h"
+#include "engine/system/NumberParser.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
@@ -13,11 +15,9 @@ namespace vorlen {
 
 namespace {
 
+// "%g" with a decimal point whatever the process locale.
 void appendGeneral(std::string& text, double value) {
-    char buffer[32];
-    const int length = std::snprintf(buffer, sizeof buffer, "%g", value);
-    if (length > 0)
-        text.append(buffer, static_cast<std::size_t>(length));
+    text += engine::NumberFormat::general(value);
 }
 
 template <typename T>
@@ -277,12 +277,13 @@ void VLSString::getIndexes(std::vector<unsigned>& list) const {
 
 void VLSString::getFloats(std::vector<float>& list) const {
     appendAll(m_text, list, [](const char* element) {
-        return static_cast<float>(std::strtod(element, nullptr));
+        return static_cast<float>(engine::NumberParser::parseDouble(element));
     });
 }
 
 void VLSString::getDoubles(std::vector<double>& list) const {
-    appendAll(m_text, list, [](const char* element) { return std::strtod(element, nullptr); });
+    appendAll(m_text, list,
+              [](const char* element) { return engine::NumberParser::parseDouble(element); });
 }
 
 void VLSString::getResourceArray(VLSPositionList* positions) const {
@@ -327,8 +328,9 @@ const char* VLSString::getIntsFromString(const char* text, char separator, int* 
 
 const char* VLSString::getDoublesFromString(const char* text, char separator, double* output,
                                             unsigned capacity, unsigned* count) {
-    return readElements(text, separator, output, capacity, count,
-                        [](const char* element) { return std::strtod(element, nullptr); });
+    return readElements(text, separator, output, capacity, count, [](const char* element) {
+        return engine::NumberParser::parseDouble(element);
+    });
 }
 
 } // namespace vorlen

@@ -1,5 +1,7 @@
 #include "vorlen/tables/VLSEnvDBManager.h"
 
+#include "engine/system/NumberFormat.h"
+#include "engine/system/NumberParser.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/tables/VLSDBManager.h"
 
@@ -46,10 +48,8 @@ bool VLSEnvDBManager::setInt(int value, const std::string& name) {
 }
 
 bool VLSEnvDBManager::setDouble(double value, const std::string& name) {
-    // Room for "%f" of the largest doubles: a sign, 309 digits, the point and six digits.
-    char text[kVLSEnvDoubleTextMax];
-    std::snprintf(text, sizeof text, "%f", value);
-    return setString(text, name);
+    // "%f" with a decimal point whatever the process locale.
+    return setString(engine::NumberFormat::fixed(value), name);
 }
 
 bool VLSEnvDBManager::setBoolean(bool value, const std::string& name) {
@@ -68,7 +68,7 @@ double VLSEnvDBManager::getDouble(const std::string& name) {
     std::optional<std::string> text = getString(name);
     if (!text)
         return 0;
-    return std::strtod(text->c_str(), nullptr);
+    return engine::NumberParser::parseDouble(*text);
 }
 
 bool VLSEnvDBManager::getBoolean(const std::string& name) {
