@@ -60,10 +60,9 @@ public:
 
     // The container's resource with that id, or null (none for kNoIndex).
     VLSResource* getContainerResource(std::uint32_t id) const;
-    // Evaluates a script expression node and gives its number value. The seam of the script
-    // language: the expression node classes do not exist in the player yet, so no resource can
-    // be evaluated and the answer is false (the caller then uses its missing value). Called by
-    // VLSScriptedTransform::evaluate only.
+    // Evaluates a script expression node in the parent symbol's instance and gives its number
+    // value; false when it cannot be evaluated (the caller then uses its missing value). Called
+    // by VLSScriptedTransform::evaluate only.
     virtual bool evaluateExpression(VLSResource* expression, double& value);
 
 protected:

@@ -87,9 +87,7 @@ public:
     virtual void sendLinkMessage(VLSSymbol* symbol);
 
     // Evaluates a condition expression node with the container symbol's instance pushed; true
-    // when it could be evaluated, with its truth in result. The seam of the script language:
-    // the expression node classes do not exist in the player yet, so no node evaluates and
-    // condition 4 is false.
+    // when it could be evaluated, with its truth in result; condition 4 is false otherwise.
     virtual bool evaluateCondition(VLSResource* node, bool& result);
 
     std::uint32_t getTargetActionId() const { return m_targetActionId; }

@@ -62,9 +62,8 @@ public:
     void evaluateTargetPage(std::string* out);
     // The resource manager's resource at the expression-node index, or none.
     VLSResource* getExpressionNode();
-    // The text of an expression node's value; true when it could be evaluated. The seam of the
-    // script language: the expression node classes do not exist in the player yet, so no node
-    // evaluates and kind 1 has no target.
+    // The text of an expression node's value; true when it could be evaluated (kind 1 has no
+    // target otherwise).
     virtual bool evaluateExpressionText(VLSResource* node, std::string& text);
 
     std::uint32_t getTargetKind() const { return m_targetKind; }

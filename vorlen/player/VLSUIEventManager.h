@@ -59,9 +59,9 @@ public:
     void sendCompleteEditTextMessage(std::uint32_t code, const std::string& text);
 
 protected:
-    // Hands a report to the graphic registered under the code. Graphics are not built yet, so
-    // the base delivers nothing; graphics override the touch report in touchUI (external view
-    // layers) and only text-edit layers take a finished edit.
+    // Hands a report to the graphic registered under the code. Only external view layers take
+    // a touch report (touchUI) and only text-edit layers a finished edit; the player has
+    // neither class, so the base delivers nothing.
     virtual void deliverTouchUI(VLSGraphic* graphic, std::uint32_t code, int event);
     virtual void deliverCompleteEdit(VLSGraphic* graphic, std::uint32_t code,
                                      const std::string& text);

@@ -200,7 +200,7 @@ public:
     static void setProjectDirectoryLookup(ProjectDirectoryLookup lookup);
 
     // Shared symbols by name, retained. A second symbol of a registered name is not taken.
-    // The symbol's name is its resource name; these become typed once symbols exist.
+    // The symbol's name is its resource name.
     void addSharedResource(const std::string& name, VLSResource* symbol);
     VLSResource* getSharedResource(const std::string& name) const;
 
