@@ -209,8 +209,9 @@ VLSActionGroup* VLSAction::getActionGroup() {
 }
 
 void VLSAction::startFunc() {
-    // Marked running after the target has taken the action: an action triggered again while
-    // it runs is first interrupted in its own slot (which marks it stopped), then restarted.
+    // Decision: marked running after the target has taken the action, not before: an action
+    // triggered again while it runs is first interrupted in its own slot, which marks it
+    // stopped, so marking it first would leave a running action marked stopped.
     if (VLSGraphic* target = getTargetGraphic())
         target->runAction(this);
     m_running = true;

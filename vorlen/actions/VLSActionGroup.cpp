@@ -89,8 +89,10 @@ void VLSActionGroup::startFunc() {
         return;
     }
     m_starting = true;
-    // The timeline is built first: the running count includes the tail, which only the build
-    // knows, and the start calls are made by it.
+    // Decision: the timeline is built before the count is reset, not after: the count includes
+    // the tail, which only the build knows, so on the first run a group with a tail would
+    // finish when its members stop, before its duration, and the tail would then count below
+    // zero. The start calls are made by the build too.
     getCCAction();
     resetRunningActionCount();
     VLSAction::startFunc();

@@ -43,8 +43,9 @@ std::uint8_t VLSCCFadeChildrenTo::opacityAt(std::uint8_t start, std::uint8_t tar
     const float start_f = static_cast<float>(start);
     const float value = start_f + (static_cast<float>(target) - start_f) * t;
     // Truncation toward zero, as converting to an unsigned integer does for values in range.
-    // Overshoot is held at the ends rather than wrapped to its low 8 bits, which would flash the
-    // group fully transparent at the top of a back or elastic ease.
+    // Decision: overshoot is held at the ends rather than wrapped to its low 8 bits: wrapping
+    // flashes the group fully transparent at the top of a back or elastic ease, and a value
+    // below 0 converted to an unsigned integer is undefined.
     if (!(value > 0.0f))
         return 0;
     if (value >= 255.0f)

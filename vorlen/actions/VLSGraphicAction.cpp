@@ -50,6 +50,9 @@ bool VLSGraphicAction::isGraphicAction(const VLSAction* action) {
 }
 
 std::uint32_t VLSGraphicAction::opacityOfPercentage(float percentage) {
+    // Decision: the opacity is held to 0..255 instead of keeping the low 8 bits of the
+    // unsigned conversion: 120 % would wrap to an opacity of 50, nearly transparent, and a
+    // negative percentage converted to an unsigned integer is undefined.
     const float opacity = percentage * 255.0f / 100.0f;
     if (!(opacity > 0.0f))
         return 0;

@@ -201,9 +201,10 @@ void VLSCCPageTouchDelegate::touchesFinished(const engine::TouchSet& touches) {
         } else {
             auto owned = m_ownerTouches.find(touch);
             if (owned != m_ownerTouches.end()) {
-                // The gesture's result becomes the baseline of the fingers left, so each of
-                // them measures from where it is now: a finger left with its old start would
-                // make the owner jump on the next gesture's first move.
+                // Decision: the gesture's result becomes the baseline, and each finger left is
+                // re-based to measure from where it is now: a finger left with its old start
+                // would apply its movement so far a second time, and the owner would jump on
+                // the next gesture's first move.
                 saveOriginalNodeStates();
                 m_ownerTouches.erase(owned);
                 for (auto& [other, state] : m_ownerTouches) {
