@@ -15,8 +15,8 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$top/tests/fixtures/counter" "$work/json"
 sed -i 's/"302": "0:5"/"302": "0:1000000000"/' "$work/json/counter_SYM_p1.json"
 "$build/tools/vltf/vorlen-vltf" build "$work/json" "$work/counter" >/dev/null
-# A tap every 50 ms of simulated time, for 20 simulated seconds.
-for i in $(seq 1 400); do
+# A tap every 50 ms of simulated time, for 200 simulated seconds: longer than any run lives.
+for i in $(seq 1 4000); do
     printf '%s tap 100 309\n' "$(awk "BEGIN { print $i * 0.05 }")"
 done >"$work/events.txt"
 db="$work/data/counter/counter_env.db"
@@ -25,9 +25,9 @@ kills=0
 for run in $(seq 1 "$runs"); do
     ms=$((RANDOM % 400 + 20))
     set +e
-    timeout -s KILL "$(awk "BEGIN { print $ms / 1000 }")" "$build/tools/play/vorlen-play" \
+    (timeout -s KILL "$(awk "BEGIN { print $ms / 1000 }")" "$build/tools/play/vorlen-play" \
         --data "$work/data" --size 512x384 --seed "$run" --events "$work/events.txt" \
-        --trace /dev/null --log /dev/null "$work/counter" 2>/dev/null
+        --trace /dev/null --log /dev/null "$work/counter") 2>/dev/null
     status=$?
     set -e
     [ "$status" -eq 137 ] && kills=$((kills + 1))
