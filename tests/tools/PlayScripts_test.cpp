@@ -3,7 +3,9 @@
 // to the saved global variable "count" (initially 0); 0.1 s later a linker whose condition is
 // the expression count >= 3 notifies "count reached three", and one with count >= 5 moves to the
 // page whose name a project-level expression gives ("p2"). The count is saved in the project's
-// variables database and read back by the next run.
+// variables database and read back by the next run. A marker graphic's x position is bound to
+// the count (scale 0.02, offset -200): taking the restored count must not write a float-rounded
+// copy of it back (2 would come back as 1.99999996, and three taps later count >= 3 would fail).
 
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/vltf/VltfBuild.h"

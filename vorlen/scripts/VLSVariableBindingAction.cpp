@@ -148,6 +148,15 @@ void VLSVariableBindingAction::applyToGraphic(VLSGraphic* graphic, VLSObjectValu
     }
 }
 
+bool VLSVariableBindingAction::variableGives(VLSVariableNode* variable, float property) {
+    VLSValueRef current = VLSExpression::evaluate(variable, getParentSymbol());
+    if (!current)
+        return false;
+    VLSNumberValue form;
+    current->getNumberValue(&form);
+    return form.isFinite() && graphicValueForVariable(form.getMagnitude()) == property;
+}
+
 void VLSVariableBindingAction::updateVariable(bool notify) {
     if (m_applying)
         return;
@@ -204,6 +213,12 @@ void VLSVariableBindingAction::updateVariable(bool notify) {
         default:
             return;
         }
+        // Decision: when the variable already gives this very property value (the node has just
+        // taken the variable's value, at the page's start or from a change), nothing is written
+        // back: the float round trip would turn an exact 3 into 2.9999999 and make conditions
+        // on the variable fail.
+        if (!value && variableGives(variable, static_cast<float>(p)))
+            return;
         if (!value)
             value = VLSNumberValue::newWithDouble((p + o) * s);
     }

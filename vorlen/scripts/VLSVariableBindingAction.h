@@ -21,6 +21,7 @@
 namespace vorlen {
 
 class VLSGraphic;
+class VLSVariableNode;
 
 class VLSVariableBindingAction : public VLSVariableObserver {
 public:
@@ -73,6 +74,8 @@ public:
 
 private:
     void applyToGraphic(VLSGraphic* graphic, VLSObjectValue* value);
+    // True when the variable's number drives the property to exactly that value.
+    bool variableGives(VLSVariableNode* variable, float property);
 
     std::uint32_t m_targetGraphicId = kNoIndex;
     std::uint32_t m_bindingType = 0;
