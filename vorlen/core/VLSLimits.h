@@ -25,10 +25,6 @@ inline constexpr std::size_t kVLSCopyBlockSize = 1024;
 // all-ones value means "no code").
 inline constexpr unsigned kVLSUICodeMax = 0xFFFFFFFEu;
 
-// Buffer for the "%f" text of any double a name/value store saves: a sign, 309 integer
-// digits, the point, six decimals and the terminating NUL fit with room to spare.
-inline constexpr std::size_t kVLSEnvDoubleTextMax = 320;
-
 // Most slots a project file may declare for its resource table; a project that asks for more is
 // refused (every slot is allocated when the project loads).
 inline constexpr std::size_t kVLSResourceTableMax = std::size_t{1} << 20;

@@ -2,7 +2,6 @@
 
 #include "engine/system/NumberFormat.h"
 #include "engine/system/NumberParser.h"
-#include "vorlen/core/VLSLimits.h"
 #include "vorlen/tables/VLSDBManager.h"
 
 #include <cstdio>
