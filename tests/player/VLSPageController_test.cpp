@@ -6,6 +6,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/transitions/TransitionScene.h"
 #include "tests/player/PageTestSupport.h"
+#include "tests/resources/ValueBuilders.h"
+#include "vorlen/actions/VLSAction.h"
 #include "vorlen/graphics/VLSCCPageScene.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
@@ -375,6 +377,33 @@ TEST_F(PageControllerTest, BackgroundStopsTheFrameLoopAndSoundForegroundRestarts
     EXPECT_FALSE(audio.isEffectPaused(effect));
     // Without a current music action of the project the music stays paused.
     EXPECT_EQ(audio.getMusicState(), engine::SimAudio::MusicState::Paused);
+}
+
+TEST_F(PageControllerTest, TheCurrentMusicPlaysAgainBackInTheForeground) {
+    VLSPageController* controller = startAtP1();
+    VLSResourceManager* manager = controller->getResourceManager();
+    ASSERT_NE(manager, nullptr);
+    engine::SimAudio::installDirectorHook();
+    // A music holder and a music action playing it, made from their file form.
+    VLSResource* holder = manager->newResourceWithProperties(
+        dict({{1, num(3001)}, {201, str("theme.wav")}, {301, boolean(true)}}), nullptr, true);
+    ASSERT_NE(holder, nullptr);
+    const std::uint32_t index = manager->addRuntimeResource(holder);
+    VLSResource* action = manager->newResourceWithProperties(
+        dict({{1, num(2030)}, {401, num(static_cast<int>(index) + 1)}, {403, num(0)}}), nullptr,
+        true);
+    ASSERT_NE(action, nullptr);
+    manager->addRuntimeResource(action);
+    dynamic_cast<VLSAction*>(action)->trigger();
+    engine::SimAudio& audio = engine::SimAudio::shared();
+    ASSERT_TRUE(audio.isMusicPlaying());
+    seconds(0.5);
+    controller->applicationDidEnterBackground();
+    EXPECT_EQ(audio.getMusicState(), engine::SimAudio::MusicState::Paused);
+    controller->applicationWillEnterForeground();
+    // It continues where it paused.
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_GT(audio.getMusicPosition(), 0.25);
 }
 
 TEST_F(PageControllerTest, ExitBookReachesEveryObserverEvenOneRemovingItself) {

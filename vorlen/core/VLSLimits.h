@@ -31,6 +31,9 @@ inline constexpr std::size_t kVLSResourceTableMax = std::size_t{1} << 20;
 
 // Seconds between two readings of the music position by an audio holder's play-time checker.
 inline constexpr float kVLSPlayTimeCheckInterval = 0.5f;
+// Seconds after an audio action stops before it drops its engine action when its sound is not
+// preloaded and no action plays it.
+inline constexpr float kVLSAudioCleanupDelay = 2.0f;
 // Seconds a sliced sound keeps the slice before the one playing loaded after the next starts,
 // so the two overlap without a gap.
 inline constexpr float kVLSSliceUnloadDelay = 0.5f;

@@ -11,6 +11,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/system/Log.h"
 #include "engine/transitions/TransitionFactory.h"
+#include "vorlen/actions/VLSBGMAction.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCPageScene.h"
@@ -20,6 +21,7 @@
 #include "vorlen/player/VLSPageObserver.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/player/VLSUtil.h"
+#include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSResourceManager.h"
 #include "vorlen/scripts/VLSBooleanValue.h"
 #include "vorlen/scripts/VLSFuncValue.h"
@@ -454,8 +456,7 @@ void VLSPageController::applicationWillEnterForeground() {
     engine::Director::shared().startAnimation();
     engine::SimAudio& audio = engine::SimAudio::shared();
     // The music resumes only for a project whose current music action plays something other
-    // than the recording holder. Music actions come with the sound actions; until they exist no
-    // project has a current music action, so nothing is resumed here.
+    // than the recording holder.
     if (m_resourceManager && m_resourceManager->getCurrentBGMAction() &&
         !currentMusicPlaysRecording())
         audio.resumeMusic();
@@ -463,9 +464,11 @@ void VLSPageController::applicationWillEnterForeground() {
 }
 
 bool VLSPageController::currentMusicPlaysRecording() const {
-    // Seam for the sound actions: the holder of the current music action compared with the
-    // project's recording holder. No music action class exists yet, so no action is current.
-    return true;
+    VLSBGMAction* current = m_resourceManager ? m_resourceManager->getCurrentBGMAction() : nullptr;
+    if (!current)
+        return false;
+    VLSResource* holder = current->getAudioHolder();
+    return holder && holder == m_resourceManager->getRecordingAudioHolder();
 }
 
 // Multi-touch owner and drag speed.

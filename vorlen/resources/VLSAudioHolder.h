@@ -73,6 +73,8 @@ public:
     void setDuration(float seconds) { m_duration = seconds; }
     unsigned getEffectId() const { return m_effectId; }
     VLSAction* getPlayingAction() const { return m_playingAction; }
+    // An action whose sound plays on after it stopped hands the sound over to no action.
+    void setPlayingAction(VLSAction* action) { m_playingAction = action; }
     bool isCheckerScheduled() const { return m_checkerScheduled; }
 
 protected:

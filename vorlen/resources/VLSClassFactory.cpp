@@ -3,6 +3,8 @@
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/actions/VLSActionGroup.h"
 #include "vorlen/actions/VLSAnimateAction.h"
+#include "vorlen/actions/VLSAudioAction.h"
+#include "vorlen/actions/VLSBGMAction.h"
 #include "vorlen/actions/VLSBezierMoveAction.h"
 #include "vorlen/actions/VLSExclusiveLinkersGroup.h"
 #include "vorlen/actions/VLSFadeAction.h"
@@ -131,7 +133,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     // Actions and observers.
     {2001, "VLSAction", &VLSClassFactory::make<VLSAction>, nullptr},
     {2002, "VLSActionGroup", &VLSClassFactory::make<VLSActionGroup>, nullptr},
-    {2003, "VLSAudioAction", nullptr, nullptr},
+    {2003, "VLSAudioAction", &VLSClassFactory::make<VLSAudioAction>, nullptr},
     {2004, "VLSLinkerAction", &VLSClassFactory::make<VLSLinkerAction>, nullptr},
     {2005, "VLSSymbolLinkerAction", &VLSClassFactory::make<VLSSymbolLinkerAction>, nullptr},
     {2006, "VLSTileMoveAction", &VLSClassFactory::make<VLSTileMoveAction>, nullptr},
@@ -158,7 +160,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2027, "VLSGlobalLinkerAction", &VLSClassFactory::make<VLSGlobalLinkerAction>, nullptr},
     {2028, "VLSListItemScrollAction", nullptr, nullptr},
     {2029, "VLSSoundEffectAction", nullptr, nullptr},
-    {2030, "VLSBGMAction", nullptr, nullptr},
+    {2030, "VLSBGMAction", &VLSClassFactory::make<VLSBGMAction>, nullptr},
     {2031, "VLSOpenURLAction", &VLSClassFactory::make<VLSOpenURLAction>, nullptr},
     {2032, "VLSBookControlAction", &VLSClassFactory::make<VLSBookControlAction>, nullptr},
     {2033, "VLSDrawingAction", nullptr, nullptr},

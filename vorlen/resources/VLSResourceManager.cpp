@@ -9,6 +9,7 @@
 #include "engine/system/NumberParser.h"
 #include "engine/system/Random48.h"
 #include "vorlen/actions/VLSAction.h"
+#include "vorlen/actions/VLSBGMAction.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
@@ -956,7 +957,11 @@ void VLSResourceManager::decodeInitialVariables() {
 }
 
 void VLSResourceManager::restartCurrentBGMAction() {
-    // The current music action's actionCall runs again: a music action.
+    // Decision: running the current action's call again would do nothing unless its restart
+    // flag is set (it is already the current music action), so the music would stay silent
+    // after an unmute; the current action plays its music again instead.
+    if (m_currentMusicAction)
+        m_currentMusicAction->playMusic(true);
 }
 
 void VLSResourceManager::tellRecordingComplete(VLSImportVoiceRecordingAction* action) {
