@@ -24,6 +24,7 @@
 #include "vorlen/actions/VLSRotationAction.h"
 #include "vorlen/actions/VLSScaleAction.h"
 #include "vorlen/actions/VLSSkewAction.h"
+#include "vorlen/actions/VLSSoundEffectAction.h"
 #include "vorlen/actions/VLSSymbolControlAction.h"
 #include "vorlen/actions/VLSSymbolLinkerAction.h"
 #include "vorlen/actions/VLSTileMoveAction.h"
@@ -159,7 +160,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2026, "VLSExclusiveLinkersGroup", &VLSClassFactory::make<VLSExclusiveLinkersGroup>, nullptr},
     {2027, "VLSGlobalLinkerAction", &VLSClassFactory::make<VLSGlobalLinkerAction>, nullptr},
     {2028, "VLSListItemScrollAction", nullptr, nullptr},
-    {2029, "VLSSoundEffectAction", nullptr, nullptr},
+    {2029, "VLSSoundEffectAction", &VLSClassFactory::make<VLSSoundEffectAction>, nullptr},
     {2030, "VLSBGMAction", &VLSClassFactory::make<VLSBGMAction>, nullptr},
     {2031, "VLSOpenURLAction", &VLSClassFactory::make<VLSOpenURLAction>, nullptr},
     {2032, "VLSBookControlAction", &VLSClassFactory::make<VLSBookControlAction>, nullptr},
