@@ -128,8 +128,8 @@ TEST_F(AudioActionTest, PausingTheGroupHoldsTheEffectAndTheTimerTogether) {
 }
 
 TEST_F(AudioActionTest, OnAMusicItInterruptsTheCurrentMusicActionAndRespectsDisabledMusic) {
-    auto* bgm = made<VLSBGMAction>(
-        7, dict({{1, num(2030)}, {401, ref(m_recording)}, {403, num(0)}}));
+    auto* bgm =
+        made<VLSBGMAction>(7, dict({{1, num(2030)}, {401, ref(m_recording)}, {403, num(0)}}));
     ASSERT_NE(bgm, nullptr);
     bgm->trigger();
     EXPECT_EQ(m_manager->getCurrentBGMAction(), bgm);

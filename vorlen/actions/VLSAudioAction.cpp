@@ -154,8 +154,7 @@ void VLSAudioAction::resume() {
 
 engine::FiniteTimeAction* VLSAudioAction::makeMidCCAction(bool /*universal*/, float /*scale*/) {
     return VLSCCSequence::createWithTwoActions(
-        engine::CallFunc::create(this, &VLSAudioAction::play),
-        VLSCCDelayTime::create(m_duration));
+        engine::CallFunc::create(this, &VLSAudioAction::play), VLSCCDelayTime::create(m_duration));
 }
 
 void VLSAudioAction::mute() {
