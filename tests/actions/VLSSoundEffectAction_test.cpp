@@ -52,9 +52,9 @@ TEST_F(SoundEffectActionTest, EachOperationActsOnTheSymbolOrOnAllEffects) {
         double volumeAfter;
         bool effectPlaysAfter;
     } cases[] = {
-        {"on", 4, true, 1.0, true},       {"off", 5, false, 1.0, false},
-        {"mute", 6, true, 0.0, true},     {"unmute", 7, true, 1.0, true},
-        {"unknown", 9, true, 1.0, true},  {"negative", -1, true, 1.0, true},
+        {"on", 4, true, 1.0, true},      {"off", 5, false, 1.0, false},
+        {"mute", 6, true, 0.0, true},    {"unmute", 7, true, 1.0, true},
+        {"unknown", 9, true, 1.0, true}, {"negative", -1, true, 1.0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

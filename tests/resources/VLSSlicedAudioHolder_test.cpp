@@ -224,10 +224,26 @@ TEST_F(SlicedAudioTest, AnotherActionTakesTheSequenceOverInsteadOfRunningItTwice
     expectTimeline({{0.0f, "playEffect voice_0.wav"}, {3.0f, "playEffect voice_1.wav"}});
 }
 
-TEST_F(SlicedAudioTest, NothingPlaysWithoutASymbolNodeOrWithoutSlices) {
+TEST_F(SlicedAudioTest, PlayedWithNoActionTheSlicesStillPlay) {
+    // A page move plays its sound with no action.
     VLSSlicedAudioHolder* sliced = voice();
     ASSERT_NE(sliced, nullptr);
     sliced->playForAction(nullptr, false);
+    EXPECT_EQ(sliced->getPlayingAction(), nullptr);
+    m_now = 0.0f;
+    advance(3.25f);
+    expectTimeline({{0.0f, "playEffect voice_0.wav"}, {3.0f, "playEffect voice_1.wav"}});
+    // Played again, it starts over from the first slice.
+    clearHeard();
+    sliced->playForAction(nullptr, false);
+    m_now = 0.0f;
+    advance(0.25f);
+    expectTimeline({{0.0f, "playEffect voice_0.wav"}});
+}
+
+TEST_F(SlicedAudioTest, NothingPlaysForAnActionOutsideASymbolOrWithoutSlices) {
+    VLSSlicedAudioHolder* sliced = voice();
+    ASSERT_NE(sliced, nullptr);
     VLSAction* loose = new VLSAction(nullptr);
     sliced->playForAction(loose, false);
     EXPECT_EQ(sliced->getPlayingAction(), nullptr);

@@ -156,7 +156,14 @@ engine::Action* VLSSlicedAudioHolder::getAudioSequence() {
 }
 
 engine::Node* VLSSlicedAudioHolder::nodeForAction(VLSAction* action) {
-    VLSSymbol* symbol = action ? action->getParentSymbol() : nullptr;
+    // A sound played with no action (a page move's sound, which outlives the page it leaves)
+    // runs on the holder's own node, which no page change removes.
+    if (!action) {
+        if (!m_ownNode)
+            m_ownNode = engine::retainRef(engine::Node::create());
+        return m_ownNode.get();
+    }
+    VLSSymbol* symbol = action->getParentSymbol();
     return symbol ? symbol->getNode() : nullptr;
 }
 

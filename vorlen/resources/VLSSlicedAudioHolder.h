@@ -54,8 +54,9 @@ public:
     // When the action is already the playing action, its sequence stops; then the action becomes
     // the playing action, the next-slice counter goes back to 0 and the sequence runs on the
     // engine node of the action's symbol. Decision: the one sequence never runs twice at once, so
-    // it is stopped wherever it still runs before it runs again. Without a symbol node (no
-    // action, an action outside a symbol) nothing plays.
+    // it is stopped wherever it still runs before it runs again. Decision: played with no action
+    // (a page move's sound) the sequence runs on the holder's own node, where it used to play
+    // nothing; an action outside a symbol plays nothing.
     void playForAction(VLSAction* action, bool loop) override;
     // When the action is the playing action its sequence stops; then the audio holder's.
     void stopForAction(VLSAction* action) override;
@@ -98,6 +99,8 @@ private:
     bool m_hasSlicePaths = false;
     engine::Ref<engine::Action> m_sequence;
     engine::Ref<VLSSlicedAudioSequence> m_sequenceTarget;
+    // Where the sequence runs when no action plays the sound; made on first use.
+    engine::Ref<engine::Node> m_ownNode;
 };
 
 } // namespace vorlen
