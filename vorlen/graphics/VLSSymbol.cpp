@@ -38,7 +38,7 @@ VLSResource* makeSymbolControlAction(VLSSymbol* symbol, std::uint32_t id) {
 VLSSymbol::VLSSymbol(VLSCodeDictionary* properties) : VLSGraphicGroup(nullptr) {
     setParentSymbol(this);
     // The symbol's variables; the instance definition is decoded into it.
-    m_instance = VLSFuncValue::newFrame().detach();
+    m_instance = VLSFuncValue::newFrame();
     if (properties)
         VLSSymbol::initWithProperties(properties);
 }
@@ -53,8 +53,6 @@ VLSSymbol::~VLSSymbol() {
     m_resources.forEach([](VLSResource* resource) { resource->prepareDestruct(); });
     m_resources.releaseAll();
     m_instanceDefinition = nullptr;
-    if (m_instance)
-        m_instance->release();
     m_instance = nullptr;
     // The manager goes last: the resources above may still reach it while they are destroyed.
     m_heldManager = nullptr;

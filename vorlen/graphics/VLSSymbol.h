@@ -319,7 +319,7 @@ protected:
     VLSGraphic* m_clipGraphic = nullptr;
     VLSResourceSlotTable m_resources{kInitialResourceSlots, kSelfId + 1};
     std::map<std::string, VLSResource*> m_tags;
-    VLSFuncValue* m_instance = nullptr;
+    engine::Ref<VLSFuncValue> m_instance;
     engine::Ref<VLSObject> m_instanceDefinition;
     std::vector<VLSResource*> m_loadingPhaseListeners;
     std::vector<std::unique_ptr<VLSResourceArray>> m_touchListeners;

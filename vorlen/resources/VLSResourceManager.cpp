@@ -128,7 +128,7 @@ VLSResourceManager::VLSResourceManager(const char* projectId, const char* direct
     : m_projectId(projectId ? projectId : ""), m_parent(parent),
       m_projectDirectory(directory ? directory : "") {
     // The instance holds the global variables and is the bottom frame of the script stack.
-    m_instance = VLSFuncValue::newFrame().detach();
+    m_instance = VLSFuncValue::newFrame();
     getScriptStack().push(m_instance);
     engine::Random48::shared().seedFromClock(static_cast<long>(engine::Clock::shared().time()));
 }
@@ -160,8 +160,6 @@ VLSResourceManager::~VLSResourceManager() {
         m_instance->getLocals().removeAllObservers();
     m_restorableObservers.clear();
     m_scriptStack.reset();
-    if (m_instance)
-        m_instance->release();
     m_instance = nullptr;
 }
 

@@ -431,7 +431,7 @@ private:
     VLSSaveDirectory m_saveDirectory;
     VLSImportVoiceRecordingAction* m_recordingAction = nullptr;
     // The instance, owned (one reference; the script stack holds another).
-    VLSFuncValue* m_instance = nullptr;
+    engine::Ref<VLSFuncValue> m_instance;
     std::vector<std::unique_ptr<VLSRestorableVariableObserver>> m_restorableObservers;
     struct PendingSave {
         std::string name;

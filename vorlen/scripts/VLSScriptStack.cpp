@@ -2,6 +2,8 @@
 
 #include "vorlen/scripts/VLSFuncValue.h"
 
+#include <utility>
+
 namespace vorlen {
 
 VLSScriptStack::VLSScriptStack(std::size_t capacity) {
@@ -17,17 +19,15 @@ void VLSScriptStack::push(VLSFuncValue* frame) {
     VLSFuncValue* const saved = frame->getPreviousFrame();
     if (top() != frame)
         frame->setPreviousFrame(top());
-    frame->retain();
-    m_frames.push_back({frame, saved});
+    m_frames.push_back({engine::retainRef(frame), saved});
 }
 
 void VLSScriptStack::pop() {
     if (m_frames.empty())
         return;
-    const Entry entry = m_frames.back();
+    const Entry entry = std::move(m_frames.back());
     m_frames.pop_back();
     entry.frame->setPreviousFrame(entry.savedPrevious);
-    entry.frame->release();
 }
 
 VLSScriptFrameScope::VLSScriptFrameScope(VLSScriptStack* stack, VLSFuncValue* frame) {

@@ -31,17 +31,17 @@ public:
     // Releases and removes the top frame; nothing when empty.
     void pop();
     // The top frame, null when empty.
-    VLSFuncValue* top() const { return m_frames.empty() ? nullptr : m_frames.back().frame; }
+    VLSFuncValue* top() const { return m_frames.empty() ? nullptr : m_frames.back().frame.get(); }
     // The frame at a depth from the bottom (0 the bottom frame); null outside the stack.
     VLSFuncValue* at(std::size_t i) const {
-        return i < m_frames.size() ? m_frames[i].frame : nullptr;
+        return i < m_frames.size() ? m_frames[i].frame.get() : nullptr;
     }
     std::size_t size() const { return m_frames.size(); }
     bool empty() const { return m_frames.empty(); }
 
 private:
     struct Entry {
-        VLSFuncValue* frame;
+        engine::Ref<VLSFuncValue> frame;
         // The frame's previous frame before this push.
         VLSFuncValue* savedPrevious;
     };
