@@ -1,9 +1,10 @@
 // Draws the pictures of the example book into a project folder: backgrounds, a sun, a cloud,
-// the page-turn buttons and a sprite sheet of four stars with its frame list. Every picture is
-// computed from its coordinates alone, so the files are the same on every build.
+// the page-turn buttons and a sprite sheet of four stars with its frame list; and writes its two
+// sounds, a music and a button's effect, as plain tones. Every picture and sound is computed from
+// its coordinates alone, so the files are the same on every build.
 //
-//   make_images DIR [DEVICE]     writes NAME_DEVICE.png (and the sheet's .plist) into DIR;
-//                                DEVICE defaults to "ipad", the book's device
+//   make_images DIR [DEVICE]     writes NAME_DEVICE.png (and the sheet's .plist), theme.wav and
+//                                ding.wav into DIR; DEVICE defaults to "ipad", the book's device
 
 #include "engine/render/Image.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sndfile.h>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,36 @@ bool writeStarList(const std::string& path, const std::string& textureName) {
     return true;
 }
 
+// A mono 22.05 kHz 16-bit WAV: a tone of that frequency and length, faded in and out.
+bool writeTone(const std::string& path, double frequency, double seconds) {
+    constexpr int kRate = 22050;
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!out) {
+        std::fprintf(stderr, "make_images: %s: cannot write: %s\n", path.c_str(),
+                     sf_strerror(nullptr));
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(seconds * kRate);
+    std::vector<short> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double fade = std::min({1.0, t / 0.05, (seconds - t) / 0.05});
+        samples[i] = static_cast<short>(
+            std::lround(8000.0 * fade * std::sin(2.0 * 3.14159265358979323846 * frequency * t)));
+    }
+    const sf_count_t written = sf_write_short(out, samples.data(), static_cast<sf_count_t>(count));
+    sf_close(out);
+    if (written != static_cast<sf_count_t>(count)) {
+        std::fprintf(stderr, "make_images: %s: cannot write\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -222,5 +254,7 @@ int main(int argc, char** argv) {
                        [&](double x, double y) { return button(x, y, violet, true); });
     ok &= writePicture(file("stars", ".png"), 4 * kStarSize, kStarSize, stars);
     ok &= writeStarList(file("stars", ".plist"), "stars_" + device + ".png");
+    ok &= writeTone(dir + "/theme.wav", 220.0, 8.0);
+    ok &= writeTone(dir + "/ding.wav", 880.0, 0.4);
     return ok ? 0 : 1;
 }

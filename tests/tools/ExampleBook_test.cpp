@@ -189,7 +189,8 @@ TEST_F(ExampleBook, ThePrologueMovedAndThinnedTheCloudAndTheLabelIsDrawn) {
     EXPECT_GT(white, 2000);
 }
 
-// The golden run: the whole trace (the scratch folder's path written as "$SCRATCH") and one
+// The golden run: the whole trace (the scratch folder's path written as "$SCRATCH", the book's
+// as "$BOOK") and one
 // digest per snapshot of its decoded pixels, as committed in tests/fixtures/golden/. Every build
 // (Debug with sanitizers, the default build, Release) must give exactly these: the player's
 // output may not depend on the optimisation level. When the example or the player changes what
@@ -223,6 +224,9 @@ TEST_F(ExampleBook, TheTourGivesTheGoldenTraceAndPicturesInEveryBuild) {
     const std::string root = scratch_->path().string();
     for (std::size_t at = trace.find(root); at != std::string::npos; at = trace.find(root, at))
         trace.replace(at, root.size(), "$SCRATCH");
+    // The book's own files (its sounds) are named by where the build put the book.
+    for (std::size_t at = trace.find(kBook); at != std::string::npos; at = trace.find(kBook, at))
+        trace.replace(at, kBook.size(), "$BOOK");
     std::string pixels;
     for (const auto& line : tour_->trace) {
         if (line["ev"] != "snapshot")
