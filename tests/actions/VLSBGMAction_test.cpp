@@ -2,8 +2,10 @@
 // pause and resume, music switched off and on, mute and unmute (unmuting a stopped music plays
 // the current one again), and a destroyed action that stops being current.
 
+#include "engine/system/Log.h"
 #include "tests/actions/SoundTestSupport.h"
 #include "vorlen/actions/VLSBGMAction.h"
+#include "vorlen/player/VLSUtil.h"
 
 #include <algorithm>
 
@@ -161,6 +163,21 @@ TEST_F(BGMActionTest, ADestroyedCurrentActionIsCurrentNoLonger) {
     audioEngine().stopMusic();
     m_manager->unmuteBGM();
     EXPECT_FALSE(audioEngine().isMusicPlaying());
+}
+
+TEST_F(BGMActionTest, RecordingOperationsReachTheHost) {
+    // This project names no recording holder: starting records nothing and says so once.
+    engine::Log::clear();
+    music(5, 8, m_music)->trigger();
+    EXPECT_FALSE(VLSUtil::sharedUtil()->isRecording());
+    ASSERT_EQ(engine::Log::lines().size(), 1u);
+    EXPECT_NE(engine::Log::lines().front().find("no recording holder"), std::string::npos)
+        << engine::Log::lines().front();
+    // A recording under way stops through the host.
+    VLSUtil::sharedUtil()->startRecordingVoice("voice.wav");
+    ASSERT_TRUE(VLSUtil::sharedUtil()->isRecording());
+    music(6, 9, m_music)->trigger();
+    EXPECT_FALSE(VLSUtil::sharedUtil()->isRecording());
 }
 
 } // namespace
