@@ -190,8 +190,8 @@ TEST_F(ExampleBook, ThePrologueMovedAndThinnedTheCloudAndTheLabelIsDrawn) {
 }
 
 // The golden run: the whole trace (the scratch folder's path written as "$SCRATCH", the book's
-// as "$BOOK") and one
-// digest per snapshot of its decoded pixels, as committed in tests/fixtures/golden/. Every build
+// as "$BOOK") and one digest per snapshot of its decoded pixels, as committed in
+// tests/fixtures/golden/. Every build
 // (Debug with sanitizers, the default build, Release) must give exactly these: the player's
 // output may not depend on the optimisation level. When the example or the player changes what
 // a run shows on purpose, VORLEN_WRITE_GOLDEN=1 writes the new files; review their diff.
