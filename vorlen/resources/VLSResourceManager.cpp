@@ -252,13 +252,14 @@ bool VLSResourceManager::applyProjectProperties(VLSCodeDictionary* properties) {
             m_named.setIndex(name, VLSNumber::indexWithNumber(index));
     }
     if (properties->getObjectForKey(kPropertySavedVariableNames))
-        m_savedVariableNames = stringsOf(properties->arrayFor(kPropertySavedVariableNames));
+        m_savedVariables.setNames(stringsOf(properties->arrayFor(kPropertySavedVariableNames)));
     if (VLSString* flags = properties->stringFor(kPropertySharedVariableFlags)) {
         std::vector<int> values;
         flags->getInts(values);
-        m_sharedVariableFlags.clear();
+        std::vector<bool> shared;
         for (int value : values)
-            m_sharedVariableFlags.push_back(value != 0);
+            shared.push_back(value != 0);
+        m_savedVariables.setSharedFlags(std::move(shared));
     }
     return true;
 }
@@ -561,57 +562,31 @@ VLSEnvDBManager* VLSResourceManager::databaseForSavedVariable(bool shared) const
 }
 
 bool VLSResourceManager::isSharedVariable(std::size_t i) const {
-    return i < m_sharedVariableFlags.size() && m_sharedVariableFlags[i];
+    return m_savedVariables.isShared(i);
 }
 
 void VLSResourceManager::loadVariables() {
-    VLSFuncValue* instance = getInstance();
-    if (!instance)
-        return;
-    VLSVariableBlock& block = instance->getLocals();
-    for (std::size_t i = 0; i < m_savedVariableNames.size(); ++i) {
-        const std::string& name = m_savedVariableNames[i];
-        VLSEnvDBManager* database = databaseForSavedVariable(isSharedVariable(i));
-        if (!database)
-            continue;
-        VLSObjectValue* current = block.getValueForName(name);
-        const std::optional<std::string> stored = database->getString(name);
-        if (!stored) {
-            database->setString(current->printed(), name);
-            continue;
-        }
-        VLSValueRef restored;
-        if (current->isNumber())
-            restored = VLSNumberValue::newWithDouble(engine::NumberParser::parseDouble(*stored));
-        else if (current->getType() == VLSObjectValue::Type::Boolean)
-            restored = VLSBooleanValue::newWithFlag(database->getBoolean(name));
-        else
-            restored = VLSStringValue::newWithText(*stored);
-        block.setValueForName(restored.get(), name, nullptr, true);
-    }
+    if (VLSFuncValue* instance = getInstance())
+        m_savedVariables.load(instance->getLocals(), databaseForSavedVariable(false),
+                              databaseForSavedVariable(true));
 }
 
 void VLSResourceManager::setRestorableVariableObservers() {
     VLSFuncValue* instance = getInstance();
     if (!instance)
         return;
-    for (std::size_t i = 0; i < m_savedVariableNames.size(); ++i) {
+    for (std::size_t i = 0; i < m_savedVariables.getNames().size(); ++i) {
         auto observer = std::make_unique<VLSRestorableVariableObserver>(
-            this, m_savedVariableNames[i], isSharedVariable(i));
-        instance->getLocals().addObserverForName(observer.get(), m_savedVariableNames[i]);
+            this, m_savedVariables.getNames()[i], isSharedVariable(i));
+        instance->getLocals().addObserverForName(observer.get(), m_savedVariables.getNames()[i]);
         m_restorableObservers.push_back(std::move(observer));
     }
 }
 
 void VLSResourceManager::saveVariable(const std::string& name, const std::string& text,
                                       bool shared) {
-    for (PendingSave& pending : m_pendingSaves) {
-        if (pending.name == name && pending.shared == shared) {
-            pending.text = text;
-            return;
-        }
-    }
-    m_pendingSaves.push_back({name, text, shared});
+    if (!m_savedVariables.queue(name, text, shared))
+        return;
     if (m_destroying) {
         flushSavedVariables();
         return;
@@ -622,36 +597,10 @@ void VLSResourceManager::saveVariable(const std::string& name, const std::string
 }
 
 void VLSResourceManager::flushSavedVariables(float /*dt*/) {
-    if (m_pendingSaves.empty())
+    if (m_savedVariables.getPendingCount() == 0)
         return;
-    std::vector<PendingSave> pending;
-    pending.swap(m_pendingSaves);
-    for (const bool shared : {false, true}) {
-        bool any = false;
-        for (const PendingSave& save : pending)
-            any = any || save.shared == shared;
-        if (!any)
-            continue;
-        VLSEnvDBManager* database = databaseForSavedVariable(shared);
-        if (!database) {
-            engine::log("%s: saved variables not written: the %s database is not open",
-                        m_projectId.c_str(), shared ? "shared" : "project's");
-            continue;
-        }
-        // One transaction for the frame's batch.
-        VLSDBManager* connection = database->getDatabase();
-        const bool transaction = connection && connection->execSQL("BEGIN IMMEDIATE");
-        bool ok = true;
-        for (const PendingSave& save : pending)
-            if (save.shared == shared)
-                ok = database->setString(save.text, save.name) && ok;
-        if (transaction && !connection->execSQL("COMMIT")) {
-            connection->execSQL("ROLLBACK");
-            ok = false;
-        }
-        if (!ok)
-            engine::log("%s: saved variables could not all be written", m_projectId.c_str());
-    }
+    m_savedVariables.flush(m_projectId, databaseForSavedVariable(false),
+                           databaseForSavedVariable(true));
 }
 
 void VLSResourceManager::reset() {

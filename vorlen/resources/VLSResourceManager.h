@@ -29,6 +29,7 @@
 #include "vorlen/resources/VLSResourceContainer.h"
 #include "vorlen/resources/VLSResourceSlotTable.h"
 #include "vorlen/resources/VLSSaveDirectory.h"
+#include "vorlen/resources/VLSSavedVariables.h"
 #include "vorlen/resources/VLSScreenFit.h"
 #include "vorlen/resources/VLSSoundMute.h"
 
@@ -224,15 +225,12 @@ public:
     // Clears the current music action, decodes the initial variables again and loads the saved
     // ones.
     void reset();
-    // Saving: a changed saved variable waits until the end of the frame; then every waiting
-    // value of a database is written in one transaction (the databases run in WAL mode with
-    // synchronous NORMAL, so a crash loses at most the frame's batch and never corrupts what was
-    // committed). A name saved twice in one frame keeps the later text. No change, no database
-    // call.
+    // Saving: a changed saved variable waits until the end of the frame, then goes to its
+    // database in the frame's one transaction (VLSSavedVariables). No change, no database call.
     void saveVariable(const std::string& name, const std::string& text, bool shared);
     // Writes the waiting values now (the end-of-frame timer, and the destructor).
     void flushSavedVariables(float dt = 0.0f);
-    std::size_t getPendingSaveCount() const { return m_pendingSaves.size(); }
+    std::size_t getPendingSaveCount() const { return m_savedVariables.getPendingCount(); }
     // The database of a saved variable: the shared environment database of the page controller
     // (shared) or the project's variables database; null when it is not open.
     VLSEnvDBManager* databaseForSavedVariable(bool shared) const;
@@ -376,8 +374,12 @@ public:
     std::int32_t getCode110Setting() const { return m_code110; }
     std::int32_t getScaleMode() const { return m_scaleMode; }
     const std::vector<std::string>& getPageOrder() const { return m_pageOrder; }
-    const std::vector<std::string>& getSavedVariableNames() const { return m_savedVariableNames; }
-    const std::vector<bool>& getSharedVariableFlags() const { return m_sharedVariableFlags; }
+    const std::vector<std::string>& getSavedVariableNames() const {
+        return m_savedVariables.getNames();
+    }
+    const std::vector<bool>& getSharedVariableFlags() const {
+        return m_savedVariables.getSharedFlags();
+    }
     VLSObject* getInitialVariables() const { return m_initialVariables.get(); }
     const std::string& getSaveDirectory() const { return m_saveDirectory.getPath(); }
     std::size_t getResourceCount() const { return m_resources.size(); }
@@ -433,16 +435,9 @@ private:
     // The instance, owned (one reference; the script stack holds another).
     engine::Ref<VLSFuncValue> m_instance;
     std::vector<std::unique_ptr<VLSRestorableVariableObserver>> m_restorableObservers;
-    struct PendingSave {
-        std::string name;
-        std::string text;
-        bool shared;
-    };
-    std::vector<PendingSave> m_pendingSaves;
+    VLSSavedVariables m_savedVariables;
     std::unique_ptr<VLSScriptStack> m_scriptStack;
     engine::Ref<VLSObject> m_initialVariables;
-    std::vector<std::string> m_savedVariableNames;
-    std::vector<bool> m_sharedVariableFlags;
     std::vector<std::string> m_pageOrder;
     VLSResourceSlotTable m_resources;
     std::map<std::string, engine::Ref<VLSResourceManager>> m_subManagers;
