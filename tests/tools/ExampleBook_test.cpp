@@ -84,20 +84,21 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.front(),
               nlohmann::json::parse(R"({"t":0.0,"ev":"start","project":"book","page":"cover"})"));
-    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":18.5,"ev":"stop","reason":"quit"})"));
+    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":22.0,"ev":"stop","reason":"quit"})"));
 
     // Page changes before the quit: the green button, the swipe back, the green button again,
-    // the orange button, the violet button.
+    // the orange button, the violet button, the host's message that leads to the counter.
     std::vector<std::string> pages;
     for (const auto& line : trace) {
-        if (line["ev"] == "page" && line["t"].get<double>() < 18.5)
+        if (line["ev"] == "page" && line["t"].get<double>() < 22.0)
             pages.push_back(line["phase"].get<std::string>() + " " +
                             line["name"].get<std::string>());
     }
     const std::vector<std::string> expected = {
         "willEnter cover", "willEnter meadow", "didExit cover",  "willEnter cover",
         "didExit meadow",  "willEnter meadow", "didExit cover",  "willEnter sunset",
-        "didExit meadow",  "willEnter cover",  "didExit sunset",
+        "didExit meadow",  "willEnter cover",  "didExit sunset", "willEnter counter",
+        "didExit cover",
     };
     EXPECT_EQ(pages, expected);
 }
@@ -111,10 +112,12 @@ TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
             ++notified[line["args"][0].get<std::string>()];
         }
     }
-    // Every showing of a page runs its prologue again; every button press posts once.
+    // Every showing of a page runs its prologue again; every button press posts once; the
+    // counter's three taps stay below five, so it does not post "counter reached five".
     const std::map<std::string, int> expected = {
-        {"cover shown", 3},  {"cover turned", 2},  {"meadow shown", 2}, {"meadow turned", 1},
-        {"sunset shown", 1}, {"sunset turned", 1}, {"tour-check", 1},
+        {"cover shown", 3},   {"cover turned", 2},    {"meadow shown", 2},
+        {"meadow turned", 1}, {"sunset shown", 1},    {"sunset turned", 1},
+        {"tour-check", 1},    {"tour to counter", 1}, {"counter shown", 1},
     };
     EXPECT_EQ(notified, expected);
 }
