@@ -62,10 +62,8 @@ VLSAudioHolder* VLSAudioAction::getAudioHolder() {
     VLSResourceManager* manager = getResourceManager();
     if (!manager)
         return nullptr;
-    m_audioHolder = dynamic_cast<VLSAudioHolder*>(manager->getResource(m_audioHolderId));
-    if (m_audioHolder) {
-        m_audioHolder->increaseReference();
-    } else if (!m_reportedMissing) {
+    m_audioHolder = VLSAudioHolder::acquire(manager, m_audioHolderId);
+    if (!m_audioHolder && !m_reportedMissing) {
         m_reportedMissing = true;
         VLSSymbol* symbol = getParentSymbol();
         engine::log("%s: audio action %u names no audio holder (resource %u); it plays nothing",

@@ -54,12 +54,7 @@ unsigned VLSBGMAction::getActionType() const {
 VLSAudioHolder* VLSBGMAction::getAudioHolder() {
     if (m_audioHolder)
         return m_audioHolder;
-    VLSResourceManager* manager = getResourceManager();
-    if (!manager)
-        return nullptr;
-    m_audioHolder = dynamic_cast<VLSAudioHolder*>(manager->getResource(m_audioHolderId));
-    if (m_audioHolder)
-        m_audioHolder->increaseReference();
+    m_audioHolder = VLSAudioHolder::acquire(getResourceManager(), m_audioHolderId);
     return m_audioHolder;
 }
 

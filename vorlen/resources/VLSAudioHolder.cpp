@@ -24,6 +24,13 @@ VLSAudioHolder::~VLSAudioHolder() {
 
 VLS_DEFINE_CLASS_NAME(VLSAudioHolder)
 
+VLSAudioHolder* VLSAudioHolder::acquire(VLSResourceManager* manager, std::uint32_t index) {
+    auto* holder = manager ? dynamic_cast<VLSAudioHolder*>(manager->getResource(index)) : nullptr;
+    if (holder)
+        holder->increaseReference();
+    return holder;
+}
+
 bool VLSAudioHolder::initWithProperties(VLSCodeDictionary* properties) {
     if (!VLSMedium::initWithProperties(properties))
         return false;

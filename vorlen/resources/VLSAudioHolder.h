@@ -18,6 +18,7 @@
 namespace vorlen {
 
 class VLSAction;
+class VLSResourceManager;
 
 class VLSAudioHolder : public VLSMedium {
 public:
@@ -29,6 +30,10 @@ public:
     ~VLSAudioHolder() override;
 
     VLS_DECLARE_CLASS_NAME()
+    // The audio holder at that index of the manager, with one medium reference taken for the
+    // caller (decreaseReference gives it back); null when the manager is null or the resource
+    // is not an audio holder.
+    static VLSAudioHolder* acquire(VLSResourceManager* manager, std::uint32_t index);
     // The medium's codes, then 301, 302 and 303, each when present.
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCodeDictionary* properties() override;
