@@ -83,6 +83,23 @@ public:
 
     enum class MusicState : std::uint8_t { Stopped, Playing, Paused, Finished };
 
+    // What plays, as the mixer reads it.
+    struct Music {
+        std::string path;
+        bool loop = false;
+        MusicState state = MusicState::Stopped;
+        double position = 0.0;
+        double length = 0.0;
+    };
+    struct Effect {
+        std::string path;
+        bool loop = false;
+        bool pausedById = false;
+        bool pausedByAll = false;
+        double position = 0.0;
+        double length = 0.0;
+    };
+
     // The process-wide audio engine.
     static SimAudio& shared();
     // Destroys the shared engine; the next shared() makes a fresh one (ids start again at 1).
@@ -145,27 +162,15 @@ public:
     bool isEffectLoaded(const std::string& path) const { return m_loaded.count(path) != 0; }
     std::size_t getLoadedEffectCount() const { return m_loaded.size(); }
 
+    // The music channel and the effect instances by id, as they stand.
+    const Music& getMusic() const { return m_music; }
+    const std::map<unsigned, Effect>& getEffects() const { return m_effects; }
+
     // --- Time ------------------------------------------------------------------------------------
     // Moves every playing sound by dt seconds (see the header comment).
     void advance(double dt);
 
 private:
-    struct Music {
-        std::string path;
-        bool loop = false;
-        MusicState state = MusicState::Stopped;
-        double position = 0.0;
-        double length = 0.0;
-    };
-    struct Effect {
-        std::string path;
-        bool loop = false;
-        bool pausedById = false;
-        bool pausedByAll = false;
-        double position = 0.0;
-        double length = 0.0;
-    };
-
     void notify(const Call& call) const;
     // Length read from the file, or a negative value when libsndfile cannot read it.
     static double probeFile(const std::string& path);

@@ -48,6 +48,14 @@ inline constexpr std::size_t kGlDrawVerticesMax = std::size_t{1} << 20;
 // plays fail with id 0).
 inline constexpr double kAudioDefaultLength = 10.0;
 inline constexpr std::size_t kAudioEffectsMax = 256;
+// Decoding a sound for the mix: the most seconds and frames decoded of one file (a file claiming
+// more plays its first part), the highest sample rate accepted, and the sample rate of the mix.
+inline constexpr double kAudioDecodedSecondsMax = 1200.0;
+inline constexpr std::size_t kAudioDecodedFramesMax = std::size_t{1} << 25;
+inline constexpr int kAudioSampleRateMax = 384000;
+inline constexpr int kAudioMixRate = 44100;
+// Decoded sounds the mixer keeps beyond those playing (older ones are decoded again when heard).
+inline constexpr std::size_t kAudioMixCachedSoundsMax = 64;
 
 // Largest maximum particle count a particle definition may ask for; larger counts are refused.
 inline constexpr std::size_t kParticlesMax = 10000;
