@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 #include "tests/tools/ToolsTestSupport.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sndfile.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -44,7 +46,8 @@ Tour playTour(const ScratchFolder& scratch) {
     for (const std::string& arg :
          {kBook, std::string("--events"), kBook + "/tour.txt", std::string("--seed"),
           std::string("7"), std::string("--data"), scratch.file("data"), std::string("--trace"),
-          scratch.file("trace.jsonl"), std::string("--log"), scratch.file("log.txt")})
+          scratch.file("trace.jsonl"), std::string("--log"), scratch.file("log.txt"),
+          std::string("--audio"), scratch.file("tour.wav")})
         command += " " + quoted(arg);
     command += " 2>" + quoted(scratch.file("err.txt"));
     const int raw = std::system(command.c_str());
@@ -101,6 +104,49 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
         "didExit cover",
     };
     EXPECT_EQ(pages, expected);
+}
+
+// The tour's mix: the theme from the cover on, the ding of the green button over it, silence
+// while the application is in the background.
+TEST_F(ExampleBook, TheMixHoldsTheMusicTheDingAndTheSilenceOfTheBackground) {
+    ASSERT_EQ(tour_->status, 0) << tour_->err;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(scratch_->file("tour.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> mix(static_cast<std::size_t>(info.frames) * 2);
+    ASSERT_EQ(sf_readf_float(file, mix.data(), info.frames), info.frames);
+    sf_close(file);
+    ASSERT_EQ(info.channels, 2);
+    const double rate = info.samplerate;
+    // The run's 22 simulated seconds, to the frame.
+    EXPECT_NEAR(static_cast<double>(info.frames), 22.0 * rate, rate / 60.0);
+
+    auto rmsBetween = [&](double from, double to) {
+        double sum = 0.0;
+        std::size_t count = 0;
+        for (auto i = static_cast<std::size_t>(from * rate) * 2;
+             i < static_cast<std::size_t>(to * rate) * 2 && i < mix.size(); ++i, ++count)
+            sum += static_cast<double>(mix[i]) * mix[i];
+        return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
+    };
+    // Both tones peak at 8000 of 32768: an RMS of 0.173 each, 0.244 together.
+    const double tone = 8000.0 / 32768.0 / std::sqrt(2.0);
+    auto audioAt = [&](const char* op) {
+        for (const auto& line : tour_->trace)
+            if (line["ev"] == "audio" && line["op"] == op)
+                return line["t"].get<double>();
+        return -1.0;
+    };
+    const double ding = audioAt("playEffect");
+    const double paused = audioAt("pauseMusic");
+    const double resumed = audioAt("resumeMusic");
+    ASSERT_GT(ding, 1.5);
+    ASSERT_GT(resumed, paused + 0.2);
+    EXPECT_EQ(rmsBetween(0.0, 0.03), 0.0);
+    EXPECT_NEAR(rmsBetween(0.5, 1.5), tone, 0.01);
+    EXPECT_NEAR(rmsBetween(ding + 0.1, ding + 0.3), tone * std::sqrt(2.0), 0.02);
+    EXPECT_EQ(rmsBetween(paused + 0.05, resumed - 0.05), 0.0);
+    EXPECT_GT(rmsBetween(resumed + 0.1, resumed + 0.5), tone * 0.8);
 }
 
 TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {

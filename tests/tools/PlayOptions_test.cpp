@@ -39,6 +39,7 @@ TEST(PlayOptions, EveryOptionReachesItsFieldInBothSpellings) {
                                     "i.png",
                                     "--log",
                                     "l.txt",
+                                    "--audio=run.wav",
                                     "proj"},
                                    &o, &error))
         << error;
@@ -65,6 +66,7 @@ TEST(PlayOptions, EveryOptionReachesItsFieldInBothSpellings) {
     EXPECT_EQ(o.snapshotDirectory, "frames");
     EXPECT_EQ(o.importImage, "i.png");
     EXPECT_EQ(o.logFile, "l.txt");
+    EXPECT_EQ(o.audioFile, "run.wav");
 }
 
 TEST(PlayOptions, DefaultsFollowTheCommandLineContract) {
@@ -78,6 +80,7 @@ TEST(PlayOptions, DefaultsFollowTheCommandLineContract) {
     EXPECT_FALSE(o.until.has_value());
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_TRUE(o.traceFile.empty());
+    EXPECT_TRUE(o.audioFile.empty());
 
     // A data folder that already ends in "/" keeps a single one.
     ASSERT_TRUE(PlayOptions::parse({"--data", "d/", "proj"}, &o, &error));
@@ -92,9 +95,9 @@ TEST(PlayOptions, DefaultsFollowTheCommandLineContract) {
 TEST(PlayOptions, HelpGivesEveryOptionWithAnExampleThatParses) {
     const std::string help = PlayOptions::usage();
     EXPECT_EQ(help.rfind("usage: vorlen-play [OPTIONS] PROJECT_DIR\n", 0), 0u);
-    for (const char* option :
-         {"--id", "--page", "--size", "--data", "--project", "--events", "--until", "--fps",
-          "--seed", "--trace", "--snapshot", "--snapshot-every", "--import-image", "--log"}) {
+    for (const char* option : {"--id", "--page", "--size", "--data", "--project", "--events",
+                               "--until", "--fps", "--seed", "--trace", "--snapshot",
+                               "--snapshot-every", "--import-image", "--log", "--audio"}) {
         SCOPED_TRACE(option);
         // The example is "e.g. OPTION VALUE" up to the line's end or two spaces.
         const std::size_t at = help.find(std::string("e.g. ") + option + " ");

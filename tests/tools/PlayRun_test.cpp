@@ -165,6 +165,8 @@ TEST(PlayTool, BadInputIsOneLineOnStandardErrorAndNoTrace) {
     writeFile(scratch.file("garbage/g_RM.vltf"), "nothing in brackets");
     writeFile(scratch.file("bad-events.txt"), "0.5 tap 1 2\n0.7 jump\n");
     writeFile(scratch.file("sources/mine_RM.json"), "{\"root\": {}}");
+    writeFile(scratch.file("blocker"), "a file where a folder should be");
+    std::filesystem::create_directories(scratch.file("folder.wav"));
     const std::string data = "--data=" + scratch.file("data");
 
     struct Case {
@@ -182,6 +184,12 @@ TEST(PlayTool, BadInputIsOneLineOnStandardErrorAndNoTrace) {
         {{data, "--events", "bad-events.txt", "play"},
          2,
          "vorlen-play: bad-events.txt:2: unknown event \"jump\""},
+        {{data, "--audio", "blocker/a.wav", "play"},
+         2,
+         "vorlen-play: blocker: cannot create the folder: Not a directory"},
+        {{data, "--audio", "folder.wav", "play"},
+         2,
+         "vorlen-play: folder.wav: cannot write the audio: "},
         {{data, "missing"}, 3, "vorlen-play: missing: no such project directory"},
         {{data, "empty"}, 3, "vorlen-play: empty: no project file (ID_RM.vltf)"},
         {{data, "sources"},
@@ -367,19 +375,23 @@ TEST(PlayTool, TheSameSeedAndEventsGiveTheSameTraceAndPictures) {
                                       "1.4 background\n"
                                       "1.6 foreground\n"
                                       "1.7 snapshot s.png\n");
-    std::vector<std::string> traces, pictures;
+    std::vector<std::string> traces, pictures, mixes;
     for (int run = 0; run < 2; ++run) {
         // Each run starts from the same empty data folder.
         std::filesystem::remove_all(scratch.file("data"));
-        const ToolResult r = runTool(scratch, {"--data", scratch.file("data"), "--seed", "42",
-                                               "--size", "64x48", "--events", "ev.txt", "play"});
+        const ToolResult r =
+            runTool(scratch, {"--data", scratch.file("data"), "--seed", "42", "--size", "64x48",
+                              "--events", "ev.txt", "--audio", "run.wav", "play"});
         ASSERT_EQ(r.status, 0) << r.err;
         traces.push_back(r.out);
         pictures.push_back(readBytes(scratch.file("s.png")));
+        mixes.push_back(readBytes(scratch.file("run.wav")));
     }
     EXPECT_FALSE(pictures[0].empty());
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_GT(mixes[0].size(), 44u);
+    EXPECT_EQ(mixes[0], mixes[1]);
     EXPECT_NE(traces[0].find("\"method\":\"notify\",\"args\":[\"n\"]"), std::string::npos);
 }
 

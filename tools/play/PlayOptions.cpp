@@ -84,6 +84,9 @@ const char* PlayOptions::usage() {
            "                      e.g. --import-image photo.png\n"
            "  --log FILE          the engine's log lines (default: standard error)\n"
            "                      e.g. --log run.log\n"
+           "  --audio FILE        mix what the audio engine plays into a WAV file, in simulated "
+           "time\n"
+           "                      e.g. --audio run.wav\n"
            "  --help, --version\n"
            "\n"
            "events file: one event a line, times in simulated seconds, points in surface pixels\n"
@@ -147,7 +150,7 @@ bool PlayOptions::parse(const std::vector<std::string>& args, PlayOptions* optio
         static const std::set<std::string> known = {
             "--id",       "--page",           "--size",         "--data", "--project",
             "--events",   "--until",          "--fps",          "--seed", "--trace",
-            "--snapshot", "--snapshot-every", "--import-image", "--log"};
+            "--snapshot", "--snapshot-every", "--import-image", "--log",  "--audio"};
         if (!known.count(name))
             return fail("unknown option " + name);
         if (!haveValue) {
@@ -213,6 +216,8 @@ bool PlayOptions::parse(const std::vector<std::string>& args, PlayOptions* optio
             result.importImage = value;
         } else if (name == "--log") {
             result.logFile = value;
+        } else if (name == "--audio") {
+            result.audioFile = value;
         }
     }
     if (!haveProject && !result.help && !result.version)

@@ -53,6 +53,8 @@ struct PlayOptions {
     std::string snapshotDirectory;
     std::string importImage;
     std::string logFile;
+    // --audio: the WAV file the mix of the run is written to (empty: none).
+    std::string audioFile;
     bool help = false;
     bool version = false;
 

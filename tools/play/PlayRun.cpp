@@ -1,6 +1,8 @@
 #include "tools/play/PlayRun.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/SimAudio.h"
+#include "engine/audio/WavFileWriter.h"
 #include "engine/platform/EngineEntry.h"
 #include "engine/platform/jni/FakeJvm.h"
 #include "engine/platform/jni/JniLookup.h"
@@ -126,6 +128,9 @@ private:
     std::string loadError() const;
     void deliver(const PlayEvent& event);
     void takeSnapshot(const std::string& file);
+    // Brings the --audio file up to that simulated time: the mix of what plays, or silence for
+    // time in which the director mixed nothing (the background).
+    void writeMix(double until, bool sounding);
     void stop(const char* reason);
     void tearDown();
 
@@ -138,6 +143,12 @@ private:
     std::string m_projectFile;
     std::ofstream m_traceFile;
     std::FILE* m_logFile = nullptr;
+    // --audio: the mix of each frame, written before the audio engine advances.
+    engine::WavFileWriter m_wav;
+    std::unique_ptr<engine::AudioMixer> m_mixer;
+    std::vector<float> m_mixBlock;
+    std::size_t m_wavFrames = 0;
+    bool m_wavFailed = false;
     std::unique_ptr<engine::FakeJvm> m_jvm;
     std::unique_ptr<host::DesktopHost> m_host;
     TraceWriter m_trace;
@@ -217,6 +228,13 @@ int Session::check() {
             return fail(PlayRun::kExitUsage,
                         o.traceFile + ": cannot write the trace: " + std::strerror(errno));
     }
+    if (!o.audioFile.empty()) {
+        std::string error;
+        if (!makeParentFolders(o.audioFile, &error))
+            return fail(PlayRun::kExitUsage, error);
+        if (!m_wav.open(o.audioFile, engine::kAudioMixRate, engine::AudioMixer::kChannels, &error))
+            return fail(PlayRun::kExitUsage, o.audioFile + ": cannot write the audio: " + error);
+    }
     return PlayRun::kExitOk;
 }
 
@@ -244,7 +262,17 @@ void Session::wire() {
         if (m_tracing)
             m_trace.audio(now(), call);
     });
-    engine::SimAudio::installDirectorHook();
+    if (m_wav.isOpen()) {
+        m_mixer = std::make_unique<engine::AudioMixer>(engine::SimAudio::shared());
+        engine::Director::shared().setAudioHook([this](float dt) {
+            // The frame's window starts now: what started this frame is heard from now on.
+            writeMix(now(), false);
+            writeMix(now() + dt, true);
+            engine::SimAudio::shared().advance(dt);
+        });
+    } else {
+        engine::SimAudio::installDirectorHook();
+    }
 
     m_observer = std::make_unique<PlayPageObserver>(m_trace);
 }
@@ -497,12 +525,36 @@ void Session::takeIntervalSnapshots(long long frame, double end, long long& ever
     }
 }
 
+void Session::writeMix(double until, bool sounding) {
+    if (!m_mixer || m_wavFailed)
+        return;
+    const auto end = static_cast<std::size_t>(std::llround(until * m_mixer->getSampleRate()));
+    if (end <= m_wavFrames)
+        return;
+    const std::size_t frames = end - m_wavFrames;
+    m_mixBlock.assign(frames * engine::AudioMixer::kChannels, 0.0f);
+    if (sounding)
+        m_mixer->mix(m_mixBlock.data(), frames);
+    if (!m_wav.write(m_mixBlock.data(), frames)) {
+        m_wavFailed = true;
+        engine::log("vorlen-play: %s: cannot write the audio; the mix stops here",
+                    m_options.audioFile.c_str());
+    }
+    m_wavFrames = end;
+}
+
 int Session::finish() {
     m_trace.flush();
     if (m_traceFile.is_open()) {
         m_traceFile.close();
         if (!m_traceFile)
             return fail(PlayRun::kExitUsage, m_options.traceFile + ": cannot write the trace");
+    }
+    if (m_wav.isOpen()) {
+        writeMix(now(), false);
+        m_wav.close();
+        if (m_wavFailed)
+            return fail(PlayRun::kExitUsage, m_options.audioFile + ": cannot write the audio");
     }
     return m_snapshotFailed ? PlayRun::kExitUsage : PlayRun::kExitOk;
 }
@@ -519,6 +571,8 @@ void Session::tearDown() {
     VLSAutoreleasePool::drainBottomPool();
     engine::Director::purgeShared();
     engine::EngineEntry::reset();
+    m_mixer.reset();
+    m_wav.close();
     engine::SimAudio::shared().setListener({});
     engine::SimAudio::purgeShared();
     engine::Renderer::purgeShared();
