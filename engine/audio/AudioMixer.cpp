@@ -11,7 +11,7 @@ namespace vorlen::engine {
 AudioMixer::AudioMixer(SimAudio& audio, int sampleRate)
     : m_audio(audio),
       m_sampleRate(sampleRate > 0 && sampleRate <= kAudioSampleRateMax ? sampleRate
-                                                                        : kAudioMixRate) {}
+                                                                       : kAudioMixRate) {}
 
 std::size_t AudioMixer::framesFor(double dt) {
     if (!(dt > 0.0) || !std::isfinite(dt))
@@ -102,7 +102,8 @@ void AudioMixer::mix(float* out, std::size_t frames) {
 void AudioMixer::trimCache() {
     if (m_sounds.size() <= kAudioMixCachedSoundsMax)
         return;
-    for (auto it = m_sounds.begin(); it != m_sounds.end() && m_sounds.size() > kAudioMixCachedSoundsMax;) {
+    for (auto it = m_sounds.begin();
+         it != m_sounds.end() && m_sounds.size() > kAudioMixCachedSoundsMax;) {
         if (it->second.lastUse != m_mixCount)
             it = m_sounds.erase(it);
         else

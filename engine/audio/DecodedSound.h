@@ -27,7 +27,9 @@ public:
     // name is what log lines call the file.
     static DecodedSound decode(const std::string& fullPath, const std::string& name);
 
-    std::size_t getFrameCount() const { return m_channels == 0 ? 0 : m_samples.size() / m_channels; }
+    std::size_t getFrameCount() const {
+        return m_channels == 0 ? 0 : m_samples.size() / m_channels;
+    }
     int getChannels() const { return m_channels; }
     int getSampleRate() const { return m_sampleRate; }
     bool isEmpty() const { return m_samples.empty(); }
