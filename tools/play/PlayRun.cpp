@@ -1,37 +1,12 @@
 #include "tools/play/PlayRun.h"
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/SimAudio.h"
-#include "engine/audio/WavFileWriter.h"
-#include "engine/platform/EngineEntry.h"
-#include "engine/platform/jni/FakeJvm.h"
-#include "engine/platform/jni/JniLookup.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/SceneRenderer.h"
-#include "engine/system/Clock.h"
-#include "engine/system/Log.h"
-#include "engine/system/Random48.h"
-#include "host/DesktopHost.h"
-#include "tools/play/PlayPageObserver.h"
-#include "tools/play/TraceWriter.h"
+#include "tools/play/PlaySession.h"
 #include "tools/vltf/VltfBuild.h"
-#include "vorlen/core/VLSAutoreleasePool.h"
-#include "vorlen/player/JniExports.h"
-#include "vorlen/player/VLSPageController.h"
-#include "vorlen/player/VorlenPlayer.h"
-#include "vorlen/resources/VLSResourceManager.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <optional>
 
 namespace vorlen::tools {
 namespace fs = std::filesystem;
@@ -45,67 +20,22 @@ bool isFile(const std::string& path) {
     return fs::is_regular_file(path, ignored);
 }
 
-bool isDirectory(const std::string& path) {
-    std::error_code ignored;
-    return fs::is_directory(path, ignored);
-}
-
 std::string joinPath(const std::string& directory, const std::string& name) {
     if (directory.empty() || directory.back() == '/')
         return directory + name;
     return directory + "/" + name;
 }
 
-// Creates the folders above a file; false with the reason when that fails.
-bool makeParentFolders(const std::string& file, std::string* error) {
-    const fs::path parent = fs::path(file).parent_path();
-    if (parent.empty())
-        return true;
-    std::error_code code;
-    fs::create_directories(parent, code);
-    if (code) {
-        *error = parent.string() + ": cannot create the folder: " + code.message();
-        return false;
-    }
-    return true;
-}
-
-// A Java string of the environment for one call, deleted afterwards.
-class JavaString {
+// A run of vorlen-play: the session's frames on simulated time, with the scheduled events and
+// pictures.
+class Run {
 public:
-    JavaString(JNIEnv* env, const std::string& text)
-        : m_env(env), m_string(engine::JniLookup::newString(env, text)) {}
-    ~JavaString() {
-        if (m_string)
-            m_env->DeleteLocalRef(m_string);
-    }
-    JavaString(const JavaString&) = delete;
-    JavaString& operator=(const JavaString&) = delete;
-    operator jstring() const { return m_string; }
-
-private:
-    JNIEnv* m_env;
-    jstring m_string;
-};
-
-double now() {
-    return engine::Clock::shared().now();
-}
-
-// Everything a run wires up and must take down again, in reverse order.
-class Session {
-public:
-    Session(const PlayOptions& options, std::ostream& out, std::ostream& err)
-        : m_options(options), m_out(out), m_err(err) {}
-    ~Session() { tearDown(); }
+    Run(const PlayOptions& options, std::ostream& out, std::ostream& err)
+        : m_options(options), m_session(options, out, err, "vorlen-play") {}
 
     int run();
 
 private:
-    int fail(int status, const std::string& why) {
-        m_err << "vorlen-play: " << why << "\n";
-        return status;
-    }
     // The events (taps and swipes expanded), the --snapshot pictures, and when the run ends.
     struct Plan {
         std::vector<PlayRun::Scheduled> items;
@@ -113,280 +43,31 @@ private:
         long long lastFrame = 0;
     };
 
-    int check();
-    void wire();
     Plan makePlan() const;
-    // The launch as the Java host does it; a project that does not load fails the run.
-    int launch();
-    void callLaunchEntryPoints();
     // Frames until the plan's end, a quit or the director's own end.
     void play(const Plan& plan);
     // The --snapshot-every pictures due by this frame.
     void takeIntervalSnapshots(long long frame, double end, long long& everyIndex);
-    int finish();
-    // The loading error of the project: the log line of the failed load when there is one.
-    std::string loadError() const;
-    void deliver(const PlayEvent& event);
-    void takeSnapshot(const std::string& file);
-    // Brings the --audio file up to that simulated time: the mix of what plays, or silence for
-    // time in which the director mixed nothing (the background).
-    void writeMix(double until, bool sounding);
-    void stop(const char* reason);
-    void tearDown();
 
     const PlayOptions& m_options;
-    std::ostream& m_out;
-    std::ostream& m_err;
-    std::vector<PlayEvent> m_events;
-    std::string m_projectId;
-    std::string m_startPageFile;
-    std::string m_projectFile;
-    std::ofstream m_traceFile;
-    std::FILE* m_logFile = nullptr;
-    // --audio: the mix of each frame, written before the audio engine advances.
-    engine::WavFileWriter m_wav;
-    std::unique_ptr<engine::AudioMixer> m_mixer;
-    std::vector<float> m_mixBlock;
-    std::size_t m_wavFrames = 0;
-    bool m_wavFailed = false;
-    std::unique_ptr<engine::FakeJvm> m_jvm;
-    std::unique_ptr<host::DesktopHost> m_host;
-    TraceWriter m_trace;
-    std::unique_ptr<PlayPageObserver> m_observer;
-    std::vector<std::string> m_launchLog;
-    bool m_tracing = true;
-    bool m_stopped = false;
-    bool m_wired = false;
-    bool m_snapshotFailed = false;
+    PlaySession m_session;
 };
 
-int Session::check() {
-    const PlayOptions& o = m_options;
-    if (!o.eventsFile.empty()) {
-        std::string error;
-        if (!EventScript::load(o.eventsFile, &m_events, &error))
-            return fail(PlayRun::kExitUsage, error);
-    }
-    if (!o.importImage.empty() && !isFile(o.importImage))
-        return fail(PlayRun::kExitUsage, o.importImage + ": no such import image");
-    if (!isDirectory(o.projectDirectory))
-        return fail(PlayRun::kExitLoad, o.projectDirectory + ": no such project directory");
-    for (const auto& [id, directory] : o.projects) {
-        if (!isDirectory(directory))
-            return fail(PlayRun::kExitLoad,
-                        directory + ": no such project directory (--project " + id + ")");
-    }
-    m_projectId = o.projectId;
-    if (m_projectId.empty()) {
-        std::string error;
-        if (!PlayRun::findProjectId(o.projectDirectory, &m_projectId, &error))
-            return fail(PlayRun::kExitLoad, error);
-    }
-    m_projectFile = joinPath(o.projectDirectory, m_projectId + kRmSuffix);
-    if (!isFile(m_projectFile))
-        return fail(PlayRun::kExitLoad, m_projectFile + ": no such project file");
-    if (!o.startPage.empty()) {
-        const std::string page = joinPath(
-            o.projectDirectory, VLSResourceManager::getVLTFNameForSymbol(m_projectId, o.startPage));
-        if (!isFile(page))
-            return fail(PlayRun::kExitLoad,
-                        page + ": no such page file (--page " + o.startPage + ")");
-    }
-
-    {
-        std::error_code code;
-        fs::create_directories(o.dataDirectory, code);
-        if (code || !isDirectory(o.dataDirectory))
-            return fail(PlayRun::kExitUsage,
-                        o.dataDirectory + ": cannot create the data folder: " +
-                            (code ? code.message() : std::string("not a folder")));
-    }
-    if (o.snapshotInterval > 0.0) {
-        std::error_code code;
-        fs::create_directories(o.snapshotDirectory, code);
-        if (code || !isDirectory(o.snapshotDirectory))
-            return fail(PlayRun::kExitUsage,
-                        o.snapshotDirectory + ": cannot create the snapshot folder: " +
-                            (code ? code.message() : std::string("not a folder")));
-    }
-
-    if (!o.logFile.empty()) {
-        std::string error;
-        if (!makeParentFolders(o.logFile, &error))
-            return fail(PlayRun::kExitUsage, error);
-        m_logFile = std::fopen(o.logFile.c_str(), "w");
-        if (!m_logFile)
-            return fail(PlayRun::kExitUsage,
-                        o.logFile + ": cannot write the log: " + std::strerror(errno));
-    }
-    if (!o.traceFile.empty()) {
-        std::string error;
-        if (!makeParentFolders(o.traceFile, &error))
-            return fail(PlayRun::kExitUsage, error);
-        m_traceFile.open(o.traceFile, std::ios::binary | std::ios::trunc);
-        if (!m_traceFile)
-            return fail(PlayRun::kExitUsage,
-                        o.traceFile + ": cannot write the trace: " + std::strerror(errno));
-    }
-    if (!o.audioFile.empty()) {
-        std::string error;
-        if (!makeParentFolders(o.audioFile, &error))
-            return fail(PlayRun::kExitUsage, error);
-        if (!m_wav.open(o.audioFile, engine::kAudioMixRate, engine::AudioMixer::kChannels, &error))
-            return fail(PlayRun::kExitUsage, o.audioFile + ": cannot write the audio: " + error);
-    }
-    return PlayRun::kExitOk;
-}
-
-void Session::wire() {
-    m_wired = true;
-    if (m_logFile)
-        engine::Log::setSink(m_logFile);
-
-    m_jvm = std::make_unique<engine::FakeJvm>();
-    m_jvm->setKeepingCalls(false);
-    m_jvm->setCallListener([this](const engine::HostCall& call) {
-        if (m_tracing)
-            m_trace.host(now(), call);
-    });
-    m_host = std::make_unique<host::DesktopHost>(*m_jvm);
-    engine::JniLookup::setJavaVM(m_jvm->getJavaVM());
-    m_host->setImportImage(m_options.importImage);
-    m_host->setMessagePoster([this](const std::string& message) {
-        JNIEnv* env = m_jvm->getEnv();
-        JavaString text(env, message);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_notifyMessage(env, nullptr, text);
-    });
-
-    engine::SimAudio::shared().setListener([this](const engine::SimAudio::Call& call) {
-        if (m_tracing)
-            m_trace.audio(now(), call);
-    });
-    if (m_wav.isOpen()) {
-        m_mixer = std::make_unique<engine::AudioMixer>(engine::SimAudio::shared());
-        engine::Director::shared().setAudioHook([this](float dt) {
-            // The frame's window starts now: what started this frame is heard from now on.
-            writeMix(now(), false);
-            writeMix(now() + dt, true);
-            engine::SimAudio::shared().advance(dt);
-        });
-    } else {
-        engine::SimAudio::installDirectorHook();
-    }
-
-    m_observer = std::make_unique<PlayPageObserver>(m_trace);
-}
-
-std::string Session::loadError() const {
-    const std::string fileName = m_projectId + kRmSuffix;
-    for (auto it = m_launchLog.rbegin(); it != m_launchLog.rend(); ++it) {
-        if (it->find(fileName) != std::string::npos ||
-            it->rfind(m_options.projectDirectory, 0) == 0)
-            return *it;
-    }
-    return m_projectFile + ": the project could not be loaded";
-}
-
-void Session::takeSnapshot(const std::string& file) {
-    std::string error;
-    if (!makeParentFolders(file, &error) ||
-        !engine::SceneRenderer().saveSnapshotPng(file, &error)) {
-        // The renderer's reason names the file already.
-        if (error.rfind(file + ": ", 0) == 0)
-            error.erase(0, file.size() + 2);
-        m_err << "vorlen-play: " << file << ": cannot write the snapshot: " << error << "\n";
-        m_snapshotFailed = true;
-        return;
-    }
-    m_trace.snapshot(now(), file);
-}
-
-void Session::deliver(const PlayEvent& event) {
-    using Kind = PlayEvent::Kind;
-    JNIEnv* env = m_jvm->getEnv();
-    switch (event.kind) {
-    case Kind::Touch: {
-        std::vector<int> ids;
-        std::vector<float> xs, ys;
-        for (const PlayEvent::Finger& finger : event.fingers) {
-            ids.push_back(finger.id);
-            xs.push_back(finger.x);
-            ys.push_back(finger.y);
-        }
-        engine::EngineEntry::touches(event.phase, ids, xs, ys);
-        break;
-    }
-    case Kind::Accel:
-    case Kind::Gyro:
-        engine::EngineEntry::acceleration(event.x, event.y, event.z, now());
-        break;
-    case Kind::Notify: {
-        JavaString message(env, event.text);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_notifyMessage(env, nullptr, message);
-        break;
-    }
-    case Kind::UiTouch: {
-        JavaString unused(env, "");
-        if (event.phase == engine::TouchPhase::Began)
-            Java_com_vorlensoft_vorlenlib_JniCommunicator_jniTouchBeganForUICode(
-                env, nullptr, event.code, unused);
-        else
-            Java_com_vorlensoft_vorlenlib_JniCommunicator_jniTouchEndedForUICode(
-                env, nullptr, event.code, unused);
-        break;
-    }
-    case Kind::EditDone: {
-        JavaString text(env, event.text);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_didCompleteEditText(env, nullptr, event.code,
-                                                                          text);
-        break;
-    }
-    case Kind::Background:
-        engine::EngineEntry::pause();
-        break;
-    case Kind::Foreground:
-        engine::EngineEntry::resume();
-        break;
-    case Kind::Snapshot:
-        takeSnapshot(event.text);
-        break;
-    case Kind::Quit:
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_QuitProcess(env, nullptr);
-        stop("quit");
-        break;
-    case Kind::Tap:
-    case Kind::Swipe:
-        // Expanded into touch sets by the schedule.
-        break;
-    }
-}
-
-void Session::stop(const char* reason) {
-    if (m_stopped)
-        return;
-    m_stopped = true;
-    m_trace.stop(now(), reason);
-    m_trace.flush();
-    // What the player does while it is taken down is not part of the run.
-    m_tracing = false;
-}
-
-int Session::run() {
-    if (const int status = check(); status != PlayRun::kExitOk)
+int Run::run() {
+    if (const int status = m_session.check(); status != PlayRun::kExitOk)
         return status;
-    wire();
+    m_session.wire();
     const Plan plan = makePlan();
-    if (const int status = launch(); status != PlayRun::kExitOk)
+    if (const int status = m_session.launch(); status != PlayRun::kExitOk)
         return status;
     play(plan);
-    return finish();
+    return m_session.finish();
 }
 
-Session::Plan Session::makePlan() const {
+Run::Plan Run::makePlan() const {
     const PlayOptions& o = m_options;
     Plan plan;
-    plan.items = PlayRun::schedule(m_events, o.fps);
-
+    plan.items = PlayRun::schedule(m_session.getEvents(), o.fps);
     plan.end = PlayOptions::kDefaultRunWithoutEvents;
     if (o.until) {
         plan.end = *o.until;
@@ -417,95 +98,32 @@ Session::Plan Session::makePlan() const {
     return plan;
 }
 
-int Session::launch() {
-    const PlayOptions& o = m_options;
-    // A given seed stays fixed for the whole run: loading a project seeds from the clock only
-    // without one.
-    if (o.seed)
-        engine::Random48::shared().setFixedSeed(*o.seed);
-    else
-        engine::Random48::shared().clearFixedSeed();
-    // The launch's log lines wait: a project that fails to load is reported in one line of its
-    // own, and the lines before it would only repeat it.
-    if (!m_logFile)
-        engine::Log::setSink(nullptr);
-    engine::Log::setListener([this](const std::string& line) { m_launchLog.push_back(line); });
-    callLaunchEntryPoints();
-    engine::Log::setListener({});
-    if (!m_logFile)
-        engine::Log::setSink(stderr);
-
-    VLSPageController* controller = VLSPageController::existingPageController();
-    VLSResourceManager* manager = controller ? controller->getResourceManager() : nullptr;
-    if (!manager || engine::Director::shared().isEnded()) {
-        m_tracing = false;
-        return fail(PlayRun::kExitLoad, loadError());
-    }
-    const std::string startPage = manager->getStartSymbolName();
-    const std::string startFile = joinPath(
-        o.projectDirectory, VLSResourceManager::getVLTFNameForSymbol(m_projectId, startPage));
-    if (o.startPage.empty() && !isFile(startFile)) {
-        m_tracing = false;
-        return fail(PlayRun::kExitLoad,
-                    startFile + ": no such page file (the start page of " + m_projectFile + ")");
-    }
-    if (!m_logFile) {
-        for (const std::string& line : m_launchLog)
-            std::fprintf(stderr, "%s\n", line.c_str());
-    }
-    m_trace.begin(m_traceFile.is_open() ? static_cast<std::ostream*>(&m_traceFile) : &m_out, now(),
-                  m_projectId, startPage);
-    if (m_traceFile.is_open())
-        m_trace.armCrashStop(o.traceFile);
-    else if (&m_out == &std::cout)
-        m_trace.armCrashStop("");
-    return PlayRun::kExitOk;
-}
-
-void Session::callLaunchEntryPoints() {
-    const PlayOptions& o = m_options;
-    JNIEnv* env = m_jvm->getEnv();
-    for (const auto& [id, directory] : o.projects) {
-        JavaString d(env, directory), i(env, id);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_setProjectPath(env, nullptr, d, i);
-    }
-    {
-        JavaString d(env, o.projectDirectory), i(env, m_projectId);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_setProjectPath(env, nullptr, d, i);
-        JavaString page(env, o.startPage), unused(env, ""), data(env, o.dataDirectory);
-        Java_com_vorlensoft_vorlenlib_JniCommunicator_SetVorlenPlayerStatus(
-            env, nullptr, d, i, page, o.width, o.height, JNI_FALSE, unused, data);
-    }
-    VLSPageController::sharedPageController()->addPageObserver(m_observer.get());
-    engine::EngineEntry::surfaceCreated(o.width, o.height);
-}
-
-void Session::play(const Plan& plan) {
+void Run::play(const Plan& plan) {
     const float dt = 1.0f / static_cast<float>(m_options.fps);
     long long frame = 0;
     std::size_t next = 0;
     long long everyIndex = 1;
     for (;;) {
-        while (next < plan.items.size() && plan.items[next].frame <= frame && !m_stopped)
-            deliver(plan.items[next++].event);
-        if (m_stopped)
+        while (next < plan.items.size() && plan.items[next].frame <= frame &&
+               !m_session.isStopped())
+            m_session.deliver(plan.items[next++].event);
+        if (m_session.isStopped())
             break;
         takeIntervalSnapshots(frame, plan.end, everyIndex);
         if (frame >= plan.lastFrame) {
-            stop("end");
+            m_session.stop("end");
             break;
         }
-        // The player's application delegate drains its value-object pool after every frame.
-        const bool running = engine::EngineEntry::renderFrame(dt);
+        const bool running = m_session.renderFrame(dt);
         ++frame;
-        if (!running || engine::Director::shared().isEnded()) {
-            stop("exit");
+        if (!running) {
+            m_session.stop("exit");
             break;
         }
     }
 }
 
-void Session::takeIntervalSnapshots(long long frame, double end, long long& everyIndex) {
+void Run::takeIntervalSnapshots(long long frame, double end, long long& everyIndex) {
     const PlayOptions& o = m_options;
     if (o.snapshotInterval <= 0.0)
         return;
@@ -520,70 +138,8 @@ void Session::takeIntervalSnapshots(long long frame, double end, long long& ever
             continue;
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05lld.png", frame);
-        takeSnapshot(joinPath(o.snapshotDirectory, name));
+        m_session.takeSnapshot(joinPath(o.snapshotDirectory, name));
         taken = true;
-    }
-}
-
-void Session::writeMix(double until, bool sounding) {
-    if (!m_mixer || m_wavFailed)
-        return;
-    const auto end = static_cast<std::size_t>(std::llround(until * m_mixer->getSampleRate()));
-    if (end <= m_wavFrames)
-        return;
-    const std::size_t frames = end - m_wavFrames;
-    m_mixBlock.assign(frames * engine::AudioMixer::kChannels, 0.0f);
-    if (sounding)
-        m_mixer->mix(m_mixBlock.data(), frames);
-    if (!m_wav.write(m_mixBlock.data(), frames)) {
-        m_wavFailed = true;
-        engine::log("vorlen-play: %s: cannot write the audio; the mix stops here",
-                    m_options.audioFile.c_str());
-    }
-    m_wavFrames = end;
-}
-
-int Session::finish() {
-    m_trace.flush();
-    if (m_traceFile.is_open()) {
-        m_traceFile.close();
-        if (!m_traceFile)
-            return fail(PlayRun::kExitUsage, m_options.traceFile + ": cannot write the trace");
-    }
-    if (m_wav.isOpen()) {
-        writeMix(now(), false);
-        m_wav.close();
-        if (m_wavFailed)
-            return fail(PlayRun::kExitUsage, m_options.audioFile + ": cannot write the audio");
-    }
-    return m_snapshotFailed ? PlayRun::kExitUsage : PlayRun::kExitOk;
-}
-
-void Session::tearDown() {
-    if (!m_wired)
-        return;
-    m_wired = false;
-    m_tracing = false;
-    if (!engine::Director::shared().isEnded())
-        VorlenPlayer::stop();
-    else if (VLSPageController* controller = VLSPageController::existingPageController())
-        controller->stop();
-    VLSAutoreleasePool::drainBottomPool();
-    engine::Director::purgeShared();
-    engine::EngineEntry::reset();
-    m_mixer.reset();
-    m_wav.close();
-    engine::SimAudio::shared().setListener({});
-    engine::SimAudio::purgeShared();
-    engine::Renderer::purgeShared();
-    VLSAutoreleasePool::drainBottomPool();
-    m_host.reset();
-    m_jvm.reset();
-    engine::Log::setListener({});
-    if (m_logFile) {
-        engine::Log::setSink(stderr);
-        std::fclose(m_logFile);
-        m_logFile = nullptr;
     }
 }
 
@@ -681,8 +237,8 @@ std::vector<PlayRun::Scheduled> PlayRun::schedule(const std::vector<PlayEvent>& 
 }
 
 int PlayRun::run(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    Session session(options, out, err);
-    return session.run();
+    Run run(options, out, err);
+    return run.run();
 }
 
 } // namespace vorlen::tools

@@ -1,8 +1,9 @@
 #pragma once
 
-// One run of vorlen-play: loads the project through the player's own entry points, runs the
-// director on the engine's simulated clock and delivers each scripted event at its time through
-// the path a device would use, writing the trace and the snapshots.
+// One run of vorlen-play: loads the project through the player's own entry points (a
+// PlaySession, shared with vorlen-view), runs the director on the engine's simulated clock and
+// delivers each scripted event at its time through the path a device would use, writing the trace
+// and the snapshots.
 //
 // Order of a run:
 //  1. checks what can be checked before anything runs: the events file, the data, snapshot and
@@ -36,6 +37,7 @@
 
 #include "tools/play/EventScript.h"
 #include "tools/play/PlayOptions.h"
+#include "tools/play/PlaySession.h"
 
 #include <ostream>
 #include <string>
@@ -45,9 +47,9 @@ namespace vorlen::tools {
 
 class PlayRun {
 public:
-    static constexpr int kExitOk = 0;
-    static constexpr int kExitUsage = 2;
-    static constexpr int kExitLoad = 3;
+    static constexpr int kExitOk = PlaySession::kExitOk;
+    static constexpr int kExitUsage = PlaySession::kExitUsage;
+    static constexpr int kExitLoad = PlaySession::kExitLoad;
 
     // Runs one session. The trace goes to `out` unless --trace names a file; every problem is
     // one line "vorlen-play: ..." on `err`. Answers the exit status.

@@ -23,6 +23,8 @@ public:
     // which must outlive the writer; later lines go straight there.
     void begin(std::ostream* out, double t, const std::string& project, const std::string& page);
     bool hasBegun() const { return m_out != nullptr; }
+    // Until the next begin(), lines wait in memory again (a second launch in the same trace).
+    void hold() { m_out = nullptr; }
 
     // phase: "willEnter" or "didExit".
     void page(double t, const char* phase, const std::string& name);
