@@ -4,8 +4,10 @@
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSBox2ContactListener.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSPage.h"
+#include "vorlen/graphics/VLSPhysicsLayer.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceContainer.h"
@@ -49,14 +51,25 @@ void VLSHitTestAction::didFinishLoadingPhase() {
         return;
     VLSGraphicGroup* source = getHitSource();
     auto* target = dynamic_cast<VLSGraphicGroup*>(getTargetGraphic());
-    if (!isPhysicsLayer(source) || !isPhysicsLayer(target))
+    if (!isPhysicsLayer(source) || !isPhysicsLayer(target) || m_answeredByContacts)
         return;
-    // Reached only once physics layers exist: the page's contact listener (addHitTest) then
-    // answers the test and the page stops polling it (removeFrequentCallAction).
+    // The page's contact listener answers the test from now on; the page stops polling it.
+    page->getWorld();
+    VLSBox2ContactListener* listener = page->getContactListener();
+    if (!listener)
+        return;
+    listener->addHitTest(this);
+    page->removeFrequentCallAction(this);
+    m_answeredByContacts = true;
 }
 
-bool VLSHitTestAction::isPhysicsLayer(VLSGraphicGroup* /*graphic*/) const {
-    return false;
+bool VLSHitTestAction::isPhysicsLayer(VLSGraphicGroup* graphic) const {
+    return dynamic_cast<VLSPhysicsLayer*>(graphic) != nullptr;
+}
+
+void VLSHitTestAction::didBeginContact() {
+    m_hit = true;
+    triggerLinkers(m_hitLinkers.get());
 }
 
 unsigned VLSHitTestAction::getActionType() const {

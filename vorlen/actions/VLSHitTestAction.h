@@ -48,10 +48,14 @@ public:
     // The source of a test: the followed graphic for the id none, otherwise getHitSource().
     VLSGraphicGroup* getTestSource();
 
-    // Whether the two graphics are physics layers of a page, so that the page's contact
-    // listener answers the test. The seam of the physics layer: it does not exist in the player
-    // yet, so no graphic is one.
+    // Whether the graphic is a physics layer, so that a page's contact listener can answer a
+    // test between two of them.
     virtual bool isPhysicsLayer(VLSGraphicGroup* graphic) const;
+    // The page's contact listener saw the source's and the target's bodies begin to touch:
+    // hit := true and every hit linker that is not running is triggered, in order.
+    void didBeginContact();
+    // Whether the page's contact listener answers this test (it is then not polled).
+    bool isAnsweredByContacts() const { return m_answeredByContacts; }
 
     VLSResourceArray* getHitLinkers();
     VLSResourceArray* getMissLinkers();
@@ -70,6 +74,7 @@ private:
 
     std::uint32_t m_hitSourceId = kNoIndex;
     bool m_hit = false;
+    bool m_answeredByContacts = false;
     std::unique_ptr<VLSResourceArray> m_hitLinkers;
     std::unique_ptr<VLSResourceArray> m_missLinkers;
     VLSGraphicGroup* m_hitSourceCache = nullptr;

@@ -69,6 +69,21 @@ inline constexpr float kVLSSwipeMinDistance = 30.0f;
 inline constexpr float kVLSEmptyTapMaxDistance = 13.0f;
 // The physics world's scale: points per metre.
 inline constexpr float kVLSPhysicsPointsPerMetre = 32.0f;
+// Degrees to radians and back, as the physics world converts node rotations (the sign is
+// reversed: node rotations turn clockwise, body angles counter-clockwise).
+inline constexpr float kVLSPhysicsRadiansPerDegree = 0.017453292f;
+inline constexpr float kVLSPhysicsDegreesPerRadian = 57.29578f;
+// Physics input the world cannot take is clamped: the gravity's length (metres per second
+// squared, about a hundred times the earth's), a body's smallest extent in points (smaller
+// boxes and circles have no area to take a mass from), and one step's longest time in seconds.
+inline constexpr float kVLSPhysicsMaxGravity = 1000.0f;
+inline constexpr float kVLSPhysicsMinExtent = 1.0f;
+inline constexpr float kVLSPhysicsMaxStep = 0.25f;
+// Dragging through the mouse joint: the force per kilogram, the spring's frequency (Hz) and
+// damping ratio.
+inline constexpr float kVLSPhysicsDragForcePerMass = 600.0f;
+inline constexpr float kVLSPhysicsDragFrequency = 5.0f;
+inline constexpr float kVLSPhysicsDragDampingRatio = 0.7f;
 
 // Linkers: probabilities are percentages; a random draw is taken modulo this range.
 inline constexpr long kVLSLinkerPercentRange = 100;

@@ -12,6 +12,7 @@
 #include "engine/scene/Texture.h"
 #include "engine/system/Clock.h"
 #include "vorlen/graphics/VLSPage.h"
+#include "vorlen/graphics/VLSPhysicsController.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSImageHolder.h"
@@ -20,7 +21,6 @@
 #include "vorlen/scripts/VLSNumberValue.h"
 #include "vorlen/scripts/VLSVariableNode.h"
 
-#include <box2d/b2_world.h>
 #include <cmath>
 
 namespace vorlen {
@@ -80,7 +80,7 @@ void VLSCCPageLayer::didAccelerate(const engine::Acceleration& acceleration) {
         mapAxes(code, static_cast<float>(acceleration.x), static_cast<float>(acceleration.y));
     const float z = static_cast<float>(acceleration.z);
     const float scale = page->getGravityScale();
-    page->getWorld()->SetGravity(b2Vec2(g.x * scale, g.y * scale));
+    page->getPhysics()->setGravity(g.x * scale, g.y * scale);
     // The gyroscope variables of the project take gx, gy and z.
     if (VLSResourceManager* manager = page->getResourceManager()) {
         const std::pair<VLSResource*, float> gyroscope[] = {

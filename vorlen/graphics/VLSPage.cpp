@@ -6,10 +6,8 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/graphics/VLSCCPageLayer.h"
+#include "vorlen/graphics/VLSPhysicsController.h"
 #include "vorlen/resources/VLSResourceArray.h"
-
-#include <box2d/b2_body.h>
-#include <box2d/b2_world.h>
 
 namespace vorlen {
 
@@ -22,17 +20,15 @@ bool flagAt(VLSCodeDictionary* properties, std::uint32_t code) {
 
 } // namespace
 
-VLSPage::VLSPage(VLSCodeDictionary* properties) : VLSSymbol(nullptr) {
-    // The contact listener of the physics layer is made here once that layer exists.
+VLSPage::VLSPage(VLSCodeDictionary* properties)
+    : VLSSymbol(nullptr), m_physics(std::make_unique<VLSPhysicsController>(this)) {
     if (properties)
         VLSPage::initWithProperties(properties);
 }
 
 VLSPage::~VLSPage() {
-    // Bodies and joints belong to the world.
-    m_mouseJoint = nullptr;
-    m_groundBody = nullptr;
-    m_world.reset();
+    // The world goes before the resources whose bodies it holds.
+    m_physics.reset();
 }
 
 VLS_DEFINE_CLASS_NAME(VLSPage)
@@ -72,7 +68,7 @@ bool VLSPage::initWithProperties(VLSCodeDictionary* properties) {
     }
     m_hasSwipeActions = m_swipeLeftActions || m_swipeRightActions;
     if (m_pageFlags & kFlagPhysics)
-        createWorld();
+        m_physics->getWorld();
     if (m_pageFlags & kFlagSceneGraphic) {
         VLSResourceArray* children = getChildren();
         if (children->count() > 0)
@@ -107,19 +103,28 @@ VLSResourceArray* VLSPage::getEmptyTabActions(bool create) {
     return arrayOnDemand(m_emptyTapActions, this, create).get();
 }
 
-void VLSPage::createWorld() {
-    if (m_world)
-        return;
-    m_world = std::make_unique<b2World>(
-        b2Vec2(m_gravityDirection.x * m_gravityScale, m_gravityDirection.y * m_gravityScale));
-    b2BodyDef ground;
-    m_groundBody = m_world->CreateBody(&ground);
-    // The contact listener (physics layer) is set on the world once that class exists.
+b2World* VLSPage::getWorld() {
+    return m_physics->getWorld();
 }
 
-b2World* VLSPage::getWorld() {
-    createWorld();
-    return m_world.get();
+bool VLSPage::hasWorld() const {
+    return m_physics->hasWorld();
+}
+
+b2Body* VLSPage::getGroundBody() const {
+    return m_physics->getGroundBody();
+}
+
+b2Joint* VLSPage::getMouseJoint() const {
+    return m_physics->getMouseJoint();
+}
+
+void VLSPage::setMouseJoint(b2Joint* joint) {
+    m_physics->setMouseJoint(joint);
+}
+
+VLSBox2ContactListener* VLSPage::getContactListener() const {
+    return m_physics->getContactListener();
 }
 
 VLSCCPageLayer* VLSPage::getPageLayer() const {
@@ -203,7 +208,7 @@ bool VLSPage::initNode() {
 
 void VLSPage::_triggerPrologueActionGroups() {
     VLSSymbol::_triggerPrologueActionGroups();
-    if (m_world)
+    if (m_physics->hasWorld())
         m_physicsRunning = true;
 }
 
@@ -224,12 +229,8 @@ void VLSPage::triggerPrologueActionGroups(float delay, bool waitForTransition) {
 
 void VLSPage::updateTick(float dt, engine::Action* tickingAction) {
     VLSSymbol::updateTick(dt, tickingAction);
-    if (!m_physicsRunning || !m_world)
-        return;
-    // Bodies that carry a physics layer copy their node's state in before the step and back
-    // out after it; physics layers are not part of the player yet, so the world holds only the
-    // ground body.
-    m_world->Step(dt, kVelocityIterations, kPositionIterations);
+    if (m_physicsRunning)
+        m_physics->step(dt);
 }
 
 VLSGraphic* VLSPage::getSceneGraphic() {
@@ -237,8 +238,10 @@ VLSGraphic* VLSPage::getSceneGraphic() {
 }
 
 void VLSPage::startTouchFollowing(VLSGraphic* graphic) {
-    // A graphic with a physics body would get a mouse joint here (physics layer).
     VLSSymbol::startTouchFollowing(graphic);
+    // A physics layer is dragged through a mouse joint toward the current touch point.
+    if (VLSPhysicsController::physicsLayerOf(graphic))
+        m_physics->startDragging(graphic, convertPositionFromParentNode(m_currentTouch.getPoint()));
 }
 
 void VLSPage::runPageTurnBackAction(float duration, bool forward) {

@@ -21,6 +21,7 @@ namespace vorlen {
 
 class VLSBox2ContactListener;
 class VLSCCPageLayer;
+class VLSPhysicsController;
 
 class VLSPage : public VLSSymbol {
 public:
@@ -82,9 +83,13 @@ public:
     // assigns the delayed prologue; the page layer runs it when its transition has finished.
     virtual void triggerPrologueActionGroups(float delay, bool waitForTransition);
     using VLSSymbol::triggerPrologueActionGroups;
-    // The physics world, created on first use with the page's gravity.
+    // The physics world, created on first use with the page's gravity (see
+    // VLSPhysicsController).
     virtual b2World* getWorld();
-    bool hasWorld() const { return m_world != nullptr; }
+    bool hasWorld() const;
+    // The page's physics: world, ground body, mouse joint, contact listener and the touch
+    // hooks of dragging.
+    VLSPhysicsController* getPhysics() const { return m_physics.get(); }
 
     // Gesture arrays, created on demand with the page as container and owner.
     VLSResourceArray* getSwipeLeftActions(bool create);
@@ -102,9 +107,10 @@ public:
     std::uint32_t getWorldBoundaryId() const { return m_worldBoundaryId; }
     engine::Node* getWorldNode() const { return m_worldNode; }
     VLSCCPageLayer* getPageLayer() const;
-    b2Body* getGroundBody() const { return m_groundBody; }
-    b2Joint* getMouseJoint() const { return m_mouseJoint; }
-    void setMouseJoint(b2Joint* joint) { m_mouseJoint = joint; }
+    b2Body* getGroundBody() const;
+    b2Joint* getMouseJoint() const;
+    void setMouseJoint(b2Joint* joint);
+    VLSBox2ContactListener* getContactListener() const;
 
 protected:
     // Swipe directions found at the end of a touch.
@@ -115,7 +121,6 @@ protected:
     void writeTouchVariables(const engine::Vec2& point);
 
 private:
-    void createWorld();
     static std::unique_ptr<VLSResourceArray>& arrayOnDemand(std::unique_ptr<VLSResourceArray>& slot,
                                                             VLSPage* page, bool create);
 
@@ -125,17 +130,13 @@ private:
     engine::Vec2 m_gravityDirection{0.0f, 1.0f};
     std::uint32_t m_pageFlags = 0;
     bool m_hasSwipeActions = false;
-    std::unique_ptr<b2World> m_world;
-    b2Body* m_groundBody = nullptr;
-    b2Joint* m_mouseJoint = nullptr;
     std::unique_ptr<VLSResourceArray> m_swipeLeftActions;
     std::unique_ptr<VLSResourceArray> m_swipeRightActions;
     std::unique_ptr<VLSResourceArray> m_shakeActions;
     std::unique_ptr<VLSResourceArray> m_emptyTapActions;
     VLSGraphic* m_sceneGraphic = nullptr;
     engine::Ref<engine::Node> m_worldNode;
-    // Owned; made by the constructor once the physics contact listener exists.
-    VLSBox2ContactListener* m_contactListener = nullptr;
+    std::unique_ptr<VLSPhysicsController> m_physics;
 };
 
 } // namespace vorlen

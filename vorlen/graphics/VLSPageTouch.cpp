@@ -7,6 +7,7 @@
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 #include "vorlen/graphics/VLSPage.h"
+#include "vorlen/graphics/VLSPhysicsController.h"
 #include "vorlen/graphics/VLSTouch.h"
 #include "vorlen/player/VLSPageController.h"
 #include "vorlen/resources/VLSResourceArray.h"
@@ -14,25 +15,12 @@
 #include "vorlen/scripts/VLSNumberValue.h"
 #include "vorlen/scripts/VLSVariableNode.h"
 
-#include <box2d/b2_mouse_joint.h>
-#include <box2d/b2_world.h>
 #include <cmath>
 #include <vector>
 
 namespace vorlen {
 
 namespace {
-
-// Physics layers are the graphics a mouse joint drags; the class is not part of the player yet,
-// so no followed graphic is one and no joint is made for it. These are its seams.
-bool isPhysicsLayer(const VLSGraphic* graphic) {
-    (void)graphic;
-    return false;
-}
-bool isStaticPhysicsLayer(const VLSGraphic* graphic) {
-    (void)graphic;
-    return false;
-}
 
 // A new number written through a variable node, its observers told.
 void writeNumberVariable(VLSResource* variableNode, float value) {
@@ -95,16 +83,8 @@ VLSPage::Swipe VLSPage::detectSwipe(const VLSTouch& ended) {
 
 bool VLSPage::dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) {
     const std::uint32_t phase = touch.getPhase();
-    if (phase != VLSTouch::kMoved && m_mouseJoint) {
-        if (m_world)
-            m_world->DestroyJoint(m_mouseJoint);
-        m_mouseJoint = nullptr;
-    }
-    VLSGraphic* followed = m_followedGraphic;
-    const bool draggingPhysics = isPhysicsLayer(followed);
-    engine::Node* followedNode = draggingPhysics ? followed->getNodeIfAny() : nullptr;
-    const engine::Vec2 followedPosition =
-        followedNode ? followedNode->getPosition() : engine::Vec2();
+    // Dragging a physics layer: the mouse joint ends on any phase but moved.
+    m_physics->willDispatchTouch(touch, m_followedGraphic);
 
     writeTouchVariables(point);
 
@@ -121,15 +101,8 @@ bool VLSPage::dispatchTouch(const VLSTouch& touch, const engine::Vec2& point) {
 
     const bool held = VLSSymbol::dispatchTouch(touch, point);
 
-    if (phase == VLSTouch::kMoved && draggingPhysics && m_mouseJoint) {
-        static_cast<b2MouseJoint*>(m_mouseJoint)
-            ->SetTarget(
-                b2Vec2(point.x / kVLSPhysicsPointsPerMetre, point.y / kVLSPhysicsPointsPerMetre));
-        // The joint pulls the body, which moves the node; a static layer's node follows the
-        // finger and takes its body along.
-        if (followedNode && !isStaticPhysicsLayer(followed))
-            followedNode->setPosition(followedPosition);
-    }
+    // The mouse joint's target follows the finger.
+    m_physics->didDispatchTouch(touch, point);
 
     if (swipe == Swipe::Right)
         triggerActions(m_swipeRightActions.get());

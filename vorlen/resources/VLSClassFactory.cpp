@@ -46,6 +46,7 @@
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSPage.h"
 #include "vorlen/graphics/VLSParticleSprite.h"
+#include "vorlen/graphics/VLSPhysicsLayer.h"
 #include "vorlen/graphics/VLSSprite.h"
 #include "vorlen/graphics/VLSSubProjectSprite.h"
 #include "vorlen/graphics/VLSSymbol.h"
@@ -119,7 +120,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {1007, "VLSParticleSprite", &VLSClassFactory::make<VLSParticleSprite>, nullptr},
     {1008, "VLSPlainList", nullptr, nullptr},
     {1009, "VLSClipLayer", &VLSClassFactory::make<VLSClipLayer>, nullptr},
-    {1010, "VLSPhysicsLayer", nullptr, nullptr},
+    {1010, "VLSPhysicsLayer", &VLSClassFactory::make<VLSPhysicsLayer>, nullptr},
     {1011, "VLSPage", &VLSClassFactory::make<VLSPage>, nullptr},
     {1012, "VLSDrawingLayer", nullptr, nullptr},
     {1013, "VLSVideoLayer", nullptr, nullptr},
