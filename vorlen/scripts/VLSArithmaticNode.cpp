@@ -2,6 +2,7 @@
 
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
+#include "vorlen/scripts/VLSOperand.h"
 
 namespace vorlen {
 
@@ -72,20 +73,83 @@ VLSValueRef VLSArithmaticNode::apply(std::int32_t code, const VLSObjectValue& a,
 }
 
 VLSCommitResult VLSArithmaticNode::commit() {
-    VLSCommitResult left = evaluateChild(0);
-    if (left.code != VLSCommitResult::kNormal)
-        return left;
-    VLSCommitResult right = evaluateChild(1);
-    if (right.code != VLSCommitResult::kNormal)
-        return right;
-    VLSValueRef value = apply(m_operator, *left.value, *right.value);
+    VLSOperand result;
+    commitOperand(result);
+    return result.takeResult();
+}
+
+namespace {
+
+// The operators whose rule on two plain numbers reads only their number forms; false for the
+// others.
+bool applyToForms(std::int32_t code, VLSNumberValue::Form a, VLSNumberValue::Form b,
+                  VLSOperand& out) {
+    switch (code) {
+    case 0:
+        out.setNumber(VLSNumberValue::sum(a, b));
+        return true;
+    case 1:
+        out.setNumber(VLSNumberValue::difference(a, b));
+        return true;
+    case 2:
+        out.setNumber(VLSNumberValue::product(a, b));
+        return true;
+    case 3:
+        out.setNumber(VLSNumberValue::quotient(a, b));
+        return true;
+    case 4:
+        out.setNumber(VLSNumberValue::remainder(a, b));
+        return true;
+    case 9:
+        out.setTruth(VLSNumberValue::greater(a, b));
+        return true;
+    case 10:
+        out.setTruth(VLSNumberValue::less(a, b));
+        return true;
+    case 21:
+        // <= is > inverted, >= is < inverted (so NaN <= x holds), as for values.
+        out.setTruth(!VLSNumberValue::greater(a, b));
+        return true;
+    case 22:
+        out.setTruth(!VLSNumberValue::less(a, b));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The operators applyToForms computes: for them a plain number operand is used only through its
+// form.
+bool isNumeric(std::int32_t code) {
+    return (code >= 0 && code <= 4) || code == 9 || code == 10 || code == 21 || code == 22;
+}
+
+} // namespace
+
+void VLSArithmaticNode::commitOperand(VLSOperand& out) {
+    const bool numeric = isNumeric(m_operator);
+    evaluateChildOperand(0, out, numeric);
+    if (!out.isNormal())
+        return;
+    VLSOperand right;
+    evaluateChildOperand(1, right, numeric);
+    if (!right.isNormal()) {
+        out = std::move(right);
+        return;
+    }
+    VLSNumberValue::Form a, b;
+    if (out.plainNumber(a) && right.plainNumber(b) && applyToForms(m_operator, a, b, out))
+        return;
+    VLSValueRef left = out.takeValue();
+    VLSValueRef value = apply(m_operator, *left, *right.takeValue());
     if (!value) {
         // Decision: an operator code outside the table yields undefined (the users of a result
         // always expect a value).
         logOnce("has an unknown operator code");
-        return undefinedResult();
+        out.setResult(undefinedResult());
+        return;
     }
-    return {std::move(value), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+    out.setValue(std::move(value));
 }
 
 } // namespace vorlen

@@ -21,6 +21,9 @@ public:
 
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCommitResult commit() override;
+    // Two plain numbers under +, -, *, /, %, <, >, <= or >= give the number form or the truth
+    // without a value; everything else goes through the left value's operator.
+    void commitOperand(VLSOperand& out) override;
 
     // The operator of a code applied to two values; null for a code outside the table.
     static VLSValueRef apply(std::int32_t code, const VLSObjectValue& a, const VLSObjectValue& b);

@@ -4,6 +4,7 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSOperand.h"
 #include "vorlen/scripts/VLSScriptStack.h"
 #include "vorlen/scripts/VLSUndefinedValue.h"
 #include "vorlen/scripts/VLSVariableBlock.h"
@@ -80,9 +81,26 @@ VLSVariableBlock* VLSBlockVariableNode::getVariableBlock() {
 }
 
 VLSCommitResult VLSBlockVariableNode::commit() {
+    VLSObjectValue* value = read();
+    if (!value)
+        return undefinedResult();
+    return {VLSValueRef(value), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+}
+
+void VLSBlockVariableNode::commitOperand(VLSOperand& out) {
+    VLSObjectValue* value = read();
+    if (!value)
+        out.setResult(undefinedResult());
+    else if (out.formSuffices && value->getType() == VLSObjectValue::Type::Number)
+        out.setNumber(static_cast<const VLSNumberValue*>(value)->getForm());
+    else
+        out.setValue(VLSValueRef(value));
+}
+
+VLSObjectValue* VLSBlockVariableNode::read() {
     VLSVariableBlock* block = getVariableBlock();
     if (!block)
-        return undefinedResult();
+        return nullptr;
     VLSObjectValue* value;
     if (isCachedScope()) {
         if (m_cachedIndex != 0 && m_cachedGeneration == block->getGeneration()) {
@@ -94,7 +112,7 @@ VLSCommitResult VLSBlockVariableNode::commit() {
     } else {
         value = block->getValueForName(m_variableName);
     }
-    return {VLSValueRef(value), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+    return value;
 }
 
 void VLSBlockVariableNode::writeValue(VLSObjectValue* value, VLSVariableObserver* initiator,
@@ -117,6 +135,16 @@ void VLSBlockVariableNode::writeValue(VLSObjectValue* value, VLSVariableObserver
         m_cachedIndex = index;
         m_cachedGeneration = generation;
     }
+}
+
+void VLSBlockVariableNode::writeNumber(VLSNumberValue::Form number, VLSVariableObserver* initiator,
+                                       bool notify) {
+    VLSVariableBlock* block = getVariableBlock();
+    if (block && isCachedScope() && m_cachedIndex != 0 &&
+        m_cachedGeneration == block->getGeneration() &&
+        block->setNumberInPlace(m_cachedIndex, number, notify))
+        return;
+    VLSVariableNode::writeNumber(number, initiator, notify);
 }
 
 void VLSBlockVariableNode::addObserver(VLSVariableObserver* observer) {

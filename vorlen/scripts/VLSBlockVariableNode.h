@@ -35,7 +35,10 @@ public:
     bool initWithProperties(VLSCodeDictionary* properties) override;
     void prepareDestruct() override;
     VLSCommitResult commit() override;
+    void commitOperand(VLSOperand& out) override;
     void writeValue(VLSObjectValue* value, VLSVariableObserver* initiator, bool notify) override;
+    void writeNumber(VLSNumberValue::Form number, VLSVariableObserver* initiator,
+                     bool notify) override;
     void addObserver(VLSVariableObserver* observer) override;
     void removeObserver(VLSVariableObserver* observer) override;
 
@@ -49,6 +52,8 @@ public:
     void setVariableName(std::string name);
 
 private:
+    // The variable's value, without a new reference; null when there is no block.
+    VLSObjectValue* read();
     bool isCachedScope() const { return m_scope == kScopeGlobal || m_scope == kScopeSymbol; }
 
     std::uint32_t m_scope = kScopeGlobal;

@@ -6,6 +6,7 @@
 #include "vorlen/scripts/VLSArrayValue.h"
 #include "vorlen/scripts/VLSFuncBodyNode.h"
 #include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSOperand.h"
 
 namespace vorlen {
 
@@ -22,6 +23,12 @@ std::size_t VLSCallerNode::callDepth() {
 }
 
 VLSCommitResult VLSCallerNode::commit() {
+    VLSOperand result;
+    commitOperand(result);
+    return result.takeResult();
+}
+
+void VLSCallerNode::commitOperand(VLSOperand& out) {
     resolveAllChildren();
     VLSValueRef frameValue;
     {
@@ -46,7 +53,8 @@ VLSCommitResult VLSCallerNode::commit() {
     if (!body) {
         if (!frame)
             logOnce("calls something that is not a function");
-        return undefinedResult();
+        out.setResult(undefinedResult());
+        return;
     }
     if (g_callDepth >= kVLSScriptCallDepthMax) {
         static bool logged = false;
@@ -55,17 +63,18 @@ VLSCommitResult VLSCallerNode::commit() {
             engine::log("script: calls nested deeper than %zu yield undefined",
                         kVLSScriptCallDepthMax);
         }
-        return undefinedResult();
+        out.setResult(undefinedResult());
+        return;
     }
     frame->getLocals().setValueForName(arguments.get(), "0", nullptr, true);
     ++g_callDepth;
-    VLSCommitResult result = body->commit(frame);
+    body->commitOperand(frame, out);
     --g_callDepth;
     if (frame->getOwnsMembers())
-        return {std::move(frameValue), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
-    if (!result.value)
-        return undefinedResult();
-    return {std::move(result.value), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+        out.setValue(std::move(frameValue));
+    else if (out.form == VLSOperand::Form::Value && !out.value)
+        out.setResult(undefinedResult());
+    out.setNormal();
 }
 
 } // namespace vorlen

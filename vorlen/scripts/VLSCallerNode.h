@@ -21,6 +21,7 @@ public:
     VLS_DECLARE_CLASS_NAME()
 
     VLSCommitResult commit() override;
+    void commitOperand(VLSOperand& out) override;
 
     // Calls nested right now (for tests and diagnostics).
     static std::size_t callDepth();

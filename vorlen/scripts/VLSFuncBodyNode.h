@@ -18,6 +18,9 @@ public:
 
     using VLSNode::commit;
     virtual VLSCommitResult commit(VLSFuncValue* frame);
+    // The same in operand form: what a call uses.
+    virtual void commitOperand(VLSFuncValue* frame, VLSOperand& out);
+    using VLSNode::commitOperand;
 };
 
 } // namespace vorlen

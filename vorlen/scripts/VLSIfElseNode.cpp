@@ -1,20 +1,30 @@
 #include "vorlen/scripts/VLSIfElseNode.h"
 
+#include "vorlen/scripts/VLSOperand.h"
+
 namespace vorlen {
 
 VLS_DEFINE_CLASS_NAME(VLSIfElseNode)
 
 VLSCommitResult VLSIfElseNode::commit() {
+    VLSOperand result;
+    commitOperand(result);
+    return result.takeResult();
+}
+
+void VLSIfElseNode::commitOperand(VLSOperand& out) {
     bool truth;
     {
-        VLSCommitResult condition = evaluateChild(0);
-        truth = condition.value->isTrue();
+        VLSOperand condition;
+        evaluateChildOperand(0, condition, true);
+        truth = condition.isTrue();
     }
     if (truth)
-        return evaluateChild(1);
-    if (getChildCount() >= 3)
-        return evaluateChild(2);
-    return undefinedResult();
+        evaluateChildOperand(1, out);
+    else if (getChildCount() >= 3)
+        evaluateChildOperand(2, out);
+    else
+        out.setResult(undefinedResult());
 }
 
 } // namespace vorlen

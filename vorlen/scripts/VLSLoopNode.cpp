@@ -3,6 +3,7 @@
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
+#include "vorlen/scripts/VLSOperand.h"
 
 namespace vorlen {
 
@@ -23,51 +24,55 @@ bool VLSLoopNode::initWithProperties(VLSCodeDictionary* properties) {
 }
 
 bool VLSLoopNode::testCondition() {
-    VLSCommitResult condition = evaluateChild(0);
-    return condition.value->isTrue();
+    VLSOperand condition;
+    evaluateChildOperand(0, condition, true);
+    return condition.isTrue();
 }
 
-bool VLSLoopNode::settle(VLSCommitResult& result) const {
+bool VLSLoopNode::settle(VLSOperand& result) const {
     if (result.code == VLSCommitResult::kBreak) {
-        if (result.label == getIndex()) {
-            result.code = VLSCommitResult::kNormal;
-            result.label = VLSCommitResult::kNoLabel;
-        }
+        if (result.label == getIndex())
+            result.setNormal();
         return true;
     }
-    if (result.code == VLSCommitResult::kContinue) {
-        result.code = VLSCommitResult::kNormal;
-        result.label = VLSCommitResult::kNoLabel;
-    }
+    if (result.code == VLSCommitResult::kContinue)
+        result.setNormal();
     return false;
 }
 
 VLSCommitResult VLSLoopNode::commit() {
+    VLSOperand result;
+    commitOperand(result);
+    return result.takeResult();
+}
+
+void VLSLoopNode::commitOperand(VLSOperand& out) {
     resolveAllChildren();
-    VLSCommitResult result = undefinedResult();
     const bool hasUpdate = getChildCount() > 2;
     std::uint64_t rounds = 0;
+    bool ran = false;
     while (m_bodyFirst || testCondition()) {
         if (++rounds > kVLSScriptLoopRoundsMax) {
             logOnce("stopped after the most rounds a loop may make");
             break;
         }
-        result.releaseValue();
-        result = evaluateChild(1);
-        const bool stop = settle(result);
+        evaluateChildOperand(1, out);
+        ran = true;
+        const bool stop = settle(out);
         if (m_bodyFirst) {
             if (stop || !testCondition())
                 break;
             continue;
         }
-        if (hasUpdate)
-            evaluateChild(2);
+        if (hasUpdate) {
+            VLSOperand update;
+            evaluateChildOperand(2, update);
+        }
         if (stop)
             break;
     }
-    if (!result.value)
-        result.value = undefinedResult().value;
-    return result;
+    if (!ran || (out.form == VLSOperand::Form::Value && !out.value))
+        out.setResult(undefinedResult());
 }
 
 } // namespace vorlen

@@ -23,6 +23,7 @@ public:
 
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCommitResult commit() override;
+    void commitOperand(VLSOperand& out) override;
     // Evaluates child 0 and gives its truth.
     bool testCondition();
 
@@ -32,7 +33,7 @@ public:
 private:
     // Turns a continue, or a break of this loop, into a normal result; true when the loop
     // must stop (any break).
-    bool settle(VLSCommitResult& result) const;
+    bool settle(VLSOperand& result) const;
 
     bool m_bodyFirst = false;
 };

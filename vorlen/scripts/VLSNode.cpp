@@ -7,20 +7,12 @@
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSOperand.h"
 #include "vorlen/scripts/VLSUndefinedValue.h"
 
 namespace vorlen {
 
 VLS_DEFINE_CLASS_NAME(VLSNode)
-
-namespace {
-
-// Nodes evaluating inside one another, across all trees.
-unsigned g_depth = 0;
-// Set when the depth limit was reached, until the outermost evaluation returns.
-bool g_unwinding = false;
-
-} // namespace
 
 VLSNode::VLSNode(VLSCodeDictionary* properties) {
     if (properties)
@@ -59,22 +51,41 @@ VLSCommitResult VLSNode::commit() {
     return undefinedResult();
 }
 
-VLSCommitResult VLSNode::evaluate() {
+bool VLSNode::enter() {
     // Once the depth limit is reached, everything still under way unwinds with undefined:
     // a node that is its own child twice over would otherwise branch exponentially before
     // the limit stopped each path.
-    if (g_unwinding)
-        return undefinedResult();
-    if (g_depth >= kVLSScriptNodeDepthMax) {
+    if (s_unwinding)
+        return false;
+    if (s_depth >= kVLSScriptNodeDepthMax) {
         logOnce("evaluates too deep (a tree deeper than the limit, or one leading back to itself)");
-        g_unwinding = true;
-        return undefinedResult();
+        s_unwinding = true;
+        return false;
     }
-    ++g_depth;
+    ++s_depth;
+    return true;
+}
+
+VLSCommitResult VLSNode::evaluate() {
+    if (!enter())
+        return undefinedResult();
     VLSCommitResult result = commit();
-    if (--g_depth == 0)
-        g_unwinding = false;
+    leave();
     return result;
+}
+
+void VLSNode::commitOperand(VLSOperand& out) {
+    out.setResult(commit());
+}
+
+void VLSNode::refuseOperand(VLSOperand& out) {
+    if (!enter()) {
+        out.setResult(undefinedResult());
+        return;
+    }
+    // Not refused after all (the bound moved between the check and here): run.
+    commitOperand(out);
+    leave();
 }
 
 void VLSNode::logOnce(const char* problem) {
@@ -93,7 +104,7 @@ VLSResourceContainer* VLSNode::getNodeContainer() const {
     return nullptr;
 }
 
-VLSNode* VLSNode::getChildAtIndex(unsigned i) {
+VLSNode* VLSNode::resolveChild(unsigned i) {
     if (i >= m_childIds.size())
         return nullptr;
     if (!m_children[i]) {
@@ -117,6 +128,14 @@ void VLSNode::resolveAllChildren() {
 VLSCommitResult VLSNode::evaluateChild(unsigned i) {
     VLSNode* child = getChildAtIndex(i);
     return child ? child->evaluate() : undefinedResult();
+}
+
+void VLSNode::evaluateChildOperand(unsigned i, VLSOperand& out, bool formSuffices) {
+    out.formSuffices = formSuffices;
+    if (VLSNode* child = getChildAtIndex(i))
+        child->evaluateOperand(out);
+    else
+        out.setResult(undefinedResult());
 }
 
 VLSScriptStack* VLSNode::getScriptStack() const {

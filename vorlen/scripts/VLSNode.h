@@ -14,6 +14,7 @@
 // identifier that names no node yields undefined; each is logged once per node.
 
 #include "vorlen/core/VLSClassName.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/resources/VLSResource.h"
 #include "vorlen/scripts/VLSCommitResult.h"
 
@@ -24,6 +25,7 @@
 namespace vorlen {
 
 class VLSFuncValue;
+struct VLSOperand;
 class VLSResourceArray;
 class VLSResourceContainer;
 class VLSScriptStack;
@@ -42,13 +44,31 @@ public:
     virtual VLSCommitResult commit();
     // commit() under the depth bound: what every user and every parent calls.
     VLSCommitResult evaluate();
+    // The result in operand form (see VLSOperand): the value of commit() unless the node gives a
+    // number or truth without one.
+    virtual void commitOperand(VLSOperand& out);
+    // commitOperand() under the same depth bound as evaluate().
+    void evaluateOperand(VLSOperand& out) {
+        if (s_unwinding || s_depth >= kVLSScriptNodeDepthMax) {
+            refuseOperand(out);
+            return;
+        }
+        ++s_depth;
+        commitOperand(out);
+        leave();
+    }
 
     // The i-th child resolved to a node; null for a position past the end or an identifier that
     // names no node (logged once per node).
-    VLSNode* getChildAtIndex(unsigned i);
+    VLSNode* getChildAtIndex(unsigned i) {
+        return i < m_children.size() && m_children[i] ? m_children[i] : resolveChild(i);
+    }
     unsigned getChildCount() const { return static_cast<unsigned>(m_childIds.size()); }
     // Evaluates the i-th child; undefined for a missing one.
     VLSCommitResult evaluateChild(unsigned i);
+    // Evaluates the i-th child in operand form; undefined for a missing one. formSuffices tells
+    // the child that its number form or truth is all the caller uses (see VLSOperand).
+    void evaluateChildOperand(unsigned i, VLSOperand& out, bool formSuffices = false);
     // The child identifiers (0-based), in order.
     const std::vector<std::uint32_t>& getChildIds() const { return m_childIds; }
     void setChildIds(std::vector<std::uint32_t> ids);
@@ -73,6 +93,23 @@ protected:
     void resolveAllChildren();
 
 private:
+    // Resolves the i-th child through the container (once per child), logging a miss.
+    VLSNode* resolveChild(unsigned i);
+    // The depth bound shared by evaluate() and evaluateOperand(): false when the node must not
+    // run (the bound reached, or everything unwinding after it was).
+    bool enter();
+    static void leave() {
+        if (--s_depth == 0)
+            s_unwinding = false;
+    }
+    // What an evaluation the bound stops gives (undefined), logging the first stop.
+    void refuseOperand(VLSOperand& out);
+
+    // Nodes evaluating inside one another, across all trees.
+    inline static unsigned s_depth = 0;
+    // Set when the depth limit was reached, until the outermost evaluation returns.
+    inline static bool s_unwinding = false;
+
     std::vector<std::uint32_t> m_childIds;
     std::vector<VLSNode*> m_children;
     bool m_resolved = false;

@@ -129,15 +129,7 @@ void VLSNumberValue::getNumberValue(VLSNumberValue* out) const {
 }
 
 bool VLSNumberValue::isTrue() const {
-    switch (m_kind) {
-    case kPosInf:
-    case kNegInf:
-        return true;
-    case kFinite:
-        return !nearZero(m_magnitude);
-    default:
-        return false;
-    }
+    return truthOf(getForm());
 }
 
 void VLSNumberValue::print(std::string* text) const {
@@ -161,80 +153,148 @@ double VLSNumberValue::getDouble() const {
     return m_magnitude;
 }
 
-VLSValueRef VLSNumberValue::newPlus(const VLSObjectValue& right) const {
-    VLSNumberValue b;
-    right.getNumberValue(&b);
-    const std::uint32_t ak = m_kind, bk = b.m_kind;
+VLSNumberValue::Form VLSNumberValue::formOf(const VLSObjectValue& value) {
+    if (value.getType() == Type::Number)
+        return static_cast<const VLSNumberValue&>(value).getForm();
+    VLSNumberValue number;
+    value.getNumberValue(&number);
+    return number.getForm();
+}
+
+VLSNumberValue::Form VLSNumberValue::sum(Form a, Form b) {
+    const std::uint32_t ak = a.kind, bk = b.kind;
     if (ak == kNaN || bk == kNaN)
-        return newWithKind(kNaN, 0);
+        return {kNaN, 0};
     if ((ak == kPosInf && bk == kNegInf) || (ak == kNegInf && bk == kPosInf))
-        return newWithKind(kNaN, 0);
+        return {kNaN, 0};
     if (ak != kFinite)
-        return newWithKind(ak, 0);
+        return {ak, 0};
     if (bk != kFinite)
-        return newWithKind(bk, 0);
-    return newWithKind(kFinite, m_magnitude + b.m_magnitude);
+        return {bk, 0};
+    return {kFinite, a.magnitude + b.magnitude};
 }
 
-VLSValueRef VLSNumberValue::newMinus(const VLSObjectValue& right) const {
-    VLSNumberValue b;
-    right.getNumberValue(&b);
-    const std::uint32_t ak = m_kind, bk = b.m_kind;
+VLSNumberValue::Form VLSNumberValue::difference(Form a, Form b) {
+    const std::uint32_t ak = a.kind, bk = b.kind;
     if (ak == kNaN || bk == kNaN)
-        return newWithKind(kNaN, 0);
+        return {kNaN, 0};
     if (ak == kPosInf)
-        return newWithKind(bk == kPosInf ? kNaN : kPosInf, 0);
+        return {bk == kPosInf ? kNaN : kPosInf, 0};
     if (ak == kNegInf)
-        return newWithKind(bk == kNegInf ? kNaN : kNegInf, 0);
+        return {bk == kNegInf ? kNaN : kNegInf, 0};
     if (bk == kPosInf)
-        return newWithKind(kNegInf, 0);
+        return {kNegInf, 0};
     if (bk == kNegInf)
-        return newWithKind(kPosInf, 0);
-    return newWithKind(kFinite, m_magnitude - b.m_magnitude);
+        return {kPosInf, 0};
+    return {kFinite, a.magnitude - b.magnitude};
 }
 
-VLSValueRef VLSNumberValue::newMult(const VLSObjectValue& right) const {
-    VLSNumberValue b;
-    right.getNumberValue(&b);
-    const std::uint32_t ak = m_kind, bk = b.m_kind;
+VLSNumberValue::Form VLSNumberValue::product(Form a, Form b) {
+    const std::uint32_t ak = a.kind, bk = b.kind;
     if (ak == kNaN || bk == kNaN)
-        return newWithKind(kNaN, 0);
+        return {kNaN, 0};
     if (ak == kPosInf)
-        return newWithKind(bk == kNegInf ? kNegInf : kPosInf, 0);
+        return {bk == kNegInf ? kNegInf : kPosInf, 0};
     if (ak == kNegInf)
-        return newWithKind(bk == kNegInf ? kPosInf : kNegInf, 0);
+        return {bk == kNegInf ? kPosInf : kNegInf, 0};
     if (bk != kFinite)
-        return newWithKind(bk, 0);
-    return newWithKind(kFinite, m_magnitude * b.m_magnitude);
+        return {bk, 0};
+    return {kFinite, a.magnitude * b.magnitude};
 }
 
-VLSValueRef VLSNumberValue::newDiv(const VLSObjectValue& right) const {
-    VLSNumberValue b;
-    right.getNumberValue(&b);
-    const std::uint32_t ak = m_kind, bk = b.m_kind;
+VLSNumberValue::Form VLSNumberValue::quotient(Form a, Form b) {
+    const std::uint32_t ak = a.kind, bk = b.kind;
     if (ak == kNaN || bk == kNaN)
-        return newWithKind(kNaN, 0);
+        return {kNaN, 0};
     if (ak != kFinite)
-        return newWithKind(bk != kFinite ? kNaN : ak, 0);
+        return {bk != kFinite ? kNaN : ak, 0};
     if (bk != kFinite)
-        return newWithKind(kFinite, 0);
-    if (nearZero(b.m_magnitude))
-        return newWithKind(m_magnitude > 0 ? kPosInf : kNegInf, 0);
-    return newWithKind(kFinite, m_magnitude / b.m_magnitude);
+        return {kFinite, 0};
+    if (nearZero(b.magnitude))
+        return {a.magnitude > 0 ? kPosInf : kNegInf, 0};
+    return {kFinite, a.magnitude / b.magnitude};
 }
 
-VLSValueRef VLSNumberValue::newMod(const VLSObjectValue& right) const {
-    VLSNumberValue b;
-    right.getNumberValue(&b);
-    if (m_kind != kFinite || b.m_kind != kFinite)
-        return newWithKind(kNaN, 0);
-    const std::int64_t x = truncateToInt32(m_magnitude);
-    const std::int64_t y = truncateToInt32(b.m_magnitude);
+VLSNumberValue::Form VLSNumberValue::remainder(Form a, Form b) {
+    if (a.kind != kFinite || b.kind != kFinite)
+        return {kNaN, 0};
+    const std::int64_t x = truncateToInt32(a.magnitude);
+    const std::int64_t y = truncateToInt32(b.magnitude);
     // Decision: a divisor whose integer part is 0 gives NaN rather than dividing by zero (the
     // remainder has no value then); 64-bit arithmetic keeps INT_MIN % -1 defined.
     if (y == 0)
-        return newWithKind(kNaN, 0);
-    return newWithKind(kFinite, static_cast<double>(x % y));
+        return {kNaN, 0};
+    return {kFinite, static_cast<double>(x % y)};
+}
+
+bool VLSNumberValue::greater(Form a, Form b) {
+    const std::uint32_t ak = a.kind, bk = b.kind;
+    if (ak == kNaN || bk == kNaN)
+        return false;
+    if (ak == kPosInf)
+        return bk != kPosInf;
+    if (ak == kNegInf)
+        return false;
+    if (bk == kPosInf)
+        return false;
+    if (bk == kNegInf)
+        return true;
+    return a.magnitude > b.magnitude;
+}
+
+bool VLSNumberValue::less(Form a, Form b) {
+    const std::uint32_t ak = a.kind, bk = b.kind;
+    if (ak == kNaN || bk == kNaN)
+        return false;
+    if (ak == kPosInf)
+        return false;
+    if (ak == kNegInf)
+        return bk != kNegInf;
+    if (bk == kPosInf)
+        return true;
+    if (bk == kNegInf)
+        return false;
+    return a.magnitude < b.magnitude;
+}
+
+bool VLSNumberValue::truthOf(Form a) {
+    switch (a.kind) {
+    case kPosInf:
+    case kNegInf:
+        return true;
+    case kFinite:
+        return !nearZero(a.magnitude);
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+VLSValueRef boxed(VLSNumberValue::Form form) {
+    return VLSNumberValue::newWithKind(form.kind, form.magnitude);
+}
+
+} // namespace
+
+VLSValueRef VLSNumberValue::newPlus(const VLSObjectValue& right) const {
+    return boxed(sum(getForm(), formOf(right)));
+}
+
+VLSValueRef VLSNumberValue::newMinus(const VLSObjectValue& right) const {
+    return boxed(difference(getForm(), formOf(right)));
+}
+
+VLSValueRef VLSNumberValue::newMult(const VLSObjectValue& right) const {
+    return boxed(product(getForm(), formOf(right)));
+}
+
+VLSValueRef VLSNumberValue::newDiv(const VLSObjectValue& right) const {
+    return boxed(quotient(getForm(), formOf(right)));
+}
+
+VLSValueRef VLSNumberValue::newMod(const VLSObjectValue& right) const {
+    return boxed(remainder(getForm(), formOf(right)));
 }
 
 VLSValueRef VLSNumberValue::newCaret(const VLSObjectValue& right) const {
@@ -271,37 +331,11 @@ VLSValueRef VLSNumberValue::newShiftRightExt(const VLSObjectValue& right) const 
 }
 
 VLSValueRef VLSNumberValue::newGt(const VLSObjectValue& right) const {
-    VLSNumberValue b;
-    right.getNumberValue(&b);
-    const std::uint32_t ak = m_kind, bk = b.m_kind;
-    if (ak == kNaN || bk == kNaN)
-        return boolean(false);
-    if (ak == kPosInf)
-        return boolean(bk != kPosInf);
-    if (ak == kNegInf)
-        return boolean(false);
-    if (bk == kPosInf)
-        return boolean(false);
-    if (bk == kNegInf)
-        return boolean(true);
-    return boolean(m_magnitude > b.m_magnitude);
+    return boolean(greater(getForm(), formOf(right)));
 }
 
 VLSValueRef VLSNumberValue::newLt(const VLSObjectValue& right) const {
-    VLSNumberValue b;
-    right.getNumberValue(&b);
-    const std::uint32_t ak = m_kind, bk = b.m_kind;
-    if (ak == kNaN || bk == kNaN)
-        return boolean(false);
-    if (ak == kPosInf)
-        return boolean(false);
-    if (ak == kNegInf)
-        return boolean(bk != kNegInf);
-    if (bk == kPosInf)
-        return boolean(true);
-    if (bk == kNegInf)
-        return boolean(false);
-    return boolean(m_magnitude < b.m_magnitude);
+    return boolean(less(getForm(), formOf(right)));
 }
 
 VLSValueRef VLSNumberValue::newEq(const VLSObjectValue& right) const {

@@ -36,6 +36,27 @@ public:
     static VLSValueRef newWithDouble(double value);
     static VLSValueRef newWithKind(std::uint32_t kind, double magnitude);
 
+    // A number form without a value object: what the operators compute on, and what the syntax
+    // tree passes between nodes when both sides of an operator are plain numbers.
+    struct Form {
+        std::uint32_t kind = kFinite;
+        double magnitude = 0.0;
+    };
+    // The number form of any value (the fields themselves for a plain number).
+    static Form formOf(const VLSObjectValue& value);
+    // The arithmetic and comparison rules of +, -, *, /, %, > and < on number forms; the
+    // operators below apply exactly these.
+    static Form sum(Form a, Form b);
+    static Form difference(Form a, Form b);
+    static Form product(Form a, Form b);
+    static Form quotient(Form a, Form b);
+    static Form remainder(Form a, Form b);
+    static bool greater(Form a, Form b);
+    static bool less(Form a, Form b);
+    // Truth of a number form.
+    static bool truthOf(Form a);
+    Form getForm() const { return {m_kind, m_magnitude}; }
+
     bool decode(VLSObject* object) override;
     VLSObject* encode() const override;
     VLSValueRef copy(bool deep) const override;

@@ -137,6 +137,7 @@ public:
 
     // Marks the value as shared for the life of the process: release() never recycles it.
     void makePermanent() { m_permanent = true; }
+    bool isPermanent() const { return m_permanent; }
 
 protected:
     explicit VLSObjectValue(Type type) : m_type(type) {}

@@ -2,12 +2,17 @@
 
 #include "vorlen/scripts/VLSFuncValue.h"
 #include "vorlen/scripts/VLSNumberValue.h"
+#include "vorlen/scripts/VLSOperand.h"
 #include "vorlen/scripts/VLSRandomNumberValue.h"
 #include "vorlen/scripts/VLSScriptStack.h"
 
 namespace vorlen {
 
 VLS_DEFINE_CLASS_NAME(VLSRandomFunc)
+
+void VLSRandomFunc::commitOperand(VLSFuncValue* frame, VLSOperand& out) {
+    out.setResult(commit(frame));
+}
 
 VLSCommitResult VLSRandomFunc::commit(VLSFuncValue* frame) {
     VLSScriptFrameScope scope(getScriptStack(), frame);

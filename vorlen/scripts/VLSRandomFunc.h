@@ -17,6 +17,8 @@ public:
 
     using VLSFuncBodyNode::commit;
     VLSCommitResult commit(VLSFuncValue* frame) override;
+    void commitOperand(VLSFuncValue* frame, VLSOperand& out) override;
+    using VLSNode::commitOperand;
 };
 
 } // namespace vorlen

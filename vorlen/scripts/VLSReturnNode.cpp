@@ -1,16 +1,26 @@
 #include "vorlen/scripts/VLSReturnNode.h"
 
+#include "vorlen/scripts/VLSOperand.h"
+
 namespace vorlen {
 
 VLS_DEFINE_CLASS_NAME(VLSReturnNode)
 
 VLSCommitResult VLSReturnNode::commit() {
+    VLSOperand result;
+    commitOperand(result);
+    return result.takeResult();
+}
+
+void VLSReturnNode::commitOperand(VLSOperand& out) {
     if (getChildCount() == 0)
-        return {undefinedResult().value, VLSCommitResult::kBreak, VLSCommitResult::kNoLabel};
-    VLSCommitResult value = evaluateChild(0);
-    if (value.code != VLSCommitResult::kNormal)
-        return value;
-    return {std::move(value.value), VLSCommitResult::kBreak, VLSCommitResult::kNoLabel};
+        out.setResult(undefinedResult());
+    else
+        evaluateChildOperand(0, out);
+    if (!out.isNormal())
+        return;
+    out.code = VLSCommitResult::kBreak;
+    out.label = VLSCommitResult::kNoLabel;
 }
 
 } // namespace vorlen

@@ -2,6 +2,7 @@
 
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
+#include "vorlen/scripts/VLSOperand.h"
 
 namespace vorlen {
 
@@ -22,19 +23,26 @@ bool VLSSequenceNode::initWithProperties(VLSCodeDictionary* properties) {
 }
 
 VLSCommitResult VLSSequenceNode::commit() {
+    VLSOperand result;
+    commitOperand(result);
+    return result.takeResult();
+}
+
+void VLSSequenceNode::commitOperand(VLSOperand& out) {
     resolveAllChildren();
     const unsigned n = getChildCount();
     const unsigned firstPart = m_trailingEffect && n > 0 ? n - 1 : n;
-    VLSCommitResult result = undefinedResult();
+    if (firstPart == 0)
+        out.setResult(undefinedResult());
     for (unsigned i = 0; i < firstPart; ++i) {
-        result.releaseValue();
-        result = evaluateChild(i);
-        if (result.code != VLSCommitResult::kNormal)
+        evaluateChildOperand(i, out);
+        if (!out.isNormal())
             break;
     }
-    if (m_trailingEffect && n > 0)
-        evaluateChild(n - 1);
-    return result;
+    if (m_trailingEffect && n > 0) {
+        VLSOperand trailing;
+        evaluateChildOperand(n - 1, trailing);
+    }
 }
 
 } // namespace vorlen

@@ -20,6 +20,7 @@ public:
 
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCommitResult commit() override;
+    void commitOperand(VLSOperand& out) override;
 
     bool getTrailingEffect() const { return m_trailingEffect; }
     void setTrailingEffect(bool on) { m_trailingEffect = on; }

@@ -3,6 +3,7 @@
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/resources/VLSClassFactory.h"
+#include "vorlen/scripts/VLSOperand.h"
 
 namespace vorlen {
 
@@ -35,6 +36,13 @@ VLSCommitResult VLSValueNode::commit() {
         return undefinedResult();
     }
     return {m_value, VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+}
+
+void VLSValueNode::commitOperand(VLSOperand& out) {
+    if (out.formSuffices && m_value && m_value->getType() == VLSObjectValue::Type::Number)
+        out.setNumber(static_cast<const VLSNumberValue*>(m_value.get())->getForm());
+    else
+        out.setResult(commit());
 }
 
 } // namespace vorlen

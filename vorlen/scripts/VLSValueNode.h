@@ -19,6 +19,7 @@ public:
 
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCommitResult commit() override;
+    void commitOperand(VLSOperand& out) override;
 
     VLSObjectValue* getValue() const { return m_value.get(); }
     void setValue(VLSObjectValue* value) { m_value.reset(value); }

@@ -13,6 +13,7 @@
 // first); nesting deeper than kVLSNotificationDepthMax is cut off with one log line, so observers
 // that feed each other cannot exhaust the stack.
 
+#include "vorlen/scripts/VLSNumberValue.h"
 #include "vorlen/scripts/VLSObjectValue.h"
 
 #include <cstdint>
@@ -54,6 +55,10 @@ public:
     // The write rule above. An index outside the block (or 0) writes nothing and gives 0.
     std::uint32_t setValueAtIndex(VLSObjectValue* value, std::uint32_t index,
                                   VLSVariableObserver* initiator, bool notify);
+    // Writes a number into the value the slot holds when nobody can tell it from a new value: a
+    // plain number without members, held by this slot alone, with no observer to tell (or no
+    // notification asked). False, and nothing written, otherwise.
+    bool setNumberInPlace(std::uint32_t index, VLSNumberValue::Form number, bool notify);
     // Creates the variable when needed; gives its index.
     std::uint32_t setValueForName(VLSObjectValue* value, std::string_view name,
                                   VLSVariableObserver* initiator, bool notify);
