@@ -82,11 +82,9 @@ VLSCodeDictionary* pageProperties() {
         const int column = i % kColumns, row = i / kColumns;
         const std::string position =
             std::to_string(20 + column * 40) + "," + std::to_string(40 + row * 17);
-        resources->addObject(resource(1010, index,
-                                      {{205, str(position)},
-                                       {206, str("16,16")},
-                                       {402, real(0.6)},
-                                       {403, real(1.0)}}));
+        resources->addObject(resource(
+            1010, index,
+            {{205, str(position)}, {206, str("16,16")}, {402, real(0.6)}, {403, real(1.0)}}));
     }
     VLSCodeDictionary* page = resource(1011, 1, {});
     page->setObjectForKey(str("800,600"), 206);
