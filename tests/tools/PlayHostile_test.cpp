@@ -77,6 +77,50 @@ TEST(PlayHostile, ChildLinksThatCycleNestTooDeepOrShareAChildAreDropped) {
     });
 }
 
+// A sprite (1004) whose parent (code 201) is the given resource, and a move of 0.1 s (2018)
+// that runs on the sprite and so is handed up its chain of parents.
+Json spriteWithParent(int id, int parent) {
+    return {{"1", 1004},     {"100", "s"},     {"101", id},
+            {"201", parent}, {"205", "10,10"}, {"206", "10,10"}};
+}
+
+Json moveOf(int id, int target) {
+    return {{"1", 2018}, {"100", "m"}, {"101", id},  {"201", target},
+            {"202", 2},  {"205", 0.0}, {"206", 0.1}, {"501", "20,20"}};
+}
+
+// Sprites from id 5 on, n of them, each the parent of the one before; the last one's parent is
+// the page.
+Json spriteParentChain(int n) {
+    Json chain = Json::array();
+    for (int k = 0; k < n; ++k)
+        chain.push_back(spriteWithParent(5 + k, k + 1 < n ? 6 + k : 1));
+    return chain;
+}
+
+TEST(PlayHostile, ParentsOfSpritesThatCycleOrNestTooDeepAreDropped) {
+    const std::string file = "h_SYM_p1.vltf: ";
+    constexpr int kChain = 100000;
+    Json longChain = spriteParentChain(kChain);
+    longChain.push_back(moveOf(5 + kChain, 5));
+    playCases({
+        {"a sprite its own parent",
+         onePage({{"301", "5"}}, Json::array({spriteWithParent(5, 5), moveOf(6, 5)}), "3,6"),
+         file + "resource 5 (VLSSprite): parent 5 (code 201) contains this resource (a cycle); "
+                "the link is dropped"},
+        {"two sprites each other's parent",
+         onePage({{"301", "5,6"}},
+                 Json::array({spriteWithParent(5, 6), spriteWithParent(6, 5), moveOf(7, 5)}),
+                 "3,7"),
+         file + "resource 6 (VLSSprite): parent 5 (code 201) contains this resource (a cycle)"},
+        {"100000 sprites each the parent of the one before",
+         onePage({{"301", "5"}}, longChain, "3," + std::to_string(5 + kChain)),
+         file + "resource " + std::to_string(4 + kChain - 129) + " (VLSSprite): parent " +
+             std::to_string(4 + kChain - 128) +
+             " (code 201) nests deeper than 128 levels; the link is dropped"},
+    });
+}
+
 Json symbolSprite(int id, const std::string& symbol) {
     return {{"1", 1005},      {"100", "s"},     {"101", id},
             {"205", "10,10"}, {"206", "10,10"}, {"301", symbol}};

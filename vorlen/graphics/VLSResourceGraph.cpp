@@ -166,6 +166,92 @@ private:
     unsigned m_logged = 0;
 };
 
+// The parent ids (code 201) of graphics that are not groups: such a graphic hands the actions it
+// is given to its parent, and a parent that is again no group hands them on, so a chain of them
+// is walked each time an action runs. A chain that comes back to itself, or is longer than
+// kVLSLinkDepthMax, loses the parent id where it closes or grows too long (one log line each).
+class ParentChains {
+public:
+    ParentChains(const std::vector<VLSResource*>& table, const std::string& file,
+                 VLSResourceGraph::Result& result)
+        : m_table(table), m_file(file), m_result(result) {}
+
+    void run() {
+        for (VLSResource* r : m_table) {
+            if (auto* graphic = handsOn(r); graphic && !m_depth.count(graphic))
+                walk(graphic);
+        }
+        if (m_logged > kVLSLinkDropLogMax)
+            engine::log("%s: %u more parent links dropped", m_file.c_str(),
+                        m_logged - kVLSLinkDropLogMax);
+    }
+
+private:
+    // A graphic that hands actions to its parent: every graphic but a group.
+    static VLSGraphic* handsOn(VLSResource* r) {
+        auto* graphic = dynamic_cast<VLSGraphic*>(r);
+        return graphic && !dynamic_cast<VLSGraphicGroup*>(r) ? graphic : nullptr;
+    }
+
+    VLSGraphic* parentOf(VLSGraphic* graphic) const {
+        const std::uint32_t id = graphic->getParentId();
+        return id < m_table.size() ? handsOn(m_table[id]) : nullptr;
+    }
+
+    void walk(VLSGraphic* start) {
+        // Up the chain until it ends, meets a graphic whose chain is known, or meets itself.
+        std::vector<VLSGraphic*> path;
+        std::unordered_map<VLSGraphic*, std::size_t> onPath;
+        unsigned above = 0;
+        for (VLSGraphic* g = start;;) {
+            onPath.emplace(g, path.size());
+            path.push_back(g);
+            VLSGraphic* parent = parentOf(g);
+            if (!parent)
+                break;
+            if (const auto known = m_depth.find(parent); known != m_depth.end()) {
+                above = known->second + 1;
+                break;
+            }
+            if (onPath.count(parent)) {
+                drop(g, "contains this resource (a cycle)");
+                ++m_result.cycles;
+                break;
+            }
+            g = parent;
+        }
+        // Down again: each graphic's depth is one more than its parent's.
+        for (std::size_t i = path.size(); i-- > 0;) {
+            VLSGraphic* g = path[i];
+            if (above > kVLSLinkDepthMax) {
+                drop(g,
+                     ("nests deeper than " + std::to_string(kVLSLinkDepthMax) + " levels").c_str());
+                ++m_result.tooDeep;
+                above = 0;
+            }
+            m_depth[g] = above;
+            ++above;
+        }
+    }
+
+    void drop(VLSGraphic* graphic, const char* reason) {
+        const std::uint32_t parent = graphic->getParentId();
+        graphic->setParentId(VLSResource::kNoIndex);
+        if (++m_logged > kVLSLinkDropLogMax)
+            return;
+        engine::log("%s: resource %ld (%s): parent %ld (code %u) %s; the link is dropped",
+                    m_file.c_str(), fileId(graphic->getIndex()), graphic->getClassName().c_str(),
+                    fileId(parent), VLSGraphic::kPropertyParentId, reason);
+    }
+
+    const std::vector<VLSResource*>& m_table;
+    const std::string& m_file;
+    VLSResourceGraph::Result& m_result;
+    // Graphics whose chain is known, with the number of graphics above them that hand on.
+    std::unordered_map<VLSGraphic*, unsigned> m_depth;
+    unsigned m_logged = 0;
+};
+
 } // namespace
 
 VLSResourceGraph::Result VLSResourceGraph::prune(VLSResourceContainer* container, std::size_t count,
@@ -180,6 +266,7 @@ VLSResourceGraph::Result VLSResourceGraph::prune(VLSResourceContainer* container
     VLSResource* root = rootIsSlotZero && !table.empty() ? table.front() : nullptr;
     for (const LinkKind& kind : kLinkKinds)
         Pruner(kind, root, file, result).run(table);
+    ParentChains(table, file, result).run();
     return result;
 }
 
