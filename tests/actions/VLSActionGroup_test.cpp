@@ -284,6 +284,43 @@ TEST_F(ActionGroupTest, PauseHoldsTheTimelineTheRunningMembersAndTheRestart) {
     EXPECT_NEAR(timesOf("start first").back() - stopped - pausedFor, kDt + 2.0 + kDt, 1e-6);
 }
 
+TEST_F(ActionGroupTest, PauseAndResumeReachEveryActionBelowOnceHoweverOftenItIsListed) {
+    // 60 levels of two groups, each group listing both groups of the level below, and one
+    // timed action at the bottom: 2^60 ways down to it.
+    constexpr std::uint32_t kLevels = 60;
+    constexpr std::uint32_t kBottom = 2 * kLevels + 2;
+    auto* symbol = new VLSSymbol(nullptr);
+    m_extraSymbols.push_back(symbol);
+    symbol->setResourceManager(m_manager);
+    symbol->initWithProperties(dict({{1, num(1001)},
+                                     {100, str("levels")},
+                                     {407, num(static_cast<int>(kBottom + 1))},
+                                     {415, boolean(false)}}));
+    symbol->getNode();
+    TimedAction* bottom =
+        place(new TimedAction(&m_log), kBottom,
+              dict({{100, str("bottom")}, {205, real(0.0)}, {206, real(1.0)}}), symbol);
+    VLSActionGroup* top = nullptr;
+    for (std::uint32_t level = kLevels; level-- > 0;) {
+        // File ids are 1-based.
+        const std::string below = level + 1 == kLevels ? std::to_string(kBottom + 1)
+                                                       : std::to_string(2 * level + 5) + "," +
+                                                             std::to_string(2 * level + 6);
+        for (std::uint32_t id : {2 * level + 2, 2 * level + 3})
+            top = place(new VLSActionGroup(nullptr), id,
+                        dict({{1, num(2002)}, {206, real(0.0)}, {301, str(below)}}), symbol);
+    }
+    bottom->trigger();
+    frames(1);
+    top->pause();
+    seconds(2.0f);
+    EXPECT_EQ(countOf("stop bottom"), 0) << "the pause did not reach the bottom";
+    top->resume();
+    seconds(2.0f);
+    EXPECT_EQ(countOf("stop bottom"), 1) << logText();
+    symbol->interruptAllActions(nullptr);
+}
+
 struct DisabledCase {
     const char* name;
     // 0 a timed member started through the symbol, 1 a start call, 2 a delayed call.

@@ -20,6 +20,8 @@
 #include "vorlen/resources/VLSResourceArray.h"
 
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 namespace vorlen {
 
@@ -146,23 +148,45 @@ void VLSActionGroup::_interrupt() {
 }
 
 void VLSActionGroup::pause() {
-    VLSPausableAction::pauseAction(getCCAction());
-    VLSResourceArray* members = getMembers();
-    for (unsigned i = 0; i < members->count(); ++i) {
-        if (auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i)))
-            member->pause();
-    }
-    VLSPausableAction::pauseAction(m_restartAction);
+    pauseOrResumeOnce(true);
 }
 
 void VLSActionGroup::resume() {
-    VLSPausableAction::resumeAction(getCCAction());
-    VLSResourceArray* members = getMembers();
-    for (unsigned i = 0; i < members->count(); ++i) {
-        if (auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i)))
-            member->resume();
+    pauseOrResumeOnce(false);
+}
+
+// Decision: one action may be a member of several groups, so the members below a group form a
+// graph, not a tree; a walk that went through a member each time it is listed takes time
+// exponential in the depth (two groups per level, each listing both of the next level), and
+// one over a table whose member cycles were not dropped would never end. Every action below
+// this group is paused or resumed once, iteratively.
+void VLSActionGroup::pauseOrResumeOnce(bool pause) {
+    auto apply = [pause](engine::Action* action) {
+        if (pause)
+            VLSPausableAction::pauseAction(action);
+        else
+            VLSPausableAction::resumeAction(action);
+    };
+    std::vector<VLSActionGroup*> pending{this};
+    std::unordered_set<VLSAction*> seen{this};
+    while (!pending.empty()) {
+        VLSActionGroup* group = pending.back();
+        pending.pop_back();
+        apply(group->getCCAction());
+        apply(group->m_restartAction);
+        VLSResourceArray* members = group->getMembers();
+        for (unsigned i = 0; i < members->count(); ++i) {
+            auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i));
+            if (!member || !seen.insert(member).second)
+                continue;
+            if (auto* inner = dynamic_cast<VLSActionGroup*>(member))
+                pending.push_back(inner);
+            else if (pause)
+                member->pause();
+            else
+                member->resume();
+        }
     }
-    VLSPausableAction::resumeAction(m_restartAction);
 }
 
 engine::FiniteTimeAction* VLSActionGroup::makeMidCCAction(bool /*universal*/, float /*scale*/) {

@@ -68,7 +68,8 @@ public:
     void _trigger() override;
     // Interrupts every running member, drops a pending restart, stops.
     void _interrupt() override;
-    // The group's own engine action, every member and the restart engine action.
+    // The group's own engine action, the restart engine action and those of every action
+    // below it (members, their members...), each once.
     void pause() override;
     void resume() override;
     // The timeline (both arguments are ignored); none without members.
@@ -117,6 +118,9 @@ public:
     bool getHasTail() const { return m_hasTail; }
 
 protected:
+    // pause() and resume(): the group's own engine action and restart, and every action below
+    // it once.
+    void pauseOrResumeOnce(bool pause);
     // Releases the restart engine action, stopping it on its node first when it runs.
     void releaseRestartAction(bool stopOnNode);
     // trigger() of a member as the group starts it directly (start and delayed calls): a
