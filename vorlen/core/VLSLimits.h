@@ -126,5 +126,8 @@ inline constexpr std::size_t kVLSScriptStringMax = std::size_t{16} << 20;
 // Deepest nesting of variable notifications (an observer writing a variable whose observers
 // write back); deeper writes store their value but notify nobody, with one log line.
 inline constexpr unsigned kVLSNotificationDepthMax = 64;
+// Largest magnitude of a native view's frame values (points) handed to the host; a frame beyond
+// it, or one that is not a number, is clamped to it (0 for not a number).
+inline constexpr float kVLSViewFrameMax = 100000.0f;
 
 } // namespace vorlen

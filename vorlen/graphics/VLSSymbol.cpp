@@ -15,6 +15,7 @@
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSResourceGraph.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"
+#include "vorlen/graphics/VLSVideoLayer.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
 #include "vorlen/scripts/VLSFuncBodyNode.h"
@@ -565,8 +566,14 @@ std::vector<VLSExternalViewLayer*>* VLSSymbol::getExternalViews(bool create) {
 }
 
 void VLSSymbol::stopExternalVideos() {
-    // Video layers among the external views stop their videos; external view layers are not
-    // part of the player yet, so the list is always empty.
+    if (!m_externalViews)
+        return;
+    // A copy: stopping a video reaches the host, whose answer must not change the walk.
+    const std::vector<VLSExternalViewLayer*> views = *m_externalViews;
+    for (VLSExternalViewLayer* view : views) {
+        if (auto* video = dynamic_cast<VLSVideoLayer*>(view))
+            video->stopVideo();
+    }
 }
 
 // Script instance: the symbol's variables, decoded from the instance definition whenever the

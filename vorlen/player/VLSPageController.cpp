@@ -18,11 +18,13 @@
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 #include "vorlen/graphics/VLSPage.h"
 #include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/graphics/VLSVideoLayer.h"
 #include "vorlen/player/VLSPageObserver.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/player/VLSUtil.h"
 #include "vorlen/resources/VLSAudioHolder.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/resources/VLSVideoHolder.h"
 #include "vorlen/scripts/VLSBooleanValue.h"
 #include "vorlen/scripts/VLSFuncValue.h"
 #include "vorlen/scripts/VLSNumberValue.h"
@@ -216,8 +218,7 @@ void VLSPageController::gotoPage(const std::string& name, float duration, float 
     if (VLSSymbol* page = m_currentScene->getSymbol()) {
         if (auto* asPage = dynamic_cast<VLSPage*>(page))
             asPage->setPhysicsRunning(false);
-        // The external views of the page leave the screen with the external view layers, which
-        // come with their own classes; until then a page has none.
+        removeExternalViews(page);
         page->interruptAllActions(nullptr);
     }
     if (m_resourceManager)
@@ -443,6 +444,21 @@ bool VLSPageController::getProjectPath(const std::string& projectId, std::string
         return false;
     directory = found->second;
     return true;
+}
+
+void VLSPageController::removeExternalViews(VLSSymbol* page) {
+    std::vector<VLSExternalViewLayer*>* views = page ? page->getExternalViews(false) : nullptr;
+    if (!views)
+        return;
+    // A copy: the host's answers must not change the walk.
+    const std::vector<VLSExternalViewLayer*> leaving = *views;
+    for (VLSExternalViewLayer* view : leaving) {
+        if (auto* video = dynamic_cast<VLSVideoLayer*>(view)) {
+            if (VLSVideoHolder* holder = video->getVideoHolder())
+                holder->clearCachedData();
+        }
+        view->removeView();
+    }
 }
 
 void VLSPageController::applicationDidEnterBackground() {

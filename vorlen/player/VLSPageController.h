@@ -186,6 +186,9 @@ protected:
     ~VLSPageController() override;
 
 private:
+    // Every external view of the page leaves the screen (a video's holder drops its cached
+    // data first).
+    void removeExternalViews(VLSSymbol* page);
     // Whether the project's current music action plays the recording holder.
     bool currentMusicPlaysRecording() const;
     void setResourceManager(VLSResourceManager* manager);

@@ -1,6 +1,8 @@
 #include "vorlen/player/VLSUIEventManager.h"
 
 #include "vorlen/core/VLSLimits.h"
+#include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSTextEditLayer.h"
 
 namespace vorlen {
 
@@ -58,8 +60,14 @@ void VLSUIEventManager::sendCompleteEditTextMessage(std::uint32_t code, const st
         deliverCompleteEdit(graphic, code, text);
 }
 
-void VLSUIEventManager::deliverTouchUI(VLSGraphic*, std::uint32_t, int) {}
+void VLSUIEventManager::deliverTouchUI(VLSGraphic* graphic, std::uint32_t code, int event) {
+    graphic->touchUI(code, event);
+}
 
-void VLSUIEventManager::deliverCompleteEdit(VLSGraphic*, std::uint32_t, const std::string&) {}
+void VLSUIEventManager::deliverCompleteEdit(VLSGraphic* graphic, std::uint32_t,
+                                            const std::string& text) {
+    if (auto* edit = dynamic_cast<VLSTextEditLayer*>(graphic))
+        edit->didCompleteEdit(text);
+}
 
 } // namespace vorlen

@@ -59,9 +59,9 @@ public:
     void sendCompleteEditTextMessage(std::uint32_t code, const std::string& text);
 
 protected:
-    // Hands a report to the graphic registered under the code. Only external view layers take
-    // a touch report (touchUI) and only text-edit layers a finished edit; the player has
-    // neither class, so the base delivers nothing.
+    // Hands a report to the graphic registered under the code: a touch to its touchUI (external
+    // view layers trigger their linkers), a finished edit to a text-edit layer's
+    // didCompleteEdit (any other graphic ignores it).
     virtual void deliverTouchUI(VLSGraphic* graphic, std::uint32_t code, int event);
     virtual void deliverCompleteEdit(VLSGraphic* graphic, std::uint32_t code,
                                      const std::string& text);

@@ -40,7 +40,9 @@
 #include "vorlen/actions/VLSVariableRotationAction.h"
 #include "vorlen/actions/VLSVariableScaleAction.h"
 #include "vorlen/actions/VLSVariableSkewAction.h"
+#include "vorlen/actions/VLSVideoAction.h"
 #include "vorlen/actions/VLSVisibilityAction.h"
+#include "vorlen/graphics/VLSAdmobLayer.h"
 #include "vorlen/graphics/VLSClipLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
@@ -51,8 +53,11 @@
 #include "vorlen/graphics/VLSSubProjectSprite.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"
+#include "vorlen/graphics/VLSTextEditLayer.h"
 #include "vorlen/graphics/VLSTextLabel.h"
 #include "vorlen/graphics/VLSTransitionSymbol.h"
+#include "vorlen/graphics/VLSVideoLayer.h"
+#include "vorlen/graphics/VLSWebViewLayer.h"
 #include "vorlen/player/VLSBookControlAction.h"
 #include "vorlen/player/VLSChangeProjectAction.h"
 #include "vorlen/player/VLSPageMoveAction.h"
@@ -123,15 +128,15 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {1010, "VLSPhysicsLayer", &VLSClassFactory::make<VLSPhysicsLayer>, nullptr},
     {1011, "VLSPage", &VLSClassFactory::make<VLSPage>, nullptr},
     {1012, "VLSDrawingLayer", nullptr, nullptr},
-    {1013, "VLSVideoLayer", nullptr, nullptr},
+    {1013, "VLSVideoLayer", &VLSClassFactory::make<VLSVideoLayer>, nullptr},
     {1014, "VLSTextLabel", &VLSClassFactory::make<VLSTextLabel>, nullptr},
-    {1015, "VLSWebViewLayer", nullptr, nullptr},
+    {1015, "VLSWebViewLayer", &VLSClassFactory::make<VLSWebViewLayer>, nullptr},
     {1016, "VLSTableItemSprite", nullptr, nullptr},
     {1017, "VLSSubProjectSprite", &VLSClassFactory::make<VLSSubProjectSprite>, nullptr},
     {1018, "VLSGroupListSymbol", nullptr, nullptr},
     {1019, "VLSPlainScrollSymbol", nullptr, nullptr},
-    {1020, "VLSTextEditLayer", nullptr, nullptr},
-    {1021, "VLSAdmobLayer", nullptr, nullptr},
+    {1020, "VLSTextEditLayer", &VLSClassFactory::make<VLSTextEditLayer>, nullptr},
+    {1021, "VLSAdmobLayer", &VLSClassFactory::make<VLSAdmobLayer>, nullptr},
     // Actions and observers.
     {2001, "VLSAction", &VLSClassFactory::make<VLSAction>, nullptr},
     {2002, "VLSActionGroup", &VLSClassFactory::make<VLSActionGroup>, nullptr},
@@ -168,7 +173,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2033, "VLSDrawingAction", nullptr, nullptr},
     {2034, "VLSSymbolControlAction", &VLSClassFactory::make<VLSSymbolControlAction>, nullptr},
     {2035, "VLSPenChangeAction", nullptr, nullptr},
-    {2036, "VLSVideoAction", nullptr, nullptr},
+    {2036, "VLSVideoAction", &VLSClassFactory::make<VLSVideoAction>, nullptr},
     {2037, "VLSReplicateGraphicAction", nullptr, nullptr},
     {2038, "VLSNotificationAction", &VLSClassFactory::make<VLSNotificationAction>, nullptr},
     {2039, "VLSVariableBindingAction", &VLSClassFactory::make<VLSVariableBindingAction>, nullptr},

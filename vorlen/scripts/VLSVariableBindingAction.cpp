@@ -6,7 +6,9 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSSymbol.h"
+#include "vorlen/graphics/VLSTextEditLayer.h"
 #include "vorlen/graphics/VLSTextLabel.h"
+#include "vorlen/graphics/VLSVideoLayer.h"
 #include "vorlen/scripts/VLSExpression.h"
 #include "vorlen/scripts/VLSNumberValue.h"
 #include "vorlen/scripts/VLSStringValue.h"
@@ -94,11 +96,18 @@ void VLSVariableBindingAction::applyToGraphic(VLSGraphic* graphic, VLSObjectValu
     if (m_bindingType == kText) {
         if (auto* label = dynamic_cast<VLSTextLabel*>(graphic))
             label->setRunningText(value->printed());
+        else if (auto* edit = dynamic_cast<VLSTextEditLayer*>(graphic))
+            edit->setRunningText(value->printed());
         return;
     }
     VLSNumberValue form;
     value->getNumberValue(&form);
     const float p = graphicValueForVariable(form.getMagnitude());
+    if (m_bindingType == kVideoTime) {
+        if (auto* video = dynamic_cast<VLSVideoLayer*>(graphic))
+            video->seekVideoToTime(p);
+        return;
+    }
     if (m_bindingType == kEffectsVolume) {
         engine::SimAudio::shared().setEffectsVolume(p);
         return;
@@ -167,10 +176,20 @@ void VLSVariableBindingAction::updateVariable(bool notify) {
     const double s = m_scale, o = m_offset;
     VLSValueRef value;
     if (m_bindingType == kText) {
-        auto* label = dynamic_cast<VLSTextLabel*>(graphic);
-        if (!label || label->getRunningText().empty())
+        // A text edit writes even an empty text back (see VLSTextEditLayer).
+        if (auto* edit = dynamic_cast<VLSTextEditLayer*>(graphic)) {
+            value = VLSStringValue::newWithText(edit->getRunningText());
+        } else {
+            auto* label = dynamic_cast<VLSTextLabel*>(graphic);
+            if (!label || label->getRunningText().empty())
+                return;
+            value = VLSStringValue::newWithText(label->getRunningText());
+        }
+    } else if (m_bindingType == kVideoTime) {
+        auto* video = dynamic_cast<VLSVideoLayer*>(graphic);
+        if (!video)
             return;
-        value = VLSStringValue::newWithText(label->getRunningText());
+        value = VLSNumberValue::newWithDouble((video->getCurrentVideoTime() + o) * s);
     } else if (m_bindingType == kEffectsVolume || m_bindingType == kMusicVolume) {
         const double volume = m_bindingType == kEffectsVolume
                                   ? engine::SimAudio::shared().getEffectsVolume()

@@ -9,8 +9,9 @@
 //
 // Types: 0 position x, 1 position y, 2 scale x, 3 scale y, 4 rotation, 5 opacity, 6 skew x,
 // 7 skew y, 8 z order (the parent symbol re-sorts its touch listeners), 9 sound-effect volume,
-// 10 music volume (both as percentages), 15 the running text of a text label (the value's text;
-// a label without text writes nothing back). Other types do nothing in either direction.
+// 10 music volume (both as percentages), 14 the play time of a video layer (the variable seeks
+// the video), 15 the running text of a text label or a text edit layer (the value's text; a label
+// without text writes nothing back). Other types do nothing in either direction.
 //
 // Properties: 201 the target graphic (1-based; the owner symbol by default), 401 the variable node
 // (replaces 301), 402 the type, 403 the scale (1.0), 404 the offset (0.0), 405 the direction
@@ -44,6 +45,7 @@ public:
         kZOrder = 8,
         kEffectsVolume = 9,
         kMusicVolume = 10,
+        kVideoTime = 14,
         kText = 15,
     };
 
