@@ -87,21 +87,22 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.front(),
               nlohmann::json::parse(R"({"t":0.0,"ev":"start","project":"book","page":"cover"})"));
-    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":22.0,"ev":"stop","reason":"quit"})"));
+    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":27.5,"ev":"stop","reason":"quit"})"));
 
     // Page changes before the quit: the green button, the swipe back, the green button again,
-    // the orange button, the violet button, the host's message that leads to the counter.
+    // the orange button, the violet button, the host's messages that lead to the counter and
+    // to the physics page.
     std::vector<std::string> pages;
     for (const auto& line : trace) {
-        if (line["ev"] == "page" && line["t"].get<double>() < 22.0)
+        if (line["ev"] == "page" && line["t"].get<double>() < 27.5)
             pages.push_back(line["phase"].get<std::string>() + " " +
                             line["name"].get<std::string>());
     }
     const std::vector<std::string> expected = {
-        "willEnter cover", "willEnter meadow", "didExit cover",  "willEnter cover",
-        "didExit meadow",  "willEnter meadow", "didExit cover",  "willEnter sunset",
-        "didExit meadow",  "willEnter cover",  "didExit sunset", "willEnter counter",
-        "didExit cover",
+        "willEnter cover", "willEnter meadow",  "didExit cover",   "willEnter cover",
+        "didExit meadow",  "willEnter meadow",  "didExit cover",   "willEnter sunset",
+        "didExit meadow",  "willEnter cover",   "didExit sunset",  "willEnter counter",
+        "didExit cover",   "willEnter physics", "didExit counter",
     };
     EXPECT_EQ(pages, expected);
 }
@@ -118,8 +119,8 @@ TEST_F(ExampleBook, TheMixHoldsTheMusicTheDingAndTheSilenceOfTheBackground) {
     sf_close(file);
     ASSERT_EQ(info.channels, 2);
     const double rate = info.samplerate;
-    // The run's 22 simulated seconds, to the frame.
-    EXPECT_NEAR(static_cast<double>(info.frames), 22.0 * rate, rate / 60.0);
+    // The run's 27.5 simulated seconds, to the frame.
+    EXPECT_NEAR(static_cast<double>(info.frames), 27.5 * rate, rate / 60.0);
 
     auto rmsBetween = [&](double from, double to) {
         double sum = 0.0;
@@ -161,9 +162,9 @@ TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
     // Every showing of a page runs its prologue again; every button press posts once; the
     // counter's three taps stay below five, so it does not post "counter reached five".
     const std::map<std::string, int> expected = {
-        {"cover shown", 3},   {"cover turned", 2},    {"meadow shown", 2},
-        {"meadow turned", 1}, {"sunset shown", 1},    {"sunset turned", 1},
-        {"tour-check", 1},    {"tour to counter", 1}, {"counter shown", 1},
+        {"cover shown", 3},   {"cover turned", 2},    {"meadow shown", 2},  {"meadow turned", 1},
+        {"sunset shown", 1},  {"sunset turned", 1},   {"tour-check", 1},    {"tour to counter", 1},
+        {"counter shown", 1}, {"tour to physics", 1}, {"physics shown", 1},
     };
     EXPECT_EQ(notified, expected);
 }
@@ -199,6 +200,11 @@ TEST_F(ExampleBook, SnapshotsShowPicturesAtTheirPlacesAndTheSheetFramesAsked) {
         {"meadow.png", 200, 618, {255, 90, 90, 255}, "red flower, sheet frame 1"},
         {"meadow.png", 420, 658, {190, 120, 255, 255}, "violet flower, sheet frame 3"},
         {"meadow.png", 820, 678, {230, 120, 40, 255}, "orange button face"},
+        // The physics page: the crates have fallen from where they started onto the floor,
+        // the sun has left its place above the tilted shelf.
+        {"physics.png", 780, 148, {65, 114, 211, 255}, "orange crate's start: sky"},
+        {"physics.png", 300, 148, {65, 114, 211, 255}, "sun's start: sky"},
+        {"physics.png", 520, 735, {60, 160, 90, 255}, "green crate face on the floor"},
     };
     for (const Case& c : cases) {
         const engine::Image::Pixel got = pixel(scratch_->file(c.file), c.x, c.y);
