@@ -84,6 +84,14 @@ inline constexpr float kVLSPhysicsMaxStep = 0.25f;
 inline constexpr float kVLSPhysicsDragForcePerMass = 600.0f;
 inline constexpr float kVLSPhysicsDragFrequency = 5.0f;
 inline constexpr float kVLSPhysicsDragDampingRatio = 0.7f;
+// Drawing layers. Pen widths (points) outside this range are clamped to it with a log line.
+inline constexpr float kVLSPenWidthMin = 1.0f;
+inline constexpr float kVLSPenWidthMax = 256.0f;
+// A stroke point more than this many board sizes beyond an edge of the board is clamped to that
+// distance (one log line per stroke); a point that is not a number is dropped.
+inline constexpr float kVLSDrawingPointReach = 1.0f;
+// Most raw stroke points a board gathers before it renders them, drawn or not.
+inline constexpr std::size_t kVLSDrawingRawPointsMax = 4096;
 
 // Linkers: probabilities are percentages; a random draw is taken modulo this range.
 inline constexpr long kVLSLinkerPercentRange = 100;

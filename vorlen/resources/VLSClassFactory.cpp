@@ -6,6 +6,7 @@
 #include "vorlen/actions/VLSAudioAction.h"
 #include "vorlen/actions/VLSBGMAction.h"
 #include "vorlen/actions/VLSBezierMoveAction.h"
+#include "vorlen/actions/VLSDrawingAction.h"
 #include "vorlen/actions/VLSExclusiveLinkersGroup.h"
 #include "vorlen/actions/VLSFadeAction.h"
 #include "vorlen/actions/VLSFuncCallAction.h"
@@ -21,6 +22,7 @@
 #include "vorlen/actions/VLSMoveAction.h"
 #include "vorlen/actions/VLSNotificationAction.h"
 #include "vorlen/actions/VLSOpenURLAction.h"
+#include "vorlen/actions/VLSPenChangeAction.h"
 #include "vorlen/actions/VLSRotationAction.h"
 #include "vorlen/actions/VLSScaleAction.h"
 #include "vorlen/actions/VLSSkewAction.h"
@@ -44,6 +46,7 @@
 #include "vorlen/actions/VLSVisibilityAction.h"
 #include "vorlen/graphics/VLSAdmobLayer.h"
 #include "vorlen/graphics/VLSClipLayer.h"
+#include "vorlen/graphics/VLSDrawingLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSPage.h"
@@ -127,7 +130,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {1009, "VLSClipLayer", &VLSClassFactory::make<VLSClipLayer>, nullptr},
     {1010, "VLSPhysicsLayer", &VLSClassFactory::make<VLSPhysicsLayer>, nullptr},
     {1011, "VLSPage", &VLSClassFactory::make<VLSPage>, nullptr},
-    {1012, "VLSDrawingLayer", nullptr, nullptr},
+    {1012, "VLSDrawingLayer", &VLSClassFactory::make<VLSDrawingLayer>, nullptr},
     {1013, "VLSVideoLayer", &VLSClassFactory::make<VLSVideoLayer>, nullptr},
     {1014, "VLSTextLabel", &VLSClassFactory::make<VLSTextLabel>, nullptr},
     {1015, "VLSWebViewLayer", &VLSClassFactory::make<VLSWebViewLayer>, nullptr},
@@ -170,9 +173,9 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2030, "VLSBGMAction", &VLSClassFactory::make<VLSBGMAction>, nullptr},
     {2031, "VLSOpenURLAction", &VLSClassFactory::make<VLSOpenURLAction>, nullptr},
     {2032, "VLSBookControlAction", &VLSClassFactory::make<VLSBookControlAction>, nullptr},
-    {2033, "VLSDrawingAction", nullptr, nullptr},
+    {2033, "VLSDrawingAction", &VLSClassFactory::make<VLSDrawingAction>, nullptr},
     {2034, "VLSSymbolControlAction", &VLSClassFactory::make<VLSSymbolControlAction>, nullptr},
-    {2035, "VLSPenChangeAction", nullptr, nullptr},
+    {2035, "VLSPenChangeAction", &VLSClassFactory::make<VLSPenChangeAction>, nullptr},
     {2036, "VLSVideoAction", &VLSClassFactory::make<VLSVideoAction>, nullptr},
     {2037, "VLSReplicateGraphicAction", nullptr, nullptr},
     {2038, "VLSNotificationAction", &VLSClassFactory::make<VLSNotificationAction>, nullptr},
