@@ -180,8 +180,7 @@ TEST_F(CCDrawingLayerTest, StrokesInsideAClippingParentReachTheWholeBoardAndTheS
     EXPECT_EQ(gl.getScissorBox(), (engine::ScissorBox{0, 0, 1, 1}));
     gl.disable(engine::GlShim::Capability::ScissorTest);
 
-    engine::Ref<engine::Image> picture =
-        engine::retainRef(canvas->getRenderTexture()->newImage());
+    engine::Ref<engine::Image> picture = engine::retainRef(canvas->getRenderTexture()->newImage());
     ASSERT_NE(picture.get(), nullptr);
     // The dot at (150, 50), far outside the scissor box: opaque black in the texture.
     const engine::Image::Pixel p = picture->pixelAt(150, 100 - 1 - 50);

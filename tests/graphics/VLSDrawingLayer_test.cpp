@@ -5,8 +5,8 @@
 #include "tests/graphics/DrawingTestSupport.h"
 #include "vorlen/graphics/VLSCCDrawingLayer.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -87,10 +87,8 @@ TEST_F(DrawingLayerTest, StrokeEndsAreRound) {
         bool red;
     };
     const Case cases[] = {
-        {"ahead of the end", 257, 140, true},
-        {"beyond the end's corner", 258, 153, false},
-        {"behind the start", 88, 140, true},
-        {"beyond the start's corner", 86, 126, false},
+        {"ahead of the end", 257, 140, true},      {"beyond the end's corner", 258, 153, false},
+        {"behind the start", 88, 140, true},       {"beyond the start's corner", 86, 126, false},
         {"far ahead of the end", 266, 140, false},
     };
     for (const Case& c : cases) {

@@ -12,8 +12,7 @@
 
 namespace vorlen {
 
-VLSDrawingAction::VLSDrawingAction(VLSCodeDictionary* properties)
-    : VLSInstantCallAction(nullptr) {
+VLSDrawingAction::VLSDrawingAction(VLSCodeDictionary* properties) : VLSInstantCallAction(nullptr) {
     if (properties)
         VLSDrawingAction::initWithProperties(properties);
 }

@@ -33,8 +33,8 @@ float distance(const engine::Vec2& a, const engine::Vec2& b) {
 } // namespace
 
 VLSCCDrawingLayer* VLSCCDrawingLayer::create(const engine::Color4F& background,
-                                             const engine::Size& size,
-                                             std::int32_t initialPenWidth, VLSGraphic* owner) {
+                                             const engine::Size& size, std::int32_t initialPenWidth,
+                                             VLSGraphic* owner) {
     return engine::makeAutoreleased<VLSCCDrawingLayer>([&](VLSCCDrawingLayer& layer) {
         layer.setOwner(owner);
         return layer.initWithCanvas(background, size, initialPenWidth);
@@ -46,8 +46,8 @@ VLSCCDrawingLayer::~VLSCCDrawingLayer() {
         engine::TextureCache::shared().removeTextureForKey(name);
 }
 
-bool VLSCCDrawingLayer::initWithCanvas(const engine::Color4F& background,
-                                       const engine::Size& size, std::int32_t initialPenWidth) {
+bool VLSCCDrawingLayer::initWithCanvas(const engine::Color4F& background, const engine::Size& size,
+                                       std::int32_t initialPenWidth) {
     if (!init())
         return false;
     m_penColor = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -126,8 +126,8 @@ bool VLSDrawingLayer::acceptPoint(engine::Vec2& point) {
     if (!(clamped == point)) {
         if (!m_strokeLogged)
             logProblem("a stroke point at " + number(point.x) + "," + number(point.y) +
-                       " lies far outside the board; it is clamped to " + number(clamped.x) +
-                       "," + number(clamped.y));
+                       " lies far outside the board; it is clamped to " + number(clamped.x) + "," +
+                       number(clamped.y));
         m_strokeLogged = true;
         point = clamped;
     }
