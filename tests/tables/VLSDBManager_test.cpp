@@ -1,4 +1,5 @@
 #include "tests/tables/TablesTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/tables/VLSDBManager.h"
 
 #include <filesystem>
@@ -501,6 +502,54 @@ TEST_F(VLSDBManagerTest, ADelegateThatClosesOrReopensTheManagerStopsTheQuerySafe
         EXPECT_EQ(firstColumn(allRows(db, "select v from t order by v")),
                   (std::vector<std::string>{"1", "2", "3"}));
     }
+}
+
+// --- Kept statements ---------------------------------------------------------------------------
+
+TEST_F(VLSDBManagerTest, AKeptStatementRunsAgainWithNewValuesAndNoOldOnes) {
+    const std::string insert = "insert into t values(?1); select count(*) from t where v=?1;";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(db.searchSQL(insert, {Value(static_cast<std::int64_t>(i))}));
+    EXPECT_EQ(*db.getSearchedValues()[0], "1");
+    // A text run again with fewer values than it names fails: values of the run before are
+    // not left bound.
+    EXPECT_FALSE(db.execSQL(insert));
+    EXPECT_EQ(firstColumn(allRows(db, "select v from t order by v")),
+              (std::vector<std::string>{"0", "1", "2"}));
+}
+
+TEST_F(VLSDBManagerTest, ADelegateRunningTheSameTextGetsStatementsOfItsOwn) {
+    ASSERT_TRUE(db.execSQL("insert into t values(1), (2)"));
+    const std::string query = "select v from t order by v";
+    RecordingDelegate inner;
+    RecordingDelegate outer;
+    outer.onRow = [&](VLSDBManager* m) {
+        EXPECT_TRUE(m->searchSQLWithDelegate(query, {}, &inner));
+    };
+    ASSERT_TRUE(db.searchSQLWithDelegate(query, {}, &outer));
+    EXPECT_EQ(firstColumn(outer.rows), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(inner.rows.size(), 4u);
+}
+
+TEST_F(VLSDBManagerTest, KeptStatementsFollowTheSchemaAndNeverHoldATableOpen) {
+    const std::string insert = "insert into t values(?1)";
+    ASSERT_TRUE(db.execSQL(insert, {Value(std::int64_t{1})}));
+    // A kept statement left stepping would lock the table against being dropped.
+    ASSERT_TRUE(db.searchSQL("select v from t"));
+    ASSERT_TRUE(db.dropTable("t"));
+    EXPECT_FALSE(db.execSQL(insert, {Value(std::int64_t{2})}));
+    // The table made again: the kept text runs on the new one.
+    ASSERT_TRUE(db.execSQL("create table t(v)"));
+    EXPECT_TRUE(db.execSQL(insert, {Value(std::int64_t{3})}));
+    EXPECT_EQ(firstColumn(allRows(db, "select v from t")), (std::vector<std::string>{"3"}));
+}
+
+TEST_F(VLSDBManagerTest, TheNumberOfKeptTextsIsBounded) {
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(db.execSQL("select " + std::to_string(i)));
+    EXPECT_LE(db.getCachedStatementCount(), kVLSStatementCacheMax);
+    db.close();
+    EXPECT_EQ(db.getCachedStatementCount(), 0u);
 }
 
 TEST(VLSDBManagerLifetime, DestroyingAnOpenManagerReleasesTheFile) {

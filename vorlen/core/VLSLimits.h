@@ -138,4 +138,15 @@ inline constexpr unsigned kVLSNotificationDepthMax = 64;
 // it, or one that is not a number, is clamped to it (0 for not a number).
 inline constexpr float kVLSViewFrameMax = 100000.0f;
 
+// Data tables. Rows a table's deletion of every row reads at a time.
+inline constexpr unsigned kVLSTableDeleteWindow = 20;
+// Largest seed property list of a table (bytes) and most rows it may seed; a larger one seeds
+// nothing, with one log line.
+inline constexpr std::uintmax_t kVLSTableSeedFileMax = std::uintmax_t{8} << 20;
+inline constexpr std::size_t kVLSTableSeedRowsMax = 100000;
+// Most column definitions of one table; a table with more gets no database (a log line).
+inline constexpr std::size_t kVLSTableColumnsMax = 256;
+// Most prepared statements a database keeps for reuse; when full, the kept ones are dropped.
+inline constexpr std::size_t kVLSStatementCacheMax = 64;
+
 } // namespace vorlen

@@ -81,6 +81,9 @@ VLSPageController::~VLSPageController() {
         g_instance = nullptr;
     VLSResourceManager::setProjectDirectoryLookup(nullptr);
     m_tables.clear();
+    // The project's shared tables write into the shared database: they let go of it first.
+    if (m_resourceManager)
+        m_resourceManager->detachTables();
     // The store works on the database: it goes first.
     m_envManager.reset();
     m_dbManager.reset();

@@ -105,6 +105,7 @@
 #include "vorlen/scripts/VLSVariableConvertObserver.h"
 #include "vorlen/scripts/VLSVariableDependencyObserver.h"
 #include "vorlen/scripts/VLSVariableRangeAction.h"
+#include "vorlen/tables/VLSTable.h"
 
 #include <algorithm>
 #include <string>
@@ -219,7 +220,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {3004, "VLSParticleHolder", &VLSClassFactory::make<VLSParticleHolder>, nullptr},
     {3005, "VLSVideoHolder", &VLSClassFactory::make<VLSVideoHolder>, nullptr},
     {3006, "VLSSlicedAudioHolder", &VLSClassFactory::make<VLSSlicedAudioHolder>, nullptr},
-    {3007, "VLSTable", nullptr, nullptr},
+    {3007, "VLSTable", &VLSClassFactory::make<VLSTable>, nullptr},
     // Script syntax-tree nodes.
     {4001, "VLSNode", &VLSClassFactory::make<VLSNode>, nullptr},
     {4002, "VLSArithmaticNode", &VLSClassFactory::make<VLSArithmaticNode>, nullptr},

@@ -39,6 +39,8 @@
 #include "vorlen/scripts/VLSVariableNode.h"
 #include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSEnvDBManager.h"
+#include "vorlen/tables/VLSTable.h"
+#include "vorlen/tables/VLSTableItem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -140,6 +142,9 @@ VLSResourceManager::~VLSResourceManager() {
     // Saved variables still waiting for the end of the frame are written before the databases
     // close.
     flushSavedVariables();
+    // The tables commit their frame's writes and let go of the databases before they close.
+    detachTables();
+    m_tables.clear();
     m_saveDirectory.closeDatabases();
     m_loadingPhaseListeners.clear();
     m_resources.releaseAll([](VLSResource* resource) { resource->setResourceManager(nullptr); });
@@ -537,6 +542,40 @@ void VLSResourceManager::addTable(const std::string& tableName, VLSTable* table)
 VLSTable* VLSResourceManager::getTable(const std::string& tableName) const {
     const auto found = m_tables.find(tableName);
     return found == m_tables.end() ? nullptr : found->second;
+}
+
+void VLSResourceManager::updateTableItem(const std::string& tableName,
+                                         const std::map<std::string, std::string>& values,
+                                         std::int64_t rowId) {
+    VLSTable* table = getTable(tableName);
+    if (!table) {
+        engine::log("%s: no table \"%s\"; the row is not written",
+                    getVLTFNameForProjectId(m_projectId).c_str(), tableName.c_str());
+        return;
+    }
+    engine::Ref<VLSTableItem> item = engine::retainRef(table->searchItemAtRow(rowId));
+    if (!item)
+        item = engine::adoptRef(new VLSTableItem(table, rowId));
+    item->setColumnValues(values);
+    table->updateItem(item.get());
+}
+
+VLSTableItem* VLSResourceManager::searchTableItem(const std::string& tableName,
+                                                  std::int64_t rowId) {
+    VLSTable* table = getTable(tableName);
+    return table ? table->searchItemAtRow(rowId) : nullptr;
+}
+
+void VLSResourceManager::detachTables() {
+    for (auto& [name, table] : m_tables)
+        table->detachDatabase();
+    for (auto& [id, sub] : m_subManagers)
+        sub->detachTables();
+}
+
+void VLSResourceManager::commitTables() {
+    for (auto& [name, table] : m_tables)
+        table->commitWrites();
 }
 
 // Variables.

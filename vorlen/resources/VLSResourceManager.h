@@ -59,6 +59,7 @@ class VLSObjectValue;
 class VLSResource;
 class VLSSymbol;
 class VLSTable;
+class VLSTableItem;
 
 class VLSResourceManager : public VLSResourceContainer, public engine::Object {
 public:
@@ -274,6 +275,18 @@ public:
     // Data tables by name, not retained; a later table of a name replaces the earlier.
     void addTable(const std::string& tableName, VLSTable* table);
     VLSTable* getTable(const std::string& tableName) const;
+    // The row of that id of the named table gets the values (column name to text; "rowid"
+    // and "date" set those fields) and is written; a missing row is made. Nothing without the
+    // table (a log line).
+    void updateTableItem(const std::string& tableName,
+                         const std::map<std::string, std::string>& values, std::int64_t rowId);
+    // Reads the row into the table's cache; the row, or null.
+    VLSTableItem* searchTableItem(const std::string& tableName, std::int64_t rowId);
+    // Commits the frame's writes of every table now.
+    void commitTables();
+    // Every table of this manager and its sub-projects commits and lets go of its database
+    // (before the databases close); the tables then write nothing.
+    void detachTables();
 
     // Screen and language.
     // Scale factors (x, y) from model pixels to screen pixels for a root symbol of that

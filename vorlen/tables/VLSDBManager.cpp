@@ -1,5 +1,7 @@
 #include "vorlen/tables/VLSDBManager.h"
 
+#include "vorlen/core/VLSLimits.h"
+
 #include <cstdio>
 #include <sqlite3.h>
 #include <type_traits>
@@ -7,15 +9,14 @@
 
 namespace vorlen {
 
-namespace {
+VLSDBManager::Prepared::~Prepared() {
+    for (sqlite3_stmt* statement : statements)
+        sqlite3_finalize(statement);
+}
 
-// Finalizes a prepared statement when it goes out of scope.
-struct StatementGuard {
-    sqlite3_stmt* statement = nullptr;
-    ~StatementGuard() { sqlite3_finalize(statement); }
-};
-
-} // namespace
+bool VLSDBManager::isInTransaction() const {
+    return m_connection && sqlite3_get_autocommit(m_connection) == 0;
+}
 
 VLSDBManager::VLSDBManager() = default;
 
@@ -38,6 +39,8 @@ std::string VLSDBManager::quoteIdentifier(const std::string& name) {
 }
 
 void VLSDBManager::closeConnection() {
+    // Kept statements go first (those a run still steps go when it ends).
+    m_statements.clear();
     if (m_connection) {
         // The _v2 form: a statement still stepping (a delegate that failed a statement of its
         // own inside a row callback) keeps the connection alive until it is finalized.
@@ -117,24 +120,51 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
     // The connection this run works on: a delegate's own statement may replace m_connection
     // (by failing and reopening) while this one steps.
     sqlite3* connection = m_connection;
-    const char* next = sql.c_str();
-    bool ok = true;
-    while (ok && next && *next) {
-        StatementGuard guard;
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(connection, next, -1, &guard.statement, &tail) != SQLITE_OK) {
-            ok = false;
-            break;
+    std::shared_ptr<Prepared> prepared;
+    const auto kept = m_statements.find(sql);
+    const bool reuse = kept != m_statements.end() && !kept->second->busy;
+    prepared = reuse ? kept->second : std::make_shared<Prepared>();
+    prepared->busy = true;
+    // Leaves the statements ready for the next run, whatever way this one ends.
+    struct Ready {
+        Prepared& prepared;
+        ~Ready() {
+            for (sqlite3_stmt* statement : prepared.statements) {
+                sqlite3_reset(statement);
+                sqlite3_clear_bindings(statement);
+            }
+            prepared.busy = false;
         }
-        next = tail;
-        if (!guard.statement) // only white space or a comment was left
-            continue;
-        if (!bindAll(guard.statement, params)) {
+    } ready{*prepared};
+    const char* next = sql.c_str();
+    std::size_t index = 0;
+    bool ok = true;
+    while (ok) {
+        sqlite3_stmt* statement = nullptr;
+        if (reuse) {
+            if (index >= prepared->statements.size())
+                break;
+            statement = prepared->statements[index++];
+        } else {
+            if (!next || !*next)
+                break;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(connection, next, -1, &statement, &tail) != SQLITE_OK) {
+                sqlite3_finalize(statement);
+                ok = false;
+                break;
+            }
+            next = tail;
+            if (!statement) // only white space or a comment was left
+                continue;
+            prepared->statements.push_back(statement);
+        }
+        if (!bindAll(statement, params)) {
             ok = false;
             break;
         }
         for (;;) {
-            int rc = sqlite3_step(guard.statement);
+            int rc = sqlite3_step(statement);
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW) {
@@ -143,13 +173,13 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
             }
             if (!collectRows)
                 continue;
-            int columns = sqlite3_column_count(guard.statement);
+            int columns = sqlite3_column_count(statement);
             Row row(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(guard.statement, c) == SQLITE_NULL)
+                if (sqlite3_column_type(statement, c) == SQLITE_NULL)
                     continue;
-                const unsigned char* text = sqlite3_column_text(guard.statement, c);
-                int bytes = sqlite3_column_bytes(guard.statement, c);
+                const unsigned char* text = sqlite3_column_text(statement, c);
+                int bytes = sqlite3_column_bytes(statement, c);
                 // A zero-length blob has no text pointer: it reads as the empty text.
                 row[static_cast<std::size_t>(c)] =
                     text ? std::string(reinterpret_cast<const char*>(text),
@@ -160,16 +190,27 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
             if (delegate) {
                 delegate->didFindItem(this);
                 // The delegate closed or reopened the manager: this connection is gone (its
-                // last statement, this one, keeps it until finalized). The query stops here,
+                // last statements, these, keep it until finalized). The query stops here,
                 // unfinished, and the manager stays as the delegate left it.
                 if (m_connection != connection)
                     return false;
             }
         }
+        // A finished statement lets go of its locks before the next one runs.
+        sqlite3_reset(statement);
     }
-    if (!ok)
+    if (!ok) {
         m_isOpen = false;
-    return ok;
+        return false;
+    }
+    // A text run for the first time is kept for the next run of it.
+    if (!reuse && m_connection == connection && !prepared->statements.empty() &&
+        m_statements.find(sql) == m_statements.end()) {
+        if (m_statements.size() >= kVLSStatementCacheMax)
+            m_statements.clear();
+        m_statements.emplace(sql, prepared);
+    }
+    return true;
 }
 
 bool VLSDBManager::execSQL(const std::string& sql, const Values& params) {

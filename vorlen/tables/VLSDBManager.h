@@ -4,6 +4,9 @@
 // delegate. A failed statement marks the manager closed; the next statement opens the file
 // again from the path of the last successful open.
 //
+// Statements are prepared once per SQL text and kept (at most kVLSStatementCacheMax texts) for
+// the next run of the same text; closing the connection drops them.
+//
 // Safety: values never enter SQL text. Every statement here takes its values as bound
 // parameters (?1, ?2, ... or plain ?), and table and column names that come from projects are
 // written as quoted identifiers (quoteIdentifier). SQL text itself (select lists, where
@@ -13,8 +16,10 @@
 #include "vorlen/tables/VLSDBManagerDelegate.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -95,6 +100,10 @@ public:
     void close();
 
     bool isOpen() const { return m_isOpen; }
+    // True while a transaction begun with BEGIN is open on the connection.
+    bool isInTransaction() const;
+    // How many prepared statements are kept for reuse.
+    std::size_t getCachedStatementCount() const { return m_statements.size(); }
     // The path of the last successful open; empty before.
     const std::string& getPath() const { return m_path; }
     // The values of the row most recently delivered by a query.
@@ -111,6 +120,17 @@ public:
                                VLSDBManagerDelegate* delegate);
 
 private:
+    // The prepared statements of one SQL text, kept for the next run of the same text; busy
+    // while a run steps them (a delegate running the same text then prepares its own).
+    struct Prepared {
+        Prepared() = default;
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
+        ~Prepared();
+        std::vector<sqlite3_stmt*> statements;
+        bool busy = false;
+    };
+
     // Reopens when closed after a failure; false when the manager cannot run a statement.
     bool ensureOpen();
     bool run(const std::string& sql, const Values& params, bool collectRows,
@@ -119,6 +139,7 @@ private:
     void closeConnection();
 
     sqlite3* m_connection = nullptr;
+    std::unordered_map<std::string, std::shared_ptr<Prepared>> m_statements;
     VLSDBManagerDelegate* m_delegate = nullptr;
     Row m_searchedValues;
     bool m_isOpen = false;

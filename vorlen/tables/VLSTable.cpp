@@ -1,0 +1,580 @@
+#include "vorlen/tables/VLSTable.h"
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/system/Log.h"
+#include "engine/system/NumberParser.h"
+#include "engine/system/PropertyList.h"
+#include "vorlen/core/VLSArray.h"
+#include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSLimits.h"
+#include "vorlen/core/VLSNumber.h"
+#include "vorlen/core/VLSString.h"
+#include "vorlen/player/VLSPageController.h"
+#include "vorlen/player/VLSPlatform.h"
+#include "vorlen/player/VLSUtil.h"
+#include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/tables/VLSDBManager.h"
+#include "vorlen/tables/VLSTableColumn.h"
+#include "vorlen/tables/VLSTableColumnDef.h"
+#include "vorlen/tables/VLSTableItem.h"
+#include "vorlen/tables/VLSTableObserver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace vorlen {
+
+namespace {
+
+// Engine values of a seed file turned into value objects: texts stay texts, arrays arrays;
+// anything else becomes null, which the row check refuses.
+VLSObject* valueOf(engine::Object* object) {
+    if (auto* text = dynamic_cast<engine::String*>(object))
+        return VLSString::stringWithString(text->getString());
+    return nullptr;
+}
+
+VLSArray* textsOf(engine::Array* array) {
+    VLSArray* out = VLSArray::array();
+    out->reserve(array->count());
+    for (const auto& object : *array) {
+        VLSObject* value = valueOf(object.get());
+        // A hole keeps the positions: the row check names it.
+        out->addObject(value ? value : VLSNumber::numberWithLong(0));
+    }
+    return out;
+}
+
+} // namespace
+
+VLSTable::VLSTable(VLSCodeDictionary* properties) {
+    if (properties)
+        VLSTable::initWithProperties(properties);
+}
+
+VLSTable::~VLSTable() {
+    commitWrites();
+    engine::Director::shared().getScheduler().unschedule(this, &VLSTable::commitWrites);
+    // Rows still held elsewhere lose their table.
+    m_foundItems.clear();
+    m_itemCache.removeAllCacheItems();
+    m_observers.clear();
+}
+
+VLS_DEFINE_CLASS_NAME(VLSTable)
+
+bool VLSTable::initWithProperties(VLSCodeDictionary* properties) {
+    VLSResource::initWithProperties(properties);
+    if (!properties)
+        return true;
+    if (VLSString* name = properties->stringFor(kPropertyTableName))
+        m_tableName = name->getString();
+    if (VLSNumber* shared = properties->numberFor(kPropertyShared))
+        m_shared = shared->getBoolean();
+    if (VLSArray* definitions = properties->arrayFor(kPropertyColumnDefs)) {
+        m_columnDefs.clear();
+        for (const auto& object : *definitions) {
+            auto* dictionary = dynamic_cast<VLSCodeDictionary*>(object.get());
+            if (!dictionary)
+                continue;
+            auto definition = std::make_unique<VLSTableColumnDef>(this);
+            definition->initWithProperties(dictionary);
+            m_columnDefs.push_back(std::move(definition));
+        }
+    }
+    m_columnNames.clear();
+    m_updateStatement.clear();
+
+    VLSResourceManager* manager = getResourceManager();
+    if (!manager || !isGlobal())
+        return true;
+    if (!validDefinitions())
+        return true;
+    manager->addLoadingPhaseListener(this);
+    manager->addTable(m_tableName, this);
+    if (m_shared) {
+        m_database = VLSPageController::sharedPageController()->getDBManager();
+        m_fileDirectory = VLSPlatform::sharedPlatform()->getWritablePath();
+    } else {
+        m_database = manager->getProjectDatabase();
+        m_fileDirectory = manager->getSaveDirectory();
+    }
+    if (!m_fileDirectory.empty() && m_fileDirectory.back() != '/')
+        m_fileDirectory += '/';
+    if (prepareDatabase())
+        seedFromPropertyList();
+    return true;
+}
+
+void VLSTable::attach(VLSDBManager* database, std::string fileDirectory) {
+    m_database = database;
+    m_fileDirectory = std::move(fileDirectory);
+    if (!m_fileDirectory.empty() && m_fileDirectory.back() != '/')
+        m_fileDirectory += '/';
+    if (validDefinitions())
+        prepareDatabase();
+}
+
+void VLSTable::detachDatabase() {
+    commitWrites();
+    m_database = nullptr;
+}
+
+bool VLSTable::validDefinitions() const {
+    const char* origin =
+        getResourceManager() ? getResourceManager()->getProjectId().c_str() : "table";
+    if (m_tableName.empty()) {
+        engine::log("%s: a table without a name gets no database", origin);
+        return false;
+    }
+    if (m_tableName.find('\0') != std::string::npos) {
+        engine::log("%s: the table name holds a NUL byte; the table gets no database", origin);
+        return false;
+    }
+    if (m_columnDefs.size() > kVLSTableColumnsMax) {
+        engine::log("%s: table \"%s\" has %zu columns, more than %zu; it gets no database", origin,
+                    m_tableName.c_str(), m_columnDefs.size(), kVLSTableColumnsMax);
+        return false;
+    }
+    std::set<std::string> seen{"ROWID", "DATE"};
+    for (const auto& definition : m_columnDefs) {
+        const std::string& name = definition->getName();
+        std::string upper = name;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (name.empty() || name.find('\0') != std::string::npos || !seen.insert(upper).second) {
+            engine::log("%s: table \"%s\" has a column named \"%s\" that is empty, holds a NUL "
+                        "byte or repeats another; the table gets no database",
+                        origin, m_tableName.c_str(), name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool VLSTable::prepareDatabase() {
+    if (!m_database)
+        return false;
+    if (m_database->checkIfTableExists(m_tableName))
+        return false;
+    std::vector<VLSDBManager::ColumnDef> columns;
+    columns.push_back({"DATE", "LONG"});
+    for (const auto& definition : m_columnDefs)
+        columns.push_back({definition->getName(), definition->getSQLTypeString()});
+    if (!m_database->createTableIfNot(m_tableName, columns)) {
+        engine::log("table \"%s\": the SQL table cannot be created", m_tableName.c_str());
+        return false;
+    }
+    return true;
+}
+
+void VLSTable::seedFromPropertyList() {
+    VLSResourceManager* manager = getResourceManager();
+    if (!manager)
+        return;
+    std::string path;
+    std::string reason;
+    // A table name that cannot be a file name in the project directory has no seed file.
+    if (!VLSResourceManager::isSafeRelativeName(m_tableName + ".plist") ||
+        m_tableName.find('/') != std::string::npos ||
+        !manager->resolveFilename(m_tableName + ".plist", path, reason))
+        return;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kVLSTableSeedFileMax) {
+        engine::log("%s: the seed file is larger than %ju bytes; table \"%s\" is not seeded",
+                    path.c_str(), kVLSTableSeedFileMax, m_tableName.c_str());
+        return;
+    }
+    std::string readError;
+    engine::Dictionary* root = engine::PropertyList::readDictionaryFile(path, &readError);
+    if (!root) {
+        engine::log("%s: the seed file cannot be read; table \"%s\" is not seeded", path.c_str(),
+                    m_tableName.c_str());
+        return;
+    }
+    constructDBWithProperties(root, path);
+}
+
+bool VLSTable::constructDBWithProperties(engine::Dictionary* properties,
+                                         const std::string& origin) {
+    if (!properties)
+        return false;
+    auto* columns = properties->objectForKeyAs<engine::Array>("COLUMNS");
+    auto* rows = properties->objectForKeyAs<engine::Array>("ITEMS");
+    auto refuse = [&](const std::string& reason) {
+        engine::log("%s: %s; table \"%s\" is not seeded", origin.c_str(), reason.c_str(),
+                    m_tableName.c_str());
+        return false;
+    };
+    if (!columns || !rows)
+        return refuse("\"COLUMNS\" and \"ITEMS\" must both be arrays");
+    if (rows->count() > kVLSTableSeedRowsMax)
+        return refuse("it has " + std::to_string(rows->count()) + " rows, more than " +
+                      std::to_string(kVLSTableSeedRowsMax));
+    VLSArray* names = textsOf(columns);
+    for (std::size_t i = 0; i < columns->count(); ++i)
+        if (!dynamic_cast<engine::String*>(columns->objectAtIndex(i)))
+            return refuse("column name " + std::to_string(i + 1) + " is not a text");
+    // Every row is checked before any is written: a bad row seeds nothing.
+    std::vector<engine::Ref<VLSTableItem>> items;
+    items.reserve(rows->count());
+    std::set<std::int64_t> rowids;
+    for (std::size_t i = 0; i < rows->count(); ++i) {
+        auto* row = dynamic_cast<engine::Array*>(rows->objectAtIndex(i));
+        if (!row)
+            return refuse("item " + std::to_string(i + 1) + " is not an array");
+        for (std::size_t v = 0; v < row->count(); ++v)
+            if (!dynamic_cast<engine::String*>(row->objectAtIndex(v)))
+                return refuse("item " + std::to_string(i + 1) + ": value " + std::to_string(v + 1) +
+                              " is not a text");
+        auto item = engine::adoptRef(new VLSTableItem(this));
+        std::string reason;
+        if (!item->setColumnValues(names, textsOf(row), reason))
+            return refuse("item " + std::to_string(i + 1) + " " + reason);
+        if (item->getRowId() != 0 && !rowids.insert(item->getRowId()).second)
+            return refuse("item " + std::to_string(i + 1) + " repeats ROWID " +
+                          std::to_string(item->getRowId()));
+        items.push_back(std::move(item));
+    }
+    bool ok = true;
+    for (const auto& item : items)
+        ok = updateItem(item.get()) && ok;
+    commitWrites();
+    return ok;
+}
+
+VLSCodeDictionary* VLSTable::properties() {
+    VLSCodeDictionary* dictionary = VLSResource::properties();
+    if (!m_tableName.empty())
+        dictionary->setObjectForKey(VLSString::stringWithString(m_tableName), kPropertyTableName);
+    if (m_shared)
+        dictionary->setObjectForKey(VLSNumber::numberWithBoolean(true), kPropertyShared);
+    if (!m_columnDefs.empty()) {
+        VLSArray* definitions = VLSArray::array();
+        for (const auto& definition : m_columnDefs)
+            definitions->addObject(definition->properties());
+        dictionary->setObjectForKey(definitions, kPropertyColumnDefs);
+    }
+    return dictionary;
+}
+
+const std::string& VLSTable::getColumnNames() {
+    if (m_columnNames.empty()) {
+        m_columnNames = "ROWID,DATE";
+        for (const auto& definition : m_columnDefs)
+            m_columnNames += "," + VLSDBManager::quoteIdentifier(definition->getName());
+    }
+    return m_columnNames;
+}
+
+const std::string& VLSTable::updateStatement() {
+    if (m_updateStatement.empty()) {
+        const std::string table = VLSDBManager::quoteIdentifier(m_tableName);
+        m_updateStatement = "INSERT OR IGNORE INTO " + table + "(ROWID) VALUES(?1);UPDATE " +
+                            table + " SET DATE=?2";
+        for (std::size_t i = 0; i < m_columnDefs.size(); ++i)
+            m_updateStatement += "," + VLSDBManager::quoteIdentifier(m_columnDefs[i]->getName()) +
+                                 "=?" + std::to_string(i + 3);
+        m_updateStatement += " WHERE ROWID=?1;";
+    }
+    return m_updateStatement;
+}
+
+VLSResource* VLSTable::getResource(std::uint32_t id) const {
+    if (VLSSymbol* symbol = getParentSymbol()) {
+        VLSResourceContainer* container = VLSResource::containerForSymbol(symbol);
+        return container ? container->getResource(id) : nullptr;
+    }
+    VLSResourceManager* manager = getResourceManager();
+    return manager ? manager->getResource(id) : nullptr;
+}
+
+bool VLSTable::searchItems(unsigned offset, unsigned count) {
+    m_foundItems.clear();
+    if (!m_database)
+        return false;
+    std::string sql =
+        "SELECT " + getColumnNames() + " FROM " + VLSDBManager::quoteIdentifier(m_tableName);
+    VLSDBManager::Values params;
+    if (count != 0) {
+        sql += " LIMIT ?1, ?2";
+        params = {VLSDBManager::Value(static_cast<std::int64_t>(offset)),
+                  VLSDBManager::Value(static_cast<std::int64_t>(count))};
+    } else if (offset != 0) {
+        sql += " LIMIT -1 OFFSET ?1";
+        params = {VLSDBManager::Value(static_cast<std::int64_t>(offset))};
+    }
+    sql += ";";
+    return m_database->searchSQLWithDelegate(sql, params, this);
+}
+
+VLSTableItem* VLSTable::searchItemAtRow(std::int64_t rowid) {
+    if (VLSTableItem* cached = m_itemCache.getCachedItem(rowid))
+        return cached;
+    if (!m_database)
+        return nullptr;
+    m_foundItems.clear();
+    const std::string sql = "SELECT " + getColumnNames() + " FROM " +
+                            VLSDBManager::quoteIdentifier(m_tableName) + " WHERE ROWID=?1;";
+    m_database->searchSQLWithDelegate(sql, {VLSDBManager::Value(rowid)}, this);
+    return m_foundItems.empty() ? nullptr : m_foundItems.front().get();
+}
+
+bool VLSTable::searchAllItems() {
+    searchItems(0, 0);
+    return !m_foundItems.empty();
+}
+
+VLSTableColumnDef* VLSTable::getColumnDefForName(const std::string& name) const {
+    for (const auto& definition : m_columnDefs)
+        if (definition->getName() == name)
+            return definition.get();
+    return nullptr;
+}
+
+void VLSTable::didFindItem(VLSDBManager* manager) {
+    const VLSDBManager::Row& row = manager->getSearchedValues();
+    const std::int64_t rowid =
+        !row.empty() && row[0] ? engine::NumberParser::parseLongLong(row[0]->c_str()) : 0;
+    // A cached row keeps its identity (observers and sprites may hold it); it takes the stored
+    // values, which another table object of a shared table may have changed.
+    engine::Ref<VLSTableItem> item = engine::retainRef(m_itemCache.getCachedItem(rowid));
+    if (!item) {
+        item = engine::adoptRef(new VLSTableItem(this));
+        item->setColumnValues(row);
+        m_itemCache.addItemsCache(item.get());
+    } else {
+        item->setColumnValues(row);
+    }
+    m_foundItems.push_back(std::move(item));
+}
+
+std::int64_t VLSTable::nextRowId() {
+    if (!m_database)
+        return 0;
+    if (!m_database->searchSQLWithDelegate("SELECT MAX(ROWID) FROM " +
+                                               VLSDBManager::quoteIdentifier(m_tableName) + ";",
+                                           {}, nullptr))
+        return 0;
+    const VLSDBManager::Row& row = m_database->getSearchedValues();
+    const std::int64_t largest =
+        !row.empty() && row[0] ? engine::NumberParser::parseLongLong(row[0]->c_str()) : 0;
+    return largest + 1;
+}
+
+void VLSTable::beginFrameWrite() {
+    if (m_database->isInTransaction())
+        return;
+    if (!m_database->execSQL("BEGIN IMMEDIATE"))
+        return;
+    engine::Scheduler& scheduler = engine::Director::shared().getScheduler();
+    if (!scheduler.isScheduled(this, &VLSTable::commitWrites))
+        scheduler.scheduleOnce(this, &VLSTable::commitWrites, 0.0f);
+}
+
+void VLSTable::commitWrites(float /*dt*/) {
+    if (m_database && m_database->isInTransaction() && !m_database->execSQL("COMMIT"))
+        engine::log("table \"%s\": the frame's writes could not be committed", m_tableName.c_str());
+    // Committed (or never written): the deleted rows' files go now.
+    for (const std::string& path : std::exchange(m_filesToDelete, {}))
+        VLSUtil::sharedUtil()->deleteFile(path);
+}
+
+void VLSTable::deleteFileAfterCommit(const std::string& path) {
+    if (m_database && m_database->isInTransaction())
+        m_filesToDelete.push_back(path);
+    else
+        VLSUtil::sharedUtil()->deleteFile(path);
+}
+
+bool VLSTable::write(VLSTableItem* item) {
+    if (!m_database)
+        return false;
+    beginFrameWrite();
+    VLSDBManager::Values params;
+    params.reserve(m_columnDefs.size() + 2);
+    params.emplace_back(item->getRowId());
+    params.emplace_back(item->getDate());
+    for (const auto& column : item->getColumns())
+        params.push_back(column ? column->toSQLValue() : VLSDBManager::Value());
+    return m_database->execSQL(updateStatement(), params);
+}
+
+bool VLSTable::updateItem(VLSTableItem* item) {
+    if (!item || item->getTable() != this)
+        return false;
+    engine::Ref<VLSTableItem> hold = engine::retainRef(item);
+    if (item->getRowId() == 0)
+        item->setRowId(nextRowId());
+    // Decision: a row id that could not be assigned (the query failed) is not written as row
+    // 0, which no later read could find.
+    const bool ok = item->getRowId() > 0 && write(item);
+    if (!ok)
+        engine::log("table \"%s\": row %lld could not be written", m_tableName.c_str(),
+                    static_cast<long long>(item->getRowId()));
+    if (item->getRowId() > 0) {
+        if (m_itemCache.getCachedItem(item->getRowId()) != item)
+            m_itemCache.addItemsCache(item);
+        notifyUpdate(item);
+    }
+    return ok;
+}
+
+bool VLSTable::updateItem(std::int64_t rowid) {
+    auto item = engine::adoptRef(new VLSTableItem(this, rowid));
+    item->assignNodeValues();
+    return updateItem(item.get());
+}
+
+bool VLSTable::updateColumn(std::int64_t rowid, const std::string& columnName) {
+    VLSTableColumnDef* definition = getColumnDefForName(columnName);
+    if (!definition) {
+        engine::log("table \"%s\": no column \"%s\"; nothing is updated", m_tableName.c_str(),
+                    columnName.c_str());
+        return false;
+    }
+    if (!m_database)
+        return false;
+    VLSTableItem* cached = m_itemCache.getCachedItem(rowid);
+    std::unique_ptr<VLSTableColumn> column = definition->newColumn(cached);
+    if (!column)
+        return false;
+    // The new cell starts from the row's current value (a file cell keeps its file).
+    if (VLSTableItem* row = cached ? cached : searchItemAtRow(rowid))
+        if (VLSTableColumn* current = row->getColumnForName(columnName))
+            column->initWithString(current->toString());
+    definition->assignNodeValue(*column);
+    beginFrameWrite();
+    const bool ok = m_database->execSQL(
+        "UPDATE " + VLSDBManager::quoteIdentifier(m_tableName) + " SET " +
+            VLSDBManager::quoteIdentifier(definition->getName()) + "=?2 WHERE ROWID=?1;",
+        {VLSDBManager::Value(rowid), column->toSQLValue()});
+    engine::Ref<VLSTableItem> item = engine::retainRef(m_itemCache.getCachedItem(rowid));
+    if (item)
+        item->replaceColumn(std::move(column));
+    else
+        item = engine::retainRef(searchItemAtRow(rowid));
+    if (item)
+        notifyUpdate(item.get());
+    return ok;
+}
+
+void VLSTable::deleteItem(std::int64_t rowid) {
+    if (engine::Ref<VLSTableItem> item = engine::retainRef(searchItemAtRow(rowid))) {
+        beginFrameWrite();
+        item->deleteFiles();
+        m_itemCache.removeItemCache(rowid);
+        m_database->execSQL("DELETE FROM " + VLSDBManager::quoteIdentifier(m_tableName) +
+                                " WHERE ROWID=?1;",
+                            {VLSDBManager::Value(rowid)});
+    }
+    notifyDelete(rowid);
+}
+
+void VLSTable::deleteAllItems() {
+    if (!m_database)
+        return;
+    beginFrameWrite();
+    for (unsigned offset = 0;; offset += kVLSTableDeleteWindow) {
+        if (!searchItems(offset, kVLSTableDeleteWindow))
+            break;
+        const std::vector<engine::Ref<VLSTableItem>> window = std::exchange(m_foundItems, {});
+        for (const auto& item : window) {
+            item->deleteFiles();
+            m_itemCache.removeItemCache(item->getRowId());
+            notifyDelete(item->getRowId());
+        }
+        if (window.size() < kVLSTableDeleteWindow)
+            break;
+    }
+    m_database->execSQL("DELETE FROM " + VLSDBManager::quoteIdentifier(m_tableName) + ";");
+}
+
+VLSTable::ObserverList* VLSTable::getTableObservers(std::int64_t rowid, bool create) {
+    const auto found = m_observers.find(rowid);
+    if (found != m_observers.end())
+        return found->second.get();
+    if (!create)
+        return nullptr;
+    return m_observers.emplace(rowid, std::make_unique<ObserverList>()).first->second.get();
+}
+
+void VLSTable::addObserver(VLSTableObserver* observer, std::int64_t rowid) {
+    if (!observer)
+        return;
+    ObserverList* list = getTableObservers(rowid, true);
+    if (std::find(list->begin(), list->end(), observer) == list->end())
+        list->push_back(observer);
+}
+
+void VLSTable::removeObserver(VLSTableObserver* observer, std::int64_t rowid) {
+    ObserverList* list = getTableObservers(rowid, false);
+    if (!list)
+        return;
+    const auto found = std::find(list->begin(), list->end(), observer);
+    if (found == list->end())
+        return;
+    // While a delivery runs the entry is blanked, so the delivery's positions stay valid.
+    if (m_delivering > 0) {
+        *found = nullptr;
+        m_observersRemoved = true;
+    } else {
+        list->erase(found);
+    }
+}
+
+std::size_t VLSTable::getObserverCount(std::int64_t rowid) const {
+    const auto found = m_observers.find(rowid);
+    if (found == m_observers.end())
+        return 0;
+    return static_cast<std::size_t>(
+        std::count_if(found->second->begin(), found->second->end(),
+                      [](VLSTableObserver* observer) { return observer != nullptr; }));
+}
+
+void VLSTable::deliver(std::int64_t rowid, VLSTableItem* item, bool removed) {
+    ++m_delivering;
+    for (std::int64_t key : {std::int64_t{0}, rowid}) {
+        ObserverList* list = getTableObservers(key, false);
+        // Observers added during the delivery are not told about this change.
+        const std::size_t count = list ? list->size() : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            VLSTableObserver* observer = (*list)[i];
+            if (!observer)
+                continue;
+            if (removed)
+                observer->didRemoveTableItem(rowid);
+            else
+                observer->didUpdateTableItem(item);
+        }
+        if (rowid == 0)
+            break; // row 0's observers are told once
+    }
+    if (--m_delivering == 0 && m_observersRemoved) {
+        m_observersRemoved = false;
+        for (auto& [key, list] : m_observers)
+            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
+}
+
+void VLSTable::notifyUpdate(VLSTableItem* item) {
+    if (!item)
+        return;
+    engine::Ref<VLSTableItem> hold = engine::retainRef(item);
+    deliver(item->getRowId(), item, false);
+}
+
+void VLSTable::notifyDelete(std::int64_t rowid) {
+    deliver(rowid, nullptr, true);
+}
+
+} // namespace vorlen
