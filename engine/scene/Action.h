@@ -12,6 +12,8 @@
 
 #include "engine/base/Object.h"
 
+#include <cstddef>
+
 namespace vorlen::engine {
 
 class Node;
@@ -50,6 +52,7 @@ private:
     // Set by the runner while it holds this action (and the node it runs on).
     ActionManager* m_runner = nullptr;
     Node* m_runnerNode = nullptr;
+    std::size_t m_runnerSlot = 0; // where the runner keeps it on m_runnerNode
 };
 
 } // namespace vorlen::engine

@@ -11,6 +11,8 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     for (auto& entry : m_entries) {
+        if (!entry)
+            continue;
         if (!entry->dead && entry->target && entry->target->m_actionManager == this)
             entry->target->m_actionManager = nullptr;
         for (Slot& slot : entry->slots) {
@@ -21,6 +23,8 @@ ActionManager::~ActionManager() {
             slot.action = nullptr;
         }
     }
+    // Stopped actions not swept yet go while the runner is still whole.
+    m_released.clear();
 }
 
 ActionManager::Entry* ActionManager::entryFor(const Node* target) const {
@@ -37,6 +41,7 @@ ActionManager::Entry* ActionManager::makeEntry(Node* target) {
         entry = std::make_unique<Entry>();
     }
     entry->target = target;
+    entry->position = m_entries.size();
     Entry* made = entry.get();
     m_entries.push_back(std::move(entry));
     if (!m_spareIndexNodes.empty()) {
@@ -74,6 +79,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     Slot slot;
     slot.action = std::move(held);
     slot.frame = m_frame;
+    action->m_runnerSlot = entry->slots.size();
     entry->slots.push_back(std::move(slot));
     ++entry->live;
     action->m_runner = this;
@@ -84,9 +90,19 @@ void ActionManager::addAction(Action* action, Node* target) {
 void ActionManager::detachSlot(Entry& entry, Slot& slot) {
     slot.removed = true;
     --entry.live;
+    ++entry.removed;
     slot.action->m_runner = nullptr;
     slot.action->m_runnerNode = nullptr;
-    m_dirty = true;
+    // The list keeps its reference until the sweep, so the action outlives stop().
+    m_released.push_back(std::move(slot.action));
+    queueForSweep(entry);
+}
+
+void ActionManager::queueForSweep(Entry& entry) {
+    if (entry.queued)
+        return;
+    entry.queued = true;
+    m_dirtyEntries.push_back(&entry);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -101,14 +117,19 @@ void ActionManager::removeActionFromTarget(Action* action, Node* target) {
     Entry* entry = entryFor(target);
     if (!entry)
         return;
-    for (std::size_t i = 0; i < entry->slots.size(); ++i) {
-        Slot& slot = entry->slots[i];
-        if (!slot.removed && slot.action == action) {
-            detachSlot(*entry, slot);
-            // The slot still holds its reference until the sweep, so the action outlives stop().
-            action->stop();
-            break;
-        }
+    std::size_t at = action->m_runnerSlot;
+    if (at >= entry->slots.size() || entry->slots[at].removed ||
+        entry->slots[at].action != action) {
+        at = 0;
+        while (at < entry->slots.size() &&
+               (entry->slots[at].removed || entry->slots[at].action != action))
+            ++at;
+    }
+    if (at < entry->slots.size()) {
+        // Held so that it outlives stop() even if the sweep's list is released meanwhile.
+        const Ref<Action> keep(action);
+        detachSlot(*entry, entry->slots[at]);
+        action->stop();
     }
     if (m_stepDepth == 0)
         sweep();
@@ -138,6 +159,8 @@ void ActionManager::removeAllActions() {
     ++m_stepDepth;
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
         Entry* entry = m_entries[e].get();
+        if (!entry)
+            continue;
         for (std::size_t i = 0; i < entry->slots.size(); ++i) {
             if (entry->slots[i].removed || entry->dead)
                 continue;
@@ -159,7 +182,7 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 std::size_t ActionManager::getNumberOfRunningActions() const {
     std::size_t count = 0;
     for (const auto& entry : m_entries) {
-        if (!entry->dead)
+        if (entry && !entry->dead)
             count += entry->live;
     }
     return count;
@@ -175,7 +198,7 @@ void ActionManager::targetDestroyed(Node* target) {
         if (!slot.removed)
             detachSlot(*entry, slot);
     }
-    m_dirty = true;
+    queueForSweep(*entry);
     if (m_stepDepth == 0)
         sweep();
 }
@@ -187,7 +210,7 @@ void ActionManager::step(float dt) {
     // carries the current frame number and is skipped.
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
         Entry* entry = m_entries[e].get();
-        if (entry->dead || entry->live == 0)
+        if (!entry || entry->dead || entry->live == 0)
             continue;
         const Ref<Node> keepTarget(entry->target);
         for (std::size_t i = 0; i < entry->slots.size() && !entry->dead; ++i) {
@@ -197,8 +220,8 @@ void ActionManager::step(float dt) {
             Action* action = slot.action;
             const float seconds = slot.firstStep ? 0.0f : dt;
             slot.firstStep = false;
-            // No retain of the action: its slot keeps a reference until the sweep after the
-            // outermost step, whatever the step does.
+            // No retain of the action: its slot (or, once it is stopped, the release list)
+            // keeps a reference until the sweep after the outermost step, whatever the step does.
             action->step(seconds);
             // The slot may have been stopped (and the action even re-run in a new slot) by the
             // step; only a slot still live and still holding this action is finished here.
@@ -217,50 +240,77 @@ void ActionManager::step(float dt) {
 }
 
 void ActionManager::sweep() {
-    if (!m_dirty)
+    if (m_dirtyEntries.empty() && m_released.empty())
         return;
-    m_dirty = false;
-    // Releasing may run destructors that come back here (a node dying drops its actions): take
-    // the released objects out first, release them after the containers are consistent. Nothing
-    // sweeps while they are released (the step depth is raised), so the scratch list stays put.
-    std::vector<Ref<Action>>& released = m_released;
-    std::size_t kept = 0;
-    for (std::size_t e = 0; e < m_entries.size(); ++e) {
-        Entry* entry = m_entries[e].get();
+    // Releasing may run destructors that come back here (a node dying drops its actions): the
+    // containers are made consistent first, the actions released after. Nothing sweeps while
+    // they are released (the step depth is raised), so the scratch lists stay put.
+    std::vector<Entry*>& sweeping = m_sweeping;
+    sweeping.swap(m_dirtyEntries);
+    for (Entry* entry : sweeping) {
+        entry->queued = false;
         auto& slots = entry->slots;
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].removed)
-                released.push_back(std::move(slots[i].action));
-            else if (k++ != i)
-                slots[k - 1] = std::move(slots[i]);
-        }
-        slots.resize(k);
-        if (entry->dead || slots.empty()) {
-            if (!entry->dead) {
-                unindex(entry->target);
-                if (entry->target->m_actionManager == this)
-                    entry->target->m_actionManager = nullptr;
+        if (!entry->dead && entry->live > 0) {
+            if (entry->removed * 2 <= slots.size())
+                continue;
+            std::size_t k = 0;
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                if (slots[i].removed)
+                    continue;
+                slots[i].action->m_runnerSlot = k;
+                if (k != i)
+                    slots[k] = std::move(slots[i]);
+                ++k;
             }
-            // A dead entry's slots were all detached, so both kinds are empty here.
-            entry->target = nullptr;
-            entry->live = 0;
-            entry->dead = false;
-            m_spareEntries.push_back(std::move(m_entries[e]));
+            slots.resize(k);
+            entry->removed = 0;
             continue;
         }
+        if (!entry->dead) {
+            unindex(entry->target);
+            if (entry->target->m_actionManager == this)
+                entry->target->m_actionManager = nullptr;
+        }
+        // Every slot was detached, its action already on the release list.
+        slots.clear();
+        entry->target = nullptr;
+        entry->live = 0;
+        entry->removed = 0;
+        entry->dead = false;
+        m_spareEntries.push_back(std::move(m_entries[entry->position]));
+        ++m_holes;
+    }
+    sweeping.clear();
+    closeHoles();
+    std::vector<Ref<Action>>& releasing = m_releasing;
+    releasing.swap(m_released);
+    ++m_stepDepth;
+    for (std::size_t i = 0; i < releasing.size(); ++i)
+        releasing[i] = nullptr; // in the order they left their slots
+    releasing.clear();
+    --m_stepDepth;
+    if (m_stepDepth == 0 && (!m_dirtyEntries.empty() || !m_released.empty()))
+        sweep();
+}
+
+void ActionManager::closeHoles() {
+    while (!m_entries.empty() && !m_entries.back()) {
+        m_entries.pop_back();
+        --m_holes;
+    }
+    if (m_holes * 2 <= m_entries.size())
+        return;
+    std::size_t kept = 0;
+    for (std::size_t e = 0; e < m_entries.size(); ++e) {
+        if (!m_entries[e])
+            continue;
+        m_entries[e]->position = kept;
         if (kept != e)
             m_entries[kept] = std::move(m_entries[e]);
         ++kept;
     }
     m_entries.resize(kept);
-    ++m_stepDepth;
-    for (std::size_t i = 0; i < released.size(); ++i)
-        released[i] = nullptr; // in the order they were swept
-    released.clear();
-    --m_stepDepth;
-    if (m_stepDepth == 0 && m_dirty)
-        sweep();
+    m_holes = 0;
 }
 
 } // namespace vorlen::engine

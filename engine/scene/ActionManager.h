@@ -81,7 +81,10 @@ private:
         Node* target = nullptr; // not retained
         std::vector<Slot> slots;
         std::size_t live = 0;
-        bool dead = false; // the node was destroyed
+        std::size_t removed = 0;  // slots removed and not yet closed up
+        std::size_t position = 0; // in m_entries
+        bool dead = false;        // the node was destroyed
+        bool queued = false;      // in m_dirtyEntries
     };
 
     using Index = std::unordered_map<const Node*, Entry*>;
@@ -92,16 +95,28 @@ private:
     // Takes the node out of the index, keeping the index node for reuse.
     void unindex(const Node* target);
     void detachSlot(Entry& entry, Slot& slot);
+    // Puts the entry on the list the next sweep visits.
+    void queueForSweep(Entry& entry);
+    // Visits only the entries that changed, so that stopping one action costs the same however
+    // many nodes (and actions on one node) run: a node that leaves the order leaves a hole in the
+    // entries, a stopped action a removed slot; each is closed up once the holes outnumber what
+    // is still there.
     void sweep();
+    void closeHoles();
 
-    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<std::unique_ptr<Entry>> m_entries; // null: a hole left by a node that left
+    std::size_t m_holes = 0;
     Index m_index;
     std::vector<std::unique_ptr<Entry>> m_spareEntries; // no target, no slots, capacity kept
     std::vector<Index::node_type> m_spareIndexNodes;
-    std::vector<Ref<Action>> m_released; // the sweep's scratch: actions to release
+    // Stopped and finished actions, in the order they left their slots, released by the next
+    // sweep.
+    std::vector<Ref<Action>> m_released;
+    std::vector<Ref<Action>> m_releasing; // the sweep's scratch: the actions it releases
+    std::vector<Entry*> m_dirtyEntries;   // entries with removed slots, or dead
+    std::vector<Entry*> m_sweeping;       // the sweep's scratch: the entries it visits
     std::uint64_t m_frame = 0;
     int m_stepDepth = 0;
-    bool m_dirty = false;
 };
 
 } // namespace vorlen::engine

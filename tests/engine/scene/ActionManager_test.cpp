@@ -351,6 +351,69 @@ TEST_F(ActionRunner, ReusedBookkeepingOfAFinishedNodeCarriesNothingOver) {
     EXPECT_EQ(running->steps.size(), 4u);
 }
 
+// Nodes that leave the order between frames leave holes that are closed once they outnumber
+// the nodes: the order of the nodes still running, and of nodes that come back, stays the
+// order of their first action, on both sides of the closing.
+TEST_F(ActionRunner, NodesLeavingBetweenFramesKeepTheOrderOfTheOthers) {
+    constexpr int kNodes = 9;
+    std::vector<int> order;
+    std::vector<Ref<Node>> nodes;
+    std::vector<Ref<ProbeAction>> waits;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.push_back(adoptRef(new Node()));
+        waits.push_back(adoptRef(new ProbeAction(10.0f)));
+        nodes.back()->runAction(waits.back());
+    }
+    auto call = [&](int i) { return CallFunc::create([&order, i] { order.push_back(i); }); };
+    // Leave one node at a time, outside a frame, up to and past half of them; after each, the
+    // nodes left and one that comes back step in the order expected.
+    std::vector<int> running;
+    for (int i = 0; i < kNodes; ++i)
+        running.push_back(i);
+    for (int leave : {1, 3, 5, 7, 0, 8}) {
+        nodes[static_cast<std::size_t>(leave)]->stopAction(waits[static_cast<std::size_t>(leave)]);
+        std::erase(running, leave);
+        order.clear();
+        for (int i : running)
+            nodes[static_cast<std::size_t>(i)]->runAction(call(i));
+        nodes[static_cast<std::size_t>(leave)]->runAction(call(100 + leave));
+        frames(1); // the calls end; the node that came back leaves again
+        std::vector<int> expected = running;
+        expected.push_back(100 + leave);
+        EXPECT_EQ(order, expected) << "after node " << leave << " left";
+        EXPECT_EQ(director().getActionManager().getNumberOfRunningActions(), running.size());
+    }
+}
+
+// Actions stopped on one node leave removed slots that are closed up once they outnumber the
+// running ones: before and after the closing, every action still running steps once per frame
+// and a stopped one is stopped exactly once, wherever its slot has moved.
+TEST_F(ActionRunner, ActionsStoppedOnANodeThatKeepsRunningOthersStopOnce) {
+    Owned<Node> node(new Node());
+    std::vector<Ref<ProbeAction>> probes;
+    for (int i = 0; i < 8; ++i) {
+        probes.push_back(adoptRef(new ProbeAction(10.0f)));
+        node->runAction(probes.back());
+    }
+    frames(1);
+    // 4 of 8 removed: not closed up yet; the fifth closes them up.
+    for (int i : {1, 3, 5, 7, 0}) {
+        node->stopAction(probes[static_cast<std::size_t>(i)]);
+        node->stopAction(probes[static_cast<std::size_t>(i)]); // a second stop does nothing
+        frames(1);
+    }
+    node->stopAction(probes[6]); // its slot moved when the others were closed up
+    frames(2);
+    for (int i = 0; i < 8; ++i) {
+        const ProbeAction& probe = *probes[static_cast<std::size_t>(i)];
+        EXPECT_EQ(probe.stops, i == 2 || i == 4 ? 0 : 1) << "action " << i;
+    }
+    EXPECT_EQ(probes[2]->steps.size(), 8u);
+    EXPECT_EQ(probes[4]->steps.size(), 8u);
+    EXPECT_EQ(probes[6]->steps.size(), 6u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+}
+
 TEST_F(ActionRunner, ReusedBookkeepingOfADestroyedNodeStepsTheNextNode) {
     Owned<ProbeAction> dropped(new ProbeAction(10.0f));
     auto* gone = new Node();
