@@ -19,6 +19,7 @@
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/core/VLSClassName.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -116,6 +117,11 @@ public:
     std::int32_t getRunningActionCount() const { return m_runningActionCount; }
     std::int32_t getTriggerTimeIndex() const { return m_triggerTimeIndex; }
     bool getHasTail() const { return m_hasTail; }
+    // Where the container symbol keeps the group among its running groups, so that a start or
+    // a stop costs the same however many groups run; kNotRunning when it is not listed.
+    static constexpr std::size_t kNotRunning = static_cast<std::size_t>(-1);
+    std::size_t getRunningSlot() const { return m_runningSlot; }
+    void setRunningSlot(std::size_t slot) { m_runningSlot = slot; }
 
 protected:
     // pause() and resume(): the group's own engine action and restart, and every action below
@@ -140,6 +146,7 @@ protected:
     std::int32_t m_triggerTimeIndex = 0;
     bool m_hasTail = false;
     bool m_starting = false;
+    std::size_t m_runningSlot = kNotRunning;
 };
 
 } // namespace vorlen

@@ -178,7 +178,7 @@ public:
     void notifyStart(VLSAction* action);
     void notifyStop(VLSAction* action);
     // Groups started and not yet stopped, in the order they started.
-    const std::vector<VLSActionGroup*>& getRunningActionGroups() const {
+    std::vector<VLSActionGroup*> getRunningActionGroups() const {
         return m_timeline.getRunningActionGroups();
     }
 

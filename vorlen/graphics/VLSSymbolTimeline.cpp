@@ -138,37 +138,85 @@ void VLSSymbolTimeline::triggerAction(VLSAction* action) {
 }
 
 void VLSSymbolTimeline::interruptRunningGroups(VLSActionGroup* exceptGroup) {
-    // Each interrupted group leaves the list through notifyStop. The excepted group goes to the
-    // back; once it is the only one left (or a group refuses to leave) the walk ends.
-    std::size_t keptAtBack = 0;
-    while (m_runningActionGroups.size() > keptAtBack) {
-        VLSActionGroup* group = m_runningActionGroups.front();
-        if (group == exceptGroup) {
-            m_runningActionGroups.erase(m_runningActionGroups.begin());
-            m_runningActionGroups.push_back(group);
-            ++keptAtBack;
+    // Each interrupted group leaves the list through notifyStop; groups that start while the
+    // walk goes on are appended and interrupted too. The list does not move during the walk.
+    ++m_runningWalks;
+    for (std::size_t i = 0; i < m_runningActionGroups.size(); ++i) {
+        VLSActionGroup* group = m_runningActionGroups[i];
+        if (!group || group == exceptGroup)
             continue;
-        }
         group->interrupt();
-        if (!m_runningActionGroups.empty() && m_runningActionGroups.front() == group) {
-            // The group did not report its stop: take it out so the walk ends.
-            m_runningActionGroups.erase(m_runningActionGroups.begin());
-        }
+        // A group that did not report its stop is taken out, so the walk ends.
+        if (i < m_runningActionGroups.size() && m_runningActionGroups[i] == group)
+            removeRunningGroup(group);
     }
+    --m_runningWalks;
+    compactRunningGroups();
 }
 
 void VLSSymbolTimeline::pause() {
     VLSPausableAction::pauseAction(m_delayedPrologueAction);
-    const std::vector<VLSActionGroup*> groups = m_runningActionGroups;
-    for (VLSActionGroup* group : groups)
+    for (VLSActionGroup* group : getRunningActionGroups())
         group->pause();
 }
 
 void VLSSymbolTimeline::resume() {
     VLSPausableAction::resumeAction(m_delayedPrologueAction);
-    const std::vector<VLSActionGroup*> groups = m_runningActionGroups;
-    for (VLSActionGroup* group : groups)
+    for (VLSActionGroup* group : getRunningActionGroups())
         group->resume();
+}
+
+std::vector<VLSActionGroup*> VLSSymbolTimeline::getRunningActionGroups() const {
+    std::vector<VLSActionGroup*> groups;
+    groups.reserve(m_runningCount);
+    for (VLSActionGroup* group : m_runningActionGroups) {
+        if (group)
+            groups.push_back(group);
+    }
+    return groups;
+}
+
+std::size_t VLSSymbolTimeline::findRunningGroup(const VLSActionGroup* group) const {
+    const std::size_t slot = group->getRunningSlot();
+    if (slot < m_runningActionGroups.size() && m_runningActionGroups[slot] == group)
+        return slot;
+    return VLSActionGroup::kNotRunning;
+}
+
+void VLSSymbolTimeline::addRunningGroup(VLSActionGroup* group) {
+    if (findRunningGroup(group) != VLSActionGroup::kNotRunning)
+        return;
+    group->setRunningSlot(m_runningActionGroups.size());
+    m_runningActionGroups.push_back(group);
+    ++m_runningCount;
+}
+
+void VLSSymbolTimeline::removeRunningGroup(VLSActionGroup* group) {
+    const std::size_t slot = findRunningGroup(group);
+    if (slot == VLSActionGroup::kNotRunning)
+        return;
+    m_runningActionGroups[slot] = nullptr;
+    group->setRunningSlot(VLSActionGroup::kNotRunning);
+    --m_runningCount;
+    compactRunningGroups();
+}
+
+void VLSSymbolTimeline::compactRunningGroups() {
+    if (m_runningWalks > 0)
+        return;
+    while (!m_runningActionGroups.empty() && !m_runningActionGroups.back())
+        m_runningActionGroups.pop_back();
+    const std::size_t holes = m_runningActionGroups.size() - m_runningCount;
+    if (holes <= m_runningCount)
+        return;
+    std::size_t kept = 0;
+    for (VLSActionGroup* group : m_runningActionGroups) {
+        if (!group)
+            continue;
+        group->setRunningSlot(kept);
+        m_runningActionGroups[kept++] = group;
+    }
+    m_runningActionGroups.resize(kept);
 }
 
 void VLSSymbolTimeline::notifyStart(VLSAction* action) {
@@ -183,11 +231,8 @@ void VLSSymbolTimeline::notifyStart(VLSAction* action) {
         }
     }
     if (action->getActionType() == VLSAction::kActionTypeGeneral) {
-        if (auto* group = dynamic_cast<VLSActionGroup*>(action)) {
-            if (std::find(m_runningActionGroups.begin(), m_runningActionGroups.end(), group) ==
-                m_runningActionGroups.end())
-                m_runningActionGroups.push_back(group);
-        }
+        if (auto* group = dynamic_cast<VLSActionGroup*>(action))
+            addRunningGroup(group);
     }
 }
 
@@ -195,7 +240,7 @@ void VLSSymbolTimeline::notifyStop(VLSAction* action) {
     if (!action)
         return;
     if (auto* group = dynamic_cast<VLSActionGroup*>(action)) {
-        std::erase(m_runningActionGroups, group);
+        removeRunningGroup(group);
     } else if (VLSActionGroup* owner = action->getActionGroup()) {
         owner->decreaseRunningActionCount();
     }

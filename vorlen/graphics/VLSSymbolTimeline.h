@@ -69,9 +69,9 @@ public:
     void resume();
     void notifyStart(VLSAction* action);
     void notifyStop(VLSAction* action);
-    const std::vector<VLSActionGroup*>& getRunningActionGroups() const {
-        return m_runningActionGroups;
-    }
+    // The running groups in the order they started.
+    std::vector<VLSActionGroup*> getRunningActionGroups() const;
+    std::size_t getRunningActionGroupCount() const { return m_runningCount; }
 
     // Observers of tagged actions, not retained.
     void addActionObserver(VLSActionObserver* observer, const std::string& tag);
@@ -96,6 +96,14 @@ private:
     // Stops the delayed prologue action on the layer and drops it.
     void dropDelayedPrologueAction();
     bool isObserving(VLSActionObserver* observer) const;
+    // The running list keeps start order; a stopped group leaves a hole (null) that a later
+    // compaction closes, so that starts and stops take constant time.
+    void addRunningGroup(VLSActionGroup* group);
+    void removeRunningGroup(VLSActionGroup* group);
+    // The group's position in the list, or npos.
+    std::size_t findRunningGroup(const VLSActionGroup* group) const;
+    // Closes the holes when they outnumber the groups, unless a walk over the list is going on.
+    void compactRunningGroups();
 
     VLSSymbol& m_symbol;
     std::unique_ptr<VLSResourceArray> m_prologue;
@@ -103,6 +111,9 @@ private:
     engine::Ref<engine::Action> m_delayedPrologueAction;
     engine::Ref<engine::Action> m_ticker;
     std::vector<VLSActionGroup*> m_runningActionGroups;
+    std::size_t m_runningCount = 0;
+    // Walks over m_runningActionGroups under way (the list must not move under them).
+    int m_runningWalks = 0;
     std::map<std::string, std::vector<VLSActionObserver*>> m_actionObservers;
     std::unique_ptr<std::vector<VLSInstantCallAction*>> m_frequentCallActions;
 };
