@@ -208,8 +208,10 @@ void VLSGraphicGroup::updateAccOpacity(bool notify) {
         if (m_node->isVisible() != visible)
             m_node->setVisible(visible);
     }
-    for (VLSGraphic* child : loadedChildren())
-        child->updateAccOpacity();
+    // Fades step this on every frame: no list is built here.
+    const std::vector<VLSGraphic*>& children = childGraphics();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->updateAccOpacity();
     if (notify)
         didChangeNodeProperty(kNodePropertyOpacity);
 }
@@ -398,16 +400,26 @@ void VLSGraphicGroup::setBodyRect(const engine::Rect& rect) {
 }
 
 std::vector<VLSGraphic*> VLSGraphicGroup::loadedChildren() {
-    std::vector<VLSGraphic*> children;
-    if (!m_children)
-        return children;
+    return childGraphics();
+}
+
+const std::vector<VLSGraphic*>& VLSGraphicGroup::childGraphics() {
+    if (!m_children) {
+        m_childGraphics.clear();
+        return m_childGraphics;
+    }
     m_children->preloadAll();
-    children.reserve(m_children->count());
+    // Items not found yet are asked for again on every call, as the array itself does.
+    if (m_childGraphicsRevision == m_children->getRevision() && m_children->isFullyResolved())
+        return m_childGraphics;
+    m_childGraphics.clear();
+    m_childGraphics.reserve(m_children->count());
     for (unsigned i = 0; i < m_children->count(); ++i) {
         if (auto* child = dynamic_cast<VLSGraphic*>(m_children->getResourceAtIndex(i)))
-            children.push_back(child);
+            m_childGraphics.push_back(child);
     }
-    return children;
+    m_childGraphicsRevision = m_children->getRevision();
+    return m_childGraphics;
 }
 
 VLSResource* VLSGraphicGroup::containerResource(std::uint32_t id) const {

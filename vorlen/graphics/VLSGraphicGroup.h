@@ -161,6 +161,10 @@ public:
 protected:
     // Every child graphic in order, the children array loaded first.
     std::vector<VLSGraphic*> loadedChildren();
+    // The same list, kept between calls and rebuilt only when the children array changed (or
+    // still has items to resolve), for walks on every frame. Walk it by index: a child may
+    // change the array, which rebuilds the list.
+    const std::vector<VLSGraphic*>& childGraphics();
     // The container symbol's resource with that id (null without a container).
     VLSResource* containerResource(std::uint32_t id) const;
 
@@ -178,6 +182,8 @@ protected:
     std::array<VLSAction*, kRunningActionSlotCount> m_runningActions{};
     std::vector<VLSParticleSprite*> m_particleSprites;
     std::unique_ptr<VLSResourceArray> m_children;
+    std::vector<VLSGraphic*> m_childGraphics;
+    std::uint32_t m_childGraphicsRevision = 0;
     std::unique_ptr<std::vector<engine::Vec2>> m_bodyPolygon;
 };
 

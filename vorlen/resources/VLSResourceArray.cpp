@@ -17,16 +17,22 @@ VLSResourceArray::~VLSResourceArray() = default;
 
 void VLSResourceArray::pushBack(std::uint32_t index) {
     m_items.emplace_back(index, nullptr);
+    ++m_unresolved;
+    ++m_revision;
 }
 
 void VLSResourceArray::pushBack(VLSResource* resource) {
     m_items.emplace_back(resource ? resource->getIndex() : VLSResource::kNoIndex, resource);
+    m_unresolved += resource ? 0 : 1;
+    ++m_revision;
 }
 
 void VLSResourceArray::insertResource(int position, std::uint32_t index) {
     const auto at = static_cast<std::size_t>(
         std::clamp<long long>(position, 0, static_cast<long long>(m_items.size())));
     m_items.emplace(m_items.begin() + static_cast<std::ptrdiff_t>(at), index, nullptr);
+    ++m_unresolved;
+    ++m_revision;
 }
 
 void VLSResourceArray::insertResource(int position, VLSResource* resource) {
@@ -34,6 +40,8 @@ void VLSResourceArray::insertResource(int position, VLSResource* resource) {
         std::clamp<long long>(position, 0, static_cast<long long>(m_items.size())));
     m_items.emplace(m_items.begin() + static_cast<std::ptrdiff_t>(at),
                     resource ? resource->getIndex() : VLSResource::kNoIndex, resource);
+    m_unresolved += resource ? 0 : 1;
+    ++m_revision;
 }
 
 VLSResourceContainer* VLSResourceArray::container() {
@@ -46,8 +54,13 @@ VLSResource* VLSResourceArray::getResourceAtIndex(unsigned position) {
     if (position >= m_items.size())
         return nullptr;
     auto& item = m_items[position];
-    if (!item.second)
+    if (!item.second) {
         item.second = getResource(item.first);
+        if (item.second) {
+            --m_unresolved;
+            ++m_revision;
+        }
+    }
     return item.second;
 }
 
@@ -68,6 +81,8 @@ VLSResource* VLSResourceArray::removeResourceAtIndex(unsigned position) {
     if (position >= m_items.size())
         return nullptr;
     VLSResource* resource = getResourceAtIndex(position);
+    m_unresolved -= resource ? 0 : 1;
+    ++m_revision;
     m_items.erase(m_items.begin() + position);
     return resource;
 }

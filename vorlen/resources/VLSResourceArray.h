@@ -7,6 +7,7 @@
 
 #include "vorlen/core/VLSPositionList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     unsigned count() const override { return static_cast<unsigned>(m_items.size()); }
     std::uint32_t positionAt(unsigned i) const override { return m_items[i].first; }
 
+    // Changes whenever an item is added, removed or first resolved, so that a list built from
+    // the array can tell it is still current.
+    std::uint32_t getRevision() const { return m_revision; }
+    // True when every item has been resolved to a resource.
+    bool isFullyResolved() const { return m_unresolved == 0; }
+
     VLSResourceContainer* getContainer() const { return m_container; }
     VLSResource* getOwner() const { return m_owner; }
 
@@ -63,6 +70,9 @@ private:
     VLSResourceContainer* m_container;
     VLSResource* m_owner;
     bool m_resolved = false;
+    std::uint32_t m_revision = 1;
+    // Items whose resource is still null.
+    std::size_t m_unresolved = 0;
 };
 
 } // namespace vorlen
