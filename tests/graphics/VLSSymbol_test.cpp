@@ -286,6 +286,44 @@ TEST_F(SymbolTest, InterruptAllActionsKeepsTheExceptedGroupAndStopsEveryOther) {
     EXPECT_FALSE(groups[1]->isRunning());
 }
 
+// Stopped groups leave holes in the running list that are closed once they outnumber the
+// running ones; on both sides of that the list keeps start order, a restarted group goes to
+// the back, and a group is listed once however often it is started.
+TEST_F(SymbolTest, RunningGroupsKeepStartOrderAsGroupsStopAndRestart) {
+    VLSSymbol* symbol = make(symbolDict(1001, {{407, num(14)}, {402, str("")}},
+                                        {actionGroupDict(4, "g0", 10.0), memberDict(5, 4),
+                                         actionGroupDict(6, "g1", 10.0), memberDict(7, 6),
+                                         actionGroupDict(8, "g2", 10.0), memberDict(9, 8),
+                                         actionGroupDict(10, "g3", 10.0), memberDict(11, 10),
+                                         actionGroupDict(12, "g4", 10.0), memberDict(13, 12)}));
+    ASSERT_NE(symbol, nullptr);
+    putOnStage(symbol);
+    std::vector<VLSActionGroup*> g;
+    for (int i = 0; i < 5; ++i) {
+        g.push_back(
+            dynamic_cast<VLSActionGroup*>(symbol->getResourceForTag("g" + std::to_string(i))));
+        ASSERT_NE(g.back(), nullptr);
+        symbol->triggerAction(g.back());
+    }
+    frames(1, 0.25f);
+    symbol->interruptAction(g[1]);
+    symbol->interruptAction(g[3]); // 2 holes, 3 running: kept
+    EXPECT_EQ(symbol->getRunningActionGroups(), (std::vector<VLSActionGroup*>{g[0], g[2], g[4]}));
+    symbol->interruptAction(g[0]); // 3 holes, 2 running: closed
+    EXPECT_EQ(symbol->getRunningActionGroups(), (std::vector<VLSActionGroup*>{g[2], g[4]}));
+    symbol->triggerAction(g[1]);
+    symbol->triggerAction(g[2]); // restarted: to the back
+    symbol->triggerAction(g[2]);
+    frames(1, 0.25f);
+    EXPECT_EQ(symbol->getRunningActionGroups(), (std::vector<VLSActionGroup*>{g[4], g[1], g[2]}));
+    symbol->interruptAllActions(g[1]);
+    EXPECT_EQ(symbol->getRunningActionGroups(), (std::vector<VLSActionGroup*>{g[1]}));
+    symbol->interruptAction(g[1]);
+    EXPECT_TRUE(symbol->getRunningActionGroups().empty());
+    symbol->triggerAction(g[3]);
+    EXPECT_EQ(symbol->getRunningActionGroups(), (std::vector<VLSActionGroup*>{g[3]}));
+}
+
 TEST_F(SymbolTest, PausedGroupsOutlastTheirDurationUntilResumed) {
     VLSSymbol* symbol = make(symbolDict(1001, {{407, num(6)}, {402, str("")}},
                                         {actionGroupDict(4, "g", 1.0), memberDict(5, 4)}));
