@@ -85,8 +85,8 @@ VLSCodeDictionary* pageProperties() {
     return page;
 }
 
-std::vector<double> g_frames;       // every timed frame, seconds
-std::vector<double> g_periodWorst;  // the slowest frame of each period, seconds
+std::vector<double> g_frames;      // every timed frame, seconds
+std::vector<double> g_periodWorst; // the slowest frame of each period, seconds
 
 void stepPeriod(benchmark::State& state) {
     for (auto _ : state) {
@@ -154,8 +154,7 @@ int main(int argc, char** argv) {
     std::printf("median frame:                      %9.1f us\n", normal * 1e6);
     std::printf("loop-end frame (slowest of period): %9.1f us\n", loopEnd * 1e6);
     if (normal > 0)
-        std::printf("ratio (loop-end frame / median frame, target <= 2): %.2f\n",
-                    loopEnd / normal);
+        std::printf("ratio (loop-end frame / median frame, target <= 2): %.2f\n", loopEnd / normal);
     page->interruptAllActions(nullptr);
     engine::Director::purgeShared();
     page->release();
