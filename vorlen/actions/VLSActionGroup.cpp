@@ -79,6 +79,20 @@ unsigned VLSActionGroup::getActionType() const {
     return kActionTypeGeneral;
 }
 
+const std::vector<VLSAction*>& VLSActionGroup::loadedMembers() {
+    VLSResourceArray* members = getMembers();
+    // Items not found yet are asked for again on every call, as the array itself does.
+    if (m_loadedMembersRevision == members->getRevision() && members->isFullyResolved())
+        return m_loadedMembers;
+    m_loadedMembers.clear();
+    for (unsigned i = 0; i < members->count(); ++i) {
+        if (auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i)))
+            m_loadedMembers.push_back(member);
+    }
+    m_loadedMembersRevision = members->getRevision();
+    return m_loadedMembers;
+}
+
 VLSResourceArray* VLSActionGroup::getMembers() {
     if (!m_members)
         m_members = std::make_unique<VLSResourceArray>(getActionContainer(), this, 0);
@@ -136,11 +150,11 @@ void VLSActionGroup::_trigger() {
 void VLSActionGroup::_interrupt() {
     m_triggerTimeIndex = 0;
     m_interrupting = true;
-    VLSResourceArray* members = getMembers();
-    members->preloadAll();
-    for (unsigned i = 0; i < members->count(); ++i) {
-        auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i));
-        if (member && member->isRunning())
+    getMembers()->preloadAll();
+    const std::vector<VLSAction*>& members = loadedMembers();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        VLSAction* member = members[i];
+        if (member->isRunning())
             member->interrupt();
     }
     releaseRestartAction(true);
@@ -271,12 +285,7 @@ void VLSActionGroup::notifyTrigger(engine::Node* /*node*/, VLSAction* action) {
 void VLSActionGroup::resetRunningActionCount() {
     // Decision: only members that load are counted. A member index that points nowhere has no
     // trigger and never stops; counting it would keep the group running for ever.
-    std::int32_t count = 0;
-    VLSResourceArray* members = getMembers();
-    for (unsigned i = 0; i < members->count(); ++i) {
-        if (dynamic_cast<VLSAction*>(members->getResourceAtIndex(i)))
-            ++count;
-    }
+    const auto count = static_cast<std::int32_t>(loadedMembers().size());
     m_runningActionCount = count + (m_hasTail ? 1 : 0);
 }
 

@@ -100,6 +100,10 @@ public:
 
     // The members, created on first use (container: the action's container; owner: the group).
     VLSResourceArray* getMembers();
+    // The members that load as actions, in order: a list kept between calls and rebuilt only
+    // when the member array changed (or still has items to resolve), since starts, stops and
+    // interruptions walk it. Walk it by index: a member may change the array.
+    const std::vector<VLSAction*>& loadedMembers();
     const std::vector<float>& getTriggerTimes() const { return m_triggerTimes; }
     void setTriggerTimes(std::vector<float> times) { m_triggerTimes = std::move(times); }
     bool getGroupFlag() const { return m_groupFlag; }
@@ -147,6 +151,8 @@ protected:
     bool m_hasTail = false;
     bool m_starting = false;
     std::size_t m_runningSlot = kNotRunning;
+    std::vector<VLSAction*> m_loadedMembers;
+    std::uint64_t m_loadedMembersRevision = 0;
 };
 
 } // namespace vorlen

@@ -183,7 +183,7 @@ protected:
     std::vector<VLSParticleSprite*> m_particleSprites;
     std::unique_ptr<VLSResourceArray> m_children;
     std::vector<VLSGraphic*> m_childGraphics;
-    std::uint32_t m_childGraphicsRevision = 0;
+    std::uint64_t m_childGraphicsRevision = 0;
     std::unique_ptr<std::vector<engine::Vec2>> m_bodyPolygon;
 };
 

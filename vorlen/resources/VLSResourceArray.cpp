@@ -4,6 +4,7 @@
 #include "vorlen/resources/VLSResourceContainer.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vorlen {
 
@@ -11,6 +12,12 @@ VLSResourceArray::VLSResourceArray(VLSResourceContainer* container, VLSResource*
                                    unsigned capacity)
     : m_container(container), m_owner(owner) {
     m_items.reserve(capacity);
+    touch();
+}
+
+void VLSResourceArray::touch() {
+    static std::atomic<std::uint64_t> next{0};
+    m_revision = next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 VLSResourceArray::~VLSResourceArray() = default;
@@ -18,13 +25,13 @@ VLSResourceArray::~VLSResourceArray() = default;
 void VLSResourceArray::pushBack(std::uint32_t index) {
     m_items.emplace_back(index, nullptr);
     ++m_unresolved;
-    ++m_revision;
+    touch();
 }
 
 void VLSResourceArray::pushBack(VLSResource* resource) {
     m_items.emplace_back(resource ? resource->getIndex() : VLSResource::kNoIndex, resource);
     m_unresolved += resource ? 0 : 1;
-    ++m_revision;
+    touch();
 }
 
 void VLSResourceArray::insertResource(int position, std::uint32_t index) {
@@ -32,7 +39,7 @@ void VLSResourceArray::insertResource(int position, std::uint32_t index) {
         std::clamp<long long>(position, 0, static_cast<long long>(m_items.size())));
     m_items.emplace(m_items.begin() + static_cast<std::ptrdiff_t>(at), index, nullptr);
     ++m_unresolved;
-    ++m_revision;
+    touch();
 }
 
 void VLSResourceArray::insertResource(int position, VLSResource* resource) {
@@ -41,7 +48,7 @@ void VLSResourceArray::insertResource(int position, VLSResource* resource) {
     m_items.emplace(m_items.begin() + static_cast<std::ptrdiff_t>(at),
                     resource ? resource->getIndex() : VLSResource::kNoIndex, resource);
     m_unresolved += resource ? 0 : 1;
-    ++m_revision;
+    touch();
 }
 
 VLSResourceContainer* VLSResourceArray::container() {
@@ -58,7 +65,7 @@ VLSResource* VLSResourceArray::getResourceAtIndex(unsigned position) {
         item.second = getResource(item.first);
         if (item.second) {
             --m_unresolved;
-            ++m_revision;
+            touch();
         }
     }
     return item.second;
@@ -82,7 +89,7 @@ VLSResource* VLSResourceArray::removeResourceAtIndex(unsigned position) {
         return nullptr;
     VLSResource* resource = getResourceAtIndex(position);
     m_unresolved -= resource ? 0 : 1;
-    ++m_revision;
+    touch();
     m_items.erase(m_items.begin() + position);
     return resource;
 }

@@ -55,8 +55,9 @@ public:
     std::uint32_t positionAt(unsigned i) const override { return m_items[i].first; }
 
     // Changes whenever an item is added, removed or first resolved, so that a list built from
-    // the array can tell it is still current.
-    std::uint32_t getRevision() const { return m_revision; }
+    // the array can tell it is still current. Unique across arrays: no other array, not even
+    // one made later at the same address, ever has the same revision.
+    std::uint64_t getRevision() const { return m_revision; }
     // True when every item has been resolved to a resource.
     bool isFullyResolved() const { return m_unresolved == 0; }
 
@@ -70,7 +71,10 @@ private:
     VLSResourceContainer* m_container;
     VLSResource* m_owner;
     bool m_resolved = false;
-    std::uint32_t m_revision = 1;
+    // Takes the next revision (every change).
+    void touch();
+
+    std::uint64_t m_revision = 0;
     // Items whose resource is still null.
     std::size_t m_unresolved = 0;
 };
