@@ -101,11 +101,8 @@ void VLSPageMoveAction::evaluateTargetPage(std::string* out) {
         if (n == 0)
             return;
         VLSSymbol* page = controller->getCurrentPage();
-        const std::string current = page ? page->getName() : std::string();
-        std::size_t i = 0;
-        while (i < n && order[i] != current)
-            ++i;
-        if (i == n) {
+        const std::size_t i = manager->getPageOrderPosition(page ? page->getName() : std::string());
+        if (i >= n) {
             *out = order[0];
             return;
         }

@@ -227,8 +227,12 @@ bool VLSResourceManager::applyProjectProperties(VLSCodeDictionary* properties) {
     }
     if (VLSString* start = properties->stringFor(kPropertyStartSymbolName))
         m_startSymbolName = start->getString();
-    if (properties->getObjectForKey(kPropertyPageOrder))
+    if (properties->getObjectForKey(kPropertyPageOrder)) {
         m_pageOrder = stringsOf(properties->arrayFor(kPropertyPageOrder));
+        m_pageOrderPositions.clear();
+        for (std::size_t i = 0; i < m_pageOrder.size(); ++i)
+            m_pageOrderPositions.emplace(m_pageOrder[i], i); // the first one stays
+    }
     if (VLSNumber* size = properties->numberFor(kPropertyTableSize)) {
         const std::int64_t slots = size->getInteger();
         if (slots < 0 || static_cast<std::uint64_t>(slots) > kVLSResourceTableMax)
@@ -953,6 +957,11 @@ void VLSResourceManager::restartCurrentBGMAction() {
 void VLSResourceManager::tellRecordingComplete(VLSImportVoiceRecordingAction* action) {
     // The waiting import action hears that the recording is complete.
     (void)action;
+}
+
+std::size_t VLSResourceManager::getPageOrderPosition(const std::string& name) const {
+    auto it = m_pageOrderPositions.find(name);
+    return it == m_pageOrderPositions.end() ? std::string::npos : it->second;
 }
 
 } // namespace vorlen

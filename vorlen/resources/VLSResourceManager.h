@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -387,6 +388,8 @@ public:
     std::int32_t getCode110Setting() const { return m_code110; }
     std::int32_t getScaleMode() const { return m_scaleMode; }
     const std::vector<std::string>& getPageOrder() const { return m_pageOrder; }
+    // The first position of that page in the page order (constant time), or npos.
+    std::size_t getPageOrderPosition(const std::string& name) const;
     const std::vector<std::string>& getSavedVariableNames() const {
         return m_savedVariables.getNames();
     }
@@ -452,6 +455,7 @@ private:
     std::unique_ptr<VLSScriptStack> m_scriptStack;
     engine::Ref<VLSObject> m_initialVariables;
     std::vector<std::string> m_pageOrder;
+    std::unordered_map<std::string, std::size_t> m_pageOrderPositions;
     VLSResourceSlotTable m_resources;
     std::map<std::string, engine::Ref<VLSResourceManager>> m_subManagers;
     VLSNotificationRegistry m_internalObservers;
