@@ -16,11 +16,10 @@ namespace {
 using VLSArithmaticNodeTest = TreeTest;
 
 TEST_F(VLSArithmaticNodeTest, NumberFormsAgreeWithTheValuesOperators) {
-    const std::vector<std::uint32_t> kinds = {VLSNumberValue::kFinite, VLSNumberValue::kFinite,
-                                              VLSNumberValue::kFinite,
-                                              VLSNumberValue::kPositiveInfinity,
-                                              VLSNumberValue::kNegativeInfinity,
-                                              VLSNumberValue::kNaN};
+    const std::vector<std::uint32_t> kinds = {
+        VLSNumberValue::kFinite,           VLSNumberValue::kFinite,
+        VLSNumberValue::kFinite,           VLSNumberValue::kPositiveInfinity,
+        VLSNumberValue::kNegativeInfinity, VLSNumberValue::kNaN};
     const std::vector<double> magnitudes = {0.0, -2.5, 7.0, 0.0, 0.0, 0.0};
     const std::vector<int> codes = {0, 1, 2, 3, 4, 9, 10, 21, 22, 6, 12, 19, 20};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -32,10 +31,9 @@ TEST_F(VLSArithmaticNodeTest, NumberFormsAgreeWithTheValuesOperators) {
             manager->getInstance()->getLocals().setValueForName(a.get(), "a", nullptr, false);
             manager->getInstance()->getLocals().setValueForName(b.get(), "b", nullptr, false);
             for (int code : codes) {
-                const std::string expected =
-                    describe(VLSArithmaticNode::apply(code, *a, *b));
-                const std::string where = a->printed() + " op" + std::to_string(code) + " " +
-                                          b->printed();
+                const std::string expected = describe(VLSArithmaticNode::apply(code, *a, *b));
+                const std::string where =
+                    a->printed() + " op" + std::to_string(code) + " " + b->printed();
                 EXPECT_EQ(run(op(code, var("a"), var("b"))), expected) << where;
                 // The left operand computed by another operator (a + 0 is a for every kind).
                 EXPECT_EQ(describe(VLSArithmaticNode::apply(
@@ -72,8 +70,7 @@ TEST_F(VLSArithmaticNodeTest, ConditionsReadTheTruthOfComputedNumbers) {
     EXPECT_EQ(global("i"), "Number:3");
     EXPECT_EQ(run(loop(op(10, var("i"), number(0)), body)), "Undefined:undefined")
         << "a loop that never runs gives undefined";
-    EXPECT_EQ(run(node(4014, {op(1, var("i"), number(3)), text("yes"), text("no")})),
-              "String:no");
+    EXPECT_EQ(run(node(4014, {op(1, var("i"), number(3)), text("yes"), text("no")})), "String:no");
 }
 
 } // namespace

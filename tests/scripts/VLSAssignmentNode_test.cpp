@@ -93,9 +93,9 @@ TEST_F(VLSAssignmentNodeTest, ObserversAreToldOfEveryComputedWrite) {
 TEST_F(VLSAssignmentNodeTest, ResultOfAComputedAssignmentIsItsNumber) {
     run(assign(var("x"), number(1)));
     // y = (x = x * 10) + 1
-    EXPECT_EQ(run(assign(var("y"), op(0, assign(var("x"), op(2, var("x"), number(10))),
-                                     number(1)))),
-              "Number:11");
+    EXPECT_EQ(
+        run(assign(var("y"), op(0, assign(var("x"), op(2, var("x"), number(10))), number(1)))),
+        "Number:11");
     EXPECT_EQ(global("x"), "Number:10");
     EXPECT_EQ(run(assign(var("t"), op(10, number(1), number(2)))), "Boolean:true")
         << "a comparison stores a boolean";
