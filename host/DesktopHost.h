@@ -118,6 +118,8 @@ public:
     // --- State --------------------------------------------------------------------------------
     const NativeView* findView(int uiCode) const;
     std::size_t getViewCount() const { return m_views.size(); }
+    // Every view by UI code, in the order of the codes.
+    const std::map<int, NativeView>& getViews() const { return m_views; }
     // A video's position now, by the engine clock; 0 for an unknown UI code.
     double getVideoTime(int uiCode) const;
     const ProgressIndicator& getProgressIndicator() const { return m_progress; }

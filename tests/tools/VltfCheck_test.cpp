@@ -94,6 +94,16 @@ TEST(VltfCheck, BrokenProjectListsEveryFaultWithItsFileAndExitsOne) {
     EXPECT_EQ(err, "checked 3 files, 9 resources: 13 problems\n");
 }
 
+TEST(VltfCheck, ANativeViewsTouchLinkersNeedNoTouchListenerList) {
+    // The movie of the views fixture has linkers for touches beginning and ending that no
+    // listener list names: the host reports those touches by UI code.
+    ScratchFolder scratch;
+    const std::string d = buildFixture(scratch, "views");
+    const VltfCheck::Report report = VltfCheck::run(d);
+    EXPECT_TRUE(report.findings.empty()) << report.findings.front();
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+}
+
 TEST(VltfCheck, WhatPlaysButDoesNothingIsAWarningThatFailsOnlyAStrictCheck) {
     // A button no touch list names, page moves to a page without a file and to the next page
     // of a project without a page order, a fade aimed at a sprite, a group nothing starts.

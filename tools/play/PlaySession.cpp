@@ -8,6 +8,7 @@
 #include "engine/platform/jni/JniLookup.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/SceneRenderer.h"
 #include "engine/system/Clock.h"
 #include "engine/system/Log.h"
@@ -15,6 +16,7 @@
 #include "host/DesktopHost.h"
 #include "tools/play/PlayPageObserver.h"
 #include "tools/play/PlayRun.h"
+#include "tools/play/ViewOutlines.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
 #include "vorlen/player/JniExports.h"
 #include "vorlen/player/VLSPageController.h"
@@ -238,10 +240,17 @@ std::string PlaySession::loadError() const {
     return m_projectFile + ": the project could not be loaded";
 }
 
+bool PlaySession::saveScreenWithViews(const std::string& file, std::string* error) {
+    engine::SceneRenderer renderer;
+    renderer.renderScene(engine::Director::shared().getRunningScene());
+    if (engine::Ref<engine::Node> outlines = ViewOutlines::build(m_host->getViews()))
+        renderer.visitNode(outlines.get());
+    return renderer.getRenderer().saveScreenPng(file, error);
+}
+
 void PlaySession::takeSnapshot(const std::string& file) {
     std::string error;
-    if (!makeParentFolders(file, &error) ||
-        !engine::SceneRenderer().saveSnapshotPng(file, &error)) {
+    if (!makeParentFolders(file, &error) || !saveScreenWithViews(file, &error)) {
         // The renderer's reason names the file already.
         if (error.rfind(file + ": ", 0) == 0)
             error.erase(0, file.size() + 2);

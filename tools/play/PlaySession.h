@@ -78,6 +78,8 @@ public:
     // Writes the screen as a PNG (parent folders created); a failure is one error line and makes
     // finish() answer kExitUsage.
     void takeSnapshot(const std::string& file);
+    // The running scene with the outlines of the host's views over it, as a PNG.
+    bool saveScreenWithViews(const std::string& file, std::string* error);
     // Writes the trace's stop line (once) and stops tracing.
     void stop(const char* reason);
     bool isStopped() const { return m_stopped; }

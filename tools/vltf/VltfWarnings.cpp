@@ -8,6 +8,7 @@
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSExternalViewLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSPage.h"
@@ -135,7 +136,10 @@ void VltfWarnings::checkSymbol(const std::string& file, VLSCodeDictionary* symbo
     for (const auto& [id, entry] : byId) {
         VLSCodeDictionary* d = entry.properties;
         const std::string what = "warning: " + file + ": " + label(entry.position, d) + ": ";
-        if (is<VLSGraphic>(entry.code) && !listeners.count(id)) {
+        // A native view's touches come back from the host by its UI code, not through the
+        // symbol's listener lists.
+        if (is<VLSGraphic>(entry.code) && !is<VLSExternalViewLayer>(entry.code) &&
+            !listeners.count(id)) {
             const std::pair<std::uint32_t, const char*> phases[] = {
                 {VLSGraphic::kPropertyLinkersBegan, "408 (touches beginning)"},
                 {VLSGraphic::kPropertyLinkersMoved, "409 (touches moving)"},
