@@ -4,13 +4,30 @@
 #include "tests/graphics/PhysicsTestSupport.h"
 #include "vorlen/actions/VLSHitTestAction.h"
 #include "vorlen/graphics/VLSBox2ContactListener.h"
+#include "vorlen/resources/VLSResourceArray.h"
 
+#include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
 namespace vorlen::test {
 namespace {
 
 class ContactTest : public PhysicsTest {};
+
+// A hit linker that notes whether the world was in the middle of its step when it ran.
+class LockProbe : public VLSAction {
+public:
+    explicit LockProbe(VLSPage* page) : VLSAction(nullptr), m_page(page) {}
+    void _trigger() override {
+        ++runs;
+        lockedRuns += m_page->getWorld()->IsLocked() ? 1 : 0;
+    }
+    int runs = 0;
+    int lockedRuns = 0;
+
+private:
+    VLSPage* m_page;
+};
 
 TEST_F(ContactTest, HitTestsBetweenTwoPhysicsLayersAreToldOfContactBeginsNotPolled) {
     VLSBox2ContactListener* listener = page->getContactListener();
@@ -35,6 +52,22 @@ TEST_F(ContactTest, HitTestsBetweenTwoPhysicsLayersAreToldOfContactBeginsNotPoll
     EXPECT_EQ(heardCount("ground hit box"), 2);
     // The crate and the ball rest on the ground too, but no hit test names them.
     EXPECT_EQ(recorder->heard.size(), 4u);
+}
+
+} // namespace
+} // namespace vorlen::test
+
+namespace vorlen::test {
+namespace {
+
+TEST_F(ContactTest, HitLinkersRunAfterTheWorldsStepSoTheyMayMakeAndDestroyBodies) {
+    VLSHitTestAction* test = page->getContactListener()->getHitTests().front();
+    auto* probe = new LockProbe(page);
+    page->addRuntimeResource(probe);
+    test->getHitLinkers()->pushBack(probe);
+    seconds(3.0);
+    EXPECT_EQ(probe->runs, 1);
+    EXPECT_EQ(probe->lockedRuns, 0);
 }
 
 } // namespace

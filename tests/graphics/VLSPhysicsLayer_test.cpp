@@ -160,6 +160,34 @@ TEST_F(PhysicsLayerTest, TheShapeIsTheBodyRectAroundTheAnchorScaledWithTheLayers
     EXPECT_FLOAT_EQ(circle->m_p.y, 0.625f);
 }
 
+TEST_F(PhysicsLayerTest, AReplicaKeepsTheFixtureValuesAndGetsABodyOfItsOwn) {
+    VLSPage* page = physicsPage({layerDict(1, "l",
+                                           {{205, str("64,64")},
+                                            {206, str("32,32")},
+                                            {401, boolean(true)},
+                                            {402, real(0.25)},
+                                            {403, real(2.0)},
+                                            {404, real(0.5)}})});
+    ASSERT_NE(page, nullptr);
+    auto* copy = dynamic_cast<VLSPhysicsLayer*>(layerAt(page, 1)->replicate(nullptr));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isStatic());
+    EXPECT_FLOAT_EQ(copy->getFriction(), 0.25f);
+    EXPECT_FLOAT_EQ(copy->getDensity(), 2.0f);
+    EXPECT_FLOAT_EQ(copy->getRestitution(), 0.5f);
+    copy->getNode();
+    ASSERT_NE(copy->getBody(), nullptr);
+    EXPECT_NE(copy->getBody(), layerAt(page, 1)->getBody());
+    EXPECT_EQ(VLSPhysicsLayer::layerOfBody(copy->getBody()), copy);
+}
+
+TEST_F(PhysicsLayerTest, APageWhoseGravityFollowsTheAccelerometerStartsWithoutGravity) {
+    VLSPage* page = physicsPage({}, {{502, boolean(true)}, {504, str("0,-1")}});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getWorld()->GetGravity().x, 0.0f);
+    EXPECT_EQ(page->getWorld()->GetGravity().y, 0.0f);
+}
+
 TEST_F(PhysicsLayerTest, StaticAndAnimatedLayersLeadTheirBodiesAndDynamicOnesFollowThem) {
     VLSPage* page =
         physicsPage({layerDict(1, "dynamic", {{206, str("32,32")}}),

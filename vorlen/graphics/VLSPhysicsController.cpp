@@ -131,6 +131,7 @@ void VLSPhysicsController::step(float dt) {
     for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext())
         if (VLSPhysicsLayer* layer = VLSPhysicsLayer::layerOfBody(body))
             layer->updateNodeByPhysics();
+    m_contactListener->firePendingContacts();
 }
 
 void VLSPhysicsController::startDragging(VLSGraphic* graphic, const engine::Vec2& target) {

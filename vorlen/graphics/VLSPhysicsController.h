@@ -50,7 +50,8 @@ public:
     void setGravity(float x, float y);
     // Node state into the bodies that follow their nodes, one world step of dt (a dt that is
     // not a number or negative steps 0, a longer one the longest step), body state into the
-    // nodes of the other layers. Nothing without a world.
+    // nodes of the other layers, then the hit tests of contacts that began. Nothing without a
+    // world.
     void step(float dt);
 
     // A mouse joint from the ground body to the layer's body toward the target (points), when

@@ -130,6 +130,11 @@ void VLSPhysicsLayer::createBody(VLSPage* page) {
     def.angle = badPlace ? 0.0f : angle;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     m_body = world->CreateBody(&def);
+    // The world makes no body while it steps.
+    if (!m_body) {
+        engine::log("physics layer %s: the world is stepping; no body is made", getName().c_str());
+        return;
+    }
 
     // The shape in body coordinates: the body rect around the anchor, scaled.
     const float sx = finiteOrOne(m_scale.x);
