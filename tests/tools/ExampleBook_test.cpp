@@ -87,14 +87,14 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.front(),
               nlohmann::json::parse(R"({"t":0.0,"ev":"start","project":"book","page":"cover"})"));
-    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":27.5,"ev":"stop","reason":"quit"})"));
+    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":33.5,"ev":"stop","reason":"quit"})"));
 
     // Page changes before the quit: the green button, the swipe back, the green button again,
-    // the orange button, the violet button, the host's messages that lead to the counter and
-    // to the physics page.
+    // the orange button, the violet button, the host's messages that lead to the counter, to
+    // the physics page and to the drawing page.
     std::vector<std::string> pages;
     for (const auto& line : trace) {
-        if (line["ev"] == "page" && line["t"].get<double>() < 27.5)
+        if (line["ev"] == "page" && line["t"].get<double>() < 33.5)
             pages.push_back(line["phase"].get<std::string>() + " " +
                             line["name"].get<std::string>());
     }
@@ -102,7 +102,8 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
         "willEnter cover", "willEnter meadow",  "didExit cover",   "willEnter cover",
         "didExit meadow",  "willEnter meadow",  "didExit cover",   "willEnter sunset",
         "didExit meadow",  "willEnter cover",   "didExit sunset",  "willEnter counter",
-        "didExit cover",   "willEnter physics", "didExit counter",
+        "didExit cover",   "willEnter physics", "didExit counter", "willEnter drawing",
+        "didExit physics",
     };
     EXPECT_EQ(pages, expected);
 }
@@ -119,8 +120,8 @@ TEST_F(ExampleBook, TheMixHoldsTheMusicTheDingAndTheSilenceOfTheBackground) {
     sf_close(file);
     ASSERT_EQ(info.channels, 2);
     const double rate = info.samplerate;
-    // The run's 27.5 simulated seconds, to the frame.
-    EXPECT_NEAR(static_cast<double>(info.frames), 27.5 * rate, rate / 60.0);
+    // The run's 33.5 simulated seconds, to the frame.
+    EXPECT_NEAR(static_cast<double>(info.frames), 33.5 * rate, rate / 60.0);
 
     auto rmsBetween = [&](double from, double to) {
         double sum = 0.0;
@@ -164,7 +165,8 @@ TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
     const std::map<std::string, int> expected = {
         {"cover shown", 3},   {"cover turned", 2},    {"meadow shown", 2},  {"meadow turned", 1},
         {"sunset shown", 1},  {"sunset turned", 1},   {"tour-check", 1},    {"tour to counter", 1},
-        {"counter shown", 1}, {"tour to physics", 1}, {"physics shown", 1},
+        {"counter shown", 1}, {"tour to physics", 1}, {"physics shown", 1}, {"tour to drawing", 1},
+        {"drawing shown", 1},
     };
     EXPECT_EQ(notified, expected);
 }
@@ -205,6 +207,14 @@ TEST_F(ExampleBook, SnapshotsShowPicturesAtTheirPlacesAndTheSheetFramesAsked) {
         {"physics.png", 780, 148, {65, 114, 211, 255}, "orange crate's start: sky"},
         {"physics.png", 300, 148, {65, 114, 211, 255}, "sun's start: sky"},
         {"physics.png", 520, 735, {60, 160, 90, 255}, "green crate face on the floor"},
+        // The drawing page: the first line was cleared, the black wave runs through the
+        // midpoints of its touch samples, the red pen drew a wide stroke and a dot.
+        {"drawing.png", 340, 160, {250, 245, 230, 255}, "cleared line: the board's colour"},
+        {"drawing.png", 305, 370, {0, 0, 0, 255}, "black wave"},
+        {"drawing.png", 510, 400, {220, 40, 40, 255}, "middle of the red stroke"},
+        {"drawing.png", 510, 392, {220, 40, 40, 255}, "8 above the red stroke's centre"},
+        {"drawing.png", 820, 520, {220, 40, 40, 255}, "red dot"},
+        {"drawing.png", 600, 120, {250, 245, 230, 255}, "empty board"},
     };
     for (const Case& c : cases) {
         const engine::Image::Pixel got = pixel(scratch_->file(c.file), c.x, c.y);
