@@ -15,6 +15,10 @@ VLSCCNode* VLSCCNode::create(VLSGraphic* owner) {
 // Every setter tells the owner only when there is one: a node whose graphic is gone (or that was
 // made without one) stays usable by the actions still running on it.
 void VLSCCNode::notify(unsigned kind) {
+    if (m_layoutWatched) {
+        if (auto* parent = dynamic_cast<VLSCCNode*>(getParent()))
+            parent->childLayoutChanged();
+    }
     if (m_owner)
         m_owner->didChangeNodeProperty(kind);
 }

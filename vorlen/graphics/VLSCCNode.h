@@ -35,10 +35,17 @@ public:
     void setRotationX(float degrees) override;
     void setRotationY(float degrees) override;
 
+    // A parent that indexes its children by place watches their layout: a watched node tells
+    // its parent (when that is a VLSCCNode) of every transform or z-order change.
+    virtual void childLayoutChanged() {}
+    void setLayoutWatched(bool on) { m_layoutWatched = on; }
+    bool isLayoutWatched() const { return m_layoutWatched; }
+
 private:
     void notify(unsigned kind);
 
     VLSGraphic* m_owner = nullptr;
+    bool m_layoutWatched = false;
 };
 
 } // namespace vorlen

@@ -19,6 +19,7 @@
 #include "vorlen/actions/VLSInstantScaleAction.h"
 #include "vorlen/actions/VLSInstantSkewAction.h"
 #include "vorlen/actions/VLSLinkerAction.h"
+#include "vorlen/actions/VLSListItemScrollAction.h"
 #include "vorlen/actions/VLSMoveAction.h"
 #include "vorlen/actions/VLSNotificationAction.h"
 #include "vorlen/actions/VLSOpenURLAction.h"
@@ -49,9 +50,12 @@
 #include "vorlen/graphics/VLSDrawingLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSGroupListSymbol.h"
 #include "vorlen/graphics/VLSPage.h"
 #include "vorlen/graphics/VLSParticleSprite.h"
 #include "vorlen/graphics/VLSPhysicsLayer.h"
+#include "vorlen/graphics/VLSPlainList.h"
+#include "vorlen/graphics/VLSPlainScrollSymbol.h"
 #include "vorlen/graphics/VLSSprite.h"
 #include "vorlen/graphics/VLSSubProjectSprite.h"
 #include "vorlen/graphics/VLSSymbol.h"
@@ -127,7 +131,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {1005, "VLSSymbolSprite", &VLSClassFactory::make<VLSSymbolSprite>, nullptr},
     {1006, "VLSTransitionSymbol", &VLSClassFactory::make<VLSTransitionSymbol>, nullptr},
     {1007, "VLSParticleSprite", &VLSClassFactory::make<VLSParticleSprite>, nullptr},
-    {1008, "VLSPlainList", nullptr, nullptr},
+    {1008, "VLSPlainList", &VLSClassFactory::make<VLSPlainList>, nullptr},
     {1009, "VLSClipLayer", &VLSClassFactory::make<VLSClipLayer>, nullptr},
     {1010, "VLSPhysicsLayer", &VLSClassFactory::make<VLSPhysicsLayer>, nullptr},
     {1011, "VLSPage", &VLSClassFactory::make<VLSPage>, nullptr},
@@ -137,8 +141,8 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {1015, "VLSWebViewLayer", &VLSClassFactory::make<VLSWebViewLayer>, nullptr},
     {1016, "VLSTableItemSprite", nullptr, nullptr},
     {1017, "VLSSubProjectSprite", &VLSClassFactory::make<VLSSubProjectSprite>, nullptr},
-    {1018, "VLSGroupListSymbol", nullptr, nullptr},
-    {1019, "VLSPlainScrollSymbol", nullptr, nullptr},
+    {1018, "VLSGroupListSymbol", &VLSClassFactory::make<VLSGroupListSymbol>, nullptr},
+    {1019, "VLSPlainScrollSymbol", &VLSClassFactory::make<VLSPlainScrollSymbol>, nullptr},
     {1020, "VLSTextEditLayer", &VLSClassFactory::make<VLSTextEditLayer>, nullptr},
     {1021, "VLSAdmobLayer", &VLSClassFactory::make<VLSAdmobLayer>, nullptr},
     // Actions and observers.
@@ -169,7 +173,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2025, "VLSFuncCallAction", &VLSClassFactory::make<VLSFuncCallAction>, nullptr},
     {2026, "VLSExclusiveLinkersGroup", &VLSClassFactory::make<VLSExclusiveLinkersGroup>, nullptr},
     {2027, "VLSGlobalLinkerAction", &VLSClassFactory::make<VLSGlobalLinkerAction>, nullptr},
-    {2028, "VLSListItemScrollAction", nullptr, nullptr},
+    {2028, "VLSListItemScrollAction", &VLSClassFactory::make<VLSListItemScrollAction>, nullptr},
     {2029, "VLSSoundEffectAction", &VLSClassFactory::make<VLSSoundEffectAction>, nullptr},
     {2030, "VLSBGMAction", &VLSClassFactory::make<VLSBGMAction>, nullptr},
     {2031, "VLSOpenURLAction", &VLSClassFactory::make<VLSOpenURLAction>, nullptr},
