@@ -33,8 +33,8 @@ protected:
 
 TEST_F(ScrollActionTest, AFlingInsideTheBoundsTravelsAboutVSquaredOverTwoAAndEnds) {
     int finished = 0;
-    VLSCCScrollAction* fling = keep(VLSCCScrollAction::create({-1000, 0}, {-1000, -1000}, {0, 0},
-                                                              4000.0f, 400.0f));
+    VLSCCScrollAction* fling =
+        keep(VLSCCScrollAction::create({-1000, 0}, {-1000, -1000}, {0, 0}, 4000.0f, 400.0f));
     fling->setFinishCall([&] { ++finished; });
     const int taken = runToEnd(fling);
     // 1000 / 4000 = 0.25 s of slowing down: 16 frames, and one that finds the speed at 0.

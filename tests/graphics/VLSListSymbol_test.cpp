@@ -29,14 +29,20 @@ protected:
         std::string children;
         for (int i = 0; i < count; ++i)
             children += (i ? "," : "") + std::to_string(4 + i);
-        VLSCodeDictionary* layer = dict({{1, num(1009)}, {101, num(3)}, {205, str("0,0")},
-                                         {206, str(layerSize)}, {207, str("0,0")}});
+        VLSCodeDictionary* layer = dict({{1, num(1009)},
+                                         {101, num(3)},
+                                         {205, str("0,0")},
+                                         {206, str(layerSize)},
+                                         {207, str("0,0")}});
         if (!children.empty())
             layer->setObjectForKey(str(children), 301);
         VLSCodeDictionary* d =
             symbolDict(1008,
-                       {{100, str("L")}, {206, str("200,100")}, {301, str("2,3")},
-                        {407, num(4 + count)}, {504, boolean(true)}},
+                       {{100, str("L")},
+                        {206, str("200,100")},
+                        {301, str("2,3")},
+                        {407, num(4 + count)},
+                        {504, boolean(true)}},
                        {dict({{1, num(1003)}, {101, num(2)}, {206, str("200,100")}}), layer});
         if (contentLength)
             d->setObjectForKey(contentLength, 505);
@@ -124,9 +130,9 @@ TEST_F(ListInputTest, AnItemsLayerOfNoSizeTakesNoTouch) {
 
 TEST_F(ListInputTest, AListWhoseSecondChildIsNoClipLayerSaysSoAndTakesNoTouch) {
     engine::Log::clear();
-    auto* list = make<VLSPlainList>(symbolDict(
-        1008, {{206, str("200,100")}, {301, str("2")}, {407, num(3)}, {505, real(300)}},
-        {dict({{1, num(1003)}, {101, num(2)}, {206, str("200,100")}})}));
+    auto* list = make<VLSPlainList>(
+        symbolDict(1008, {{206, str("200,100")}, {301, str("2")}, {407, num(3)}, {505, real(300)}},
+                   {dict({{1, num(1003)}, {101, num(2)}, {206, str("200,100")}})}));
     ASSERT_NE(list, nullptr);
     putOnStage(list);
     EXPECT_EQ(logLinesWith("not a clip layer"), 1u);
@@ -136,12 +142,17 @@ TEST_F(ListInputTest, AListWhoseSecondChildIsNoClipLayerSaysSoAndTakesNoTouch) {
 
 TEST_F(ListInputTest, AGroupListWithoutGroupsOrPageLengthStaysPut) {
     engine::Log::clear();
-    auto* groups = make<VLSGroupListSymbol>(symbolDict(
-        1018,
-        {{206, str("200,100")}, {301, str("2,3")}, {407, num(4)}, {413, num(0)}, {502, num(3)},
-         {503, num(1)}, {601, num(0)}},
-        {dict({{1, num(1003)}, {101, num(2)}, {206, str("200,100")}, {207, str("0,0")}}),
-         dict({{1, num(1003)}, {101, num(3)}, {206, str("0,0")}, {207, str("0,0")}})}));
+    auto* groups = make<VLSGroupListSymbol>(
+        symbolDict(1018,
+                   {{206, str("200,100")},
+                    {301, str("2,3")},
+                    {407, num(4)},
+                    {413, num(0)},
+                    {502, num(3)},
+                    {503, num(1)},
+                    {601, num(0)}},
+                   {dict({{1, num(1003)}, {101, num(2)}, {206, str("200,100")}, {207, str("0,0")}}),
+                    dict({{1, num(1003)}, {101, num(3)}, {206, str("0,0")}, {207, str("0,0")}})}));
     ASSERT_NE(groups, nullptr);
     putOnStage(groups);
     EXPECT_EQ(groups->getGroupCount(), 1);
@@ -160,8 +171,15 @@ TEST_F(ListInputTest, AScrollSymbolWithNegativeOrNaNSpeedsUsesItsDefaults) {
     engine::Log::clear();
     auto* scroller = make<VLSPlainScrollSymbol>(symbolDict(
         1019,
-        {{206, str("200,100")}, {301, str("2,3")}, {407, num(4)}, {413, num(0)}, {503, num(3)},
-         {501, real(-1)}, {504, real(std::nan(""))}, {505, real(-4000)}, {601, num(3)}},
+        {{206, str("200,100")},
+         {301, str("2,3")},
+         {407, num(4)},
+         {413, num(0)},
+         {503, num(3)},
+         {501, real(-1)},
+         {504, real(std::nan(""))},
+         {505, real(-4000)},
+         {601, num(3)}},
         {dict({{1, num(1003)}, {101, num(2)}, {206, str("200,100")}, {207, str("0,0")}}),
          dict({{1, num(1003)}, {101, num(3)}, {206, str("400,300")}, {207, str("0,0")}})}));
     ASSERT_NE(scroller, nullptr);

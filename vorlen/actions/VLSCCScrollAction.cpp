@@ -7,8 +7,7 @@
 
 namespace vorlen {
 
-VLSCCScrollAction* VLSCCScrollAction::create(const engine::Vec2& speed,
-                                             const engine::Vec2& minimum,
+VLSCCScrollAction* VLSCCScrollAction::create(const engine::Vec2& speed, const engine::Vec2& minimum,
                                              const engine::Vec2& maximum, float deceleration,
                                              float backSpeed) {
     return engine::makeAutoreleased<VLSCCScrollAction>([&](VLSCCScrollAction& action) {

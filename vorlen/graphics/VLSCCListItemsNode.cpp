@@ -69,8 +69,8 @@ void VLSCCListItemsNode::rebuildIndex() {
         }
         watched->setLayoutWatched(true);
         const engine::Size& size = child->getContentSize();
-        const engine::Rect box = child->getNodeToParentTransform().applyToRect(
-            {0.0f, 0.0f, size.width, size.height});
+        const engine::Rect box =
+            child->getNodeToParentTransform().applyToRect({0.0f, 0.0f, size.width, size.height});
         const float low = m_axisY ? box.getMinY() : box.getMinX();
         const float high = m_axisY ? box.getMaxY() : box.getMaxX();
         m_entries.push_back({low, high, i});

@@ -70,7 +70,7 @@ std::int32_t VLSGroupListSymbol::getClosestGroupIndex() {
     if (q < 0.0f) {
         const float groups = std::round(std::fabs(q) / m_pageLength);
         index = groups >= static_cast<float>(m_groupCount) ? m_groupCount - 1
-                                                            : static_cast<std::int32_t>(groups);
+                                                           : static_cast<std::int32_t>(groups);
     }
     return std::min(index, m_groupCount - 1);
 }

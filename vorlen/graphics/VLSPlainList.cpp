@@ -211,8 +211,8 @@ void VLSPlainList::runSliding() {
     engine::Node* node = itemsNode();
     if (!node)
         return;
-    if (VLSCCTickingAction* ticker = VLSCCTickingAction::actionWithHandler(&m_slider,
-                                                                           kSlidingDuration))
+    if (VLSCCTickingAction* ticker =
+            VLSCCTickingAction::actionWithHandler(&m_slider, kSlidingDuration))
         node->runAction(ticker);
 }
 
@@ -325,9 +325,8 @@ void VLSPlainList::updateScroller() {
             y = r.origin.y + r.size.height - barSize.height * scaleY - 1.0f;
         m_scrollBar->setPosition({x, y});
     } else {
-        const float y = m_orientation == 2
-                            ? r.origin.y + r.size.width + m_scrollerOffset
-                            : r.origin.y - m_scrollerOffset - barSize.height - 1.0f;
+        const float y = m_orientation == 2 ? r.origin.y + r.size.width + m_scrollerOffset
+                                           : r.origin.y - m_scrollerOffset - barSize.height - 1.0f;
         float x = m_maximumPosition + fraction(r.size.width);
         const float scaleX = shrink(r.size.width);
         m_scrollBar->setScaleX(scaleX);
@@ -353,8 +352,7 @@ void VLSPlainList::gotoItem(std::uint32_t index) {
     VLSResourceArray* children = items ? items->getChildren() : nullptr;
     const unsigned count = children ? children->count() : 0;
     if (!node || index >= count) {
-        engine::log("list %s: no item %u to go to (%u items)", getName().c_str(), index + 1,
-                    count);
+        engine::log("list %s: no item %u to go to (%u items)", getName().c_str(), index + 1, count);
         return;
     }
     auto* item = dynamic_cast<VLSGraphic*>(children->getResourceAtIndex(index));

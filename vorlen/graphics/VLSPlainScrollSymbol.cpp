@@ -107,9 +107,8 @@ bool VLSPlainScrollSymbol::dispatchTouch(const VLSTouch& touch, const engine::Ve
             speed.x = 0.0f;
         if (!(m_directions & kDirectionVertical))
             speed.y = 0.0f;
-        VLSCCScrollAction* fling = VLSCCScrollAction::create(speed, m_minimumOffset,
-                                                             m_maximumOffset, m_deceleration,
-                                                             m_backSpeed);
+        VLSCCScrollAction* fling = VLSCCScrollAction::create(
+            speed, m_minimumOffset, m_maximumOffset, m_deceleration, m_backSpeed);
         if (fling) {
             // Decision: the symbol is idle again once the fling has settled, so its graphics
             // take touches again.
