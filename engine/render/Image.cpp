@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -56,6 +57,8 @@ struct Decoded {
     int height = 0;
     bool hasAlpha = false;
     std::string message;
+    // Only the size is read (width and height set, no pixels, no limits applied).
+    bool headerOnly = false;
 };
 
 void setMessage(Decoded& out, const char* text) {
@@ -121,11 +124,18 @@ bool decodePng(const unsigned char* data, std::size_t size, Decoded& out) {
         return false;
     }
     png_set_read_fn(png, &source, pngRead);
-    png_set_user_limits(png, kImageSideMax, kImageSideMax);
+    if (!out.headerOnly)
+        png_set_user_limits(png, kImageSideMax, kImageSideMax);
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    if (out.headerOnly) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        out.width = static_cast<int>(width);
+        out.height = static_cast<int>(height);
+        return true;
+    }
     if (!sizeWithinLimits(width, height))
         png_error(png, "picture too large");
     if (!fitsLiveBudget(width, height))
@@ -211,6 +221,12 @@ bool decodeJpeg(const unsigned char* data, std::size_t size, Decoded& out) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    if (out.headerOnly) {
+        out.width = static_cast<int>(std::min<JDIMENSION>(info.image_width, INT32_MAX));
+        out.height = static_cast<int>(std::min<JDIMENSION>(info.image_height, INT32_MAX));
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     if (!sizeWithinLimits(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         setMessage(out, "bad JPEG data (picture too large)");
@@ -374,6 +390,12 @@ bool decodeTiff(const unsigned char* data, std::size_t size, Decoded& out) {
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    if (out.headerOnly) {
+        TIFFClose(tiff);
+        out.width = static_cast<int>(std::min<std::uint32_t>(width, INT32_MAX));
+        out.height = static_cast<int>(std::min<std::uint32_t>(height, INT32_MAX));
+        return true;
+    }
     if (!sizeWithinLimits(width, height)) {
         source.message[0] = '\0';
         return fail(width == 0 || height == 0 ? "no picture size" : "picture too large");
@@ -535,6 +557,55 @@ Image::~Image() {
 
 unsigned long long Image::getLivePixels() {
     return g_livePixels.load();
+}
+
+bool Image::reserveLivePixels(unsigned long long pixels) {
+    unsigned long long live = g_livePixels.load();
+    do {
+        if (pixels > kImageLivePixelsMax || live > kImageLivePixelsMax - pixels)
+            return false;
+    } while (!g_livePixels.compare_exchange_weak(live, live + pixels));
+    return true;
+}
+
+void Image::releaseLivePixels(unsigned long long pixels) {
+    g_livePixels -= pixels;
+}
+
+bool Image::isWithinPictureLimits(unsigned long long width, unsigned long long height) {
+    return sizeWithinLimits(width, height);
+}
+
+bool Image::readSize(const unsigned char* data, std::size_t size, Format format, int* width,
+                     int* height, std::string* error) {
+    Decoded decoded;
+    decoded.headerOnly = true;
+    bool ok = false;
+    if (!data || size == 0) {
+        setMessage(decoded, "no data");
+    } else {
+        switch (format) {
+        case Format::Png:
+            ok = decodePng(data, size, decoded);
+            break;
+        case Format::Jpeg:
+            ok = decodeJpeg(data, size, decoded);
+            break;
+        case Format::Tiff:
+            ok = decodeTiff(data, size, decoded);
+            break;
+        }
+    }
+    if (!ok) {
+        if (error)
+            *error = decoded.message;
+        return false;
+    }
+    if (width)
+        *width = decoded.width;
+    if (height)
+        *height = decoded.height;
+    return true;
 }
 
 void Image::clear() {

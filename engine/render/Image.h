@@ -97,6 +97,17 @@ public:
     // Pixels held by all images alive now; a decode that would take it beyond
     // kImageLivePixelsMax is refused.
     static unsigned long long getLivePixels();
+    // Pictures held outside images (label pictures) count against the same budget: reserve
+    // takes the pixels when they fit (false, and nothing taken, when not); release gives back
+    // what was reserved.
+    static bool reserveLivePixels(unsigned long long pixels);
+    static void releaseLivePixels(unsigned long long pixels);
+    // Whether a picture of that size is within kImageSideMax and kImagePixelsMax.
+    static bool isWithinPictureLimits(unsigned long long width, unsigned long long height);
+    // The size the bytes' header announces, read without decoding any pixel and without the
+    // limits applied; false (the problem in *error) when the header cannot be read.
+    static bool readSize(const unsigned char* data, std::size_t size, Format format, int* width,
+                         int* height, std::string* error = nullptr);
 
 private:
     void clear();

@@ -1,8 +1,12 @@
 #include "engine/text/Label.h"
 
 #include "engine/base/Autoreleased.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/system/Log.h"
+
+#include <algorithm>
 
 namespace vorlen::engine {
 
@@ -19,6 +23,10 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
     auto* label = new Label();
     label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
     return autoreleased(label);
+}
+
+Label::~Label() {
+    releasePicture();
 }
 
 bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
@@ -88,12 +96,36 @@ void Label::renderPicture() {
     if (!m_pictureDirty)
         return;
     m_pictureDirty = false;
+    releasePicture();
+    const auto width = static_cast<unsigned long long>(std::max(0, m_layout.getPixelWidth()));
+    const auto height = static_cast<unsigned long long>(std::max(0, m_layout.getPixelHeight()));
+    if (width == 0 || height == 0)
+        return;
+    // Decision: a label's picture takes memory as a decoded picture does (five bytes a pixel
+    // here); without a budget, a few labels of long text in a large font and box took
+    // gigabytes and minutes. Such a picture is held to the limits of decoded pictures.
+    if (!Image::isWithinPictureLimits(width, height) || !Image::reserveLivePixels(width * height)) {
+        log("label: a picture of %llu x %llu pixels is beyond the budget of pictures; it is not "
+            "drawn",
+            width, height);
+        return;
+    }
+    m_reservedPixels = width * height;
     m_coverage = m_layout.rasterize();
     m_pixels.resize(m_coverage.size() * 4);
     for (std::size_t i = 0; i < m_coverage.size(); ++i) {
         std::uint8_t* p = &m_pixels[i * 4];
         p[0] = p[1] = p[2] = p[3] = m_coverage[i];
     }
+}
+
+void Label::releasePicture() {
+    Image::releaseLivePixels(m_reservedPixels);
+    m_reservedPixels = 0;
+    m_coverage.clear();
+    m_coverage.shrink_to_fit();
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
 }
 
 const std::vector<std::uint8_t>& Label::getCoverage() {
@@ -112,7 +144,8 @@ void Label::draw(Renderer* renderer, const Affine& nodeToWorld) {
     renderPicture();
     const int width = m_layout.getPixelWidth();
     const int height = m_layout.getPixelHeight();
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 ||
+        m_pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return;
     PixelSource source;
     source.pixels = m_pixels.data();

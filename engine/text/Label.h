@@ -29,6 +29,7 @@ public:
                          TextHAlignment hAlignment = TextHAlignment::Left,
                          TextVAlignment vAlignment = TextVAlignment::Top);
     Label() = default;
+    ~Label() override;
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
                         const Size& dimensions, TextHAlignment hAlignment,
                         TextVAlignment vAlignment);
@@ -49,7 +50,11 @@ public:
     // The layout at the current content scale factor.
     const TextLayout& getLayout();
     // The rendered picture: coverage (one byte a pixel) and the premultiplied white RGBA drawn,
-    // both getLayout().getPixelWidth() x getPixelHeight(), rows top-down.
+    // both getLayout().getPixelWidth() x getPixelHeight(), rows top-down. Both are empty when
+    // the picture would be larger than a decoded picture may be (kImageSideMax, kImagePixelsMax)
+    // or would take the pixels of all pictures alive beyond kImageLivePixelsMax: the label's
+    // picture counts against that budget while it is held, and such a label draws nothing
+    // (one log line).
     const std::vector<std::uint8_t>& getCoverage();
     const std::vector<std::uint8_t>& getPixels();
 
@@ -61,6 +66,8 @@ private:
     // it used were closed.
     void followScale();
     void renderPicture();
+    // Drops the picture and gives its pixels back to the budget.
+    void releasePicture();
 
     std::string m_text;
     TextStyle m_style;
@@ -68,6 +75,8 @@ private:
     bool m_pictureDirty = true;
     std::vector<std::uint8_t> m_coverage;
     std::vector<std::uint8_t> m_pixels;
+    // Pixels of the picture reserved in the budget of live pictures.
+    unsigned long long m_reservedPixels = 0;
 };
 
 } // namespace vorlen::engine

@@ -297,7 +297,26 @@ TEST(PlayHostile, BudgetsCutWhatWouldTakeTooMuchMemoryOrTime) {
          {"h_SYM_p2", pageFile("p2", Json::object(), Json::array())}},
         "page move to p2: a transition of 86400 s is outside 0 .. 10 s; it is 10 s"};
     transition.until = "12";
+    Json labels = Json::array();
+    std::string labelIds;
+    std::string longText;
+    for (int k = 0; k < 50000; ++k)
+        longText += "W ";
+    for (int k = 0; k < 6; ++k) {
+        labels.push_back({{"1", 1014},
+                          {"100", "l"},
+                          {"101", 5 + k},
+                          {"205", "0,0"},
+                          {"206", "8192,8192"},
+                          {"301", longText},
+                          {"303", 1024.0},
+                          {"307", "0,0,0,255"}});
+        labelIds += (k ? "," : "") + std::to_string(5 + k);
+    }
     playCases({
+        {"six labels of long text in a large font and box", onePage({{"301", labelIds}}, labels),
+         "label: a picture of 8192 x 8192 pixels is beyond the budget of pictures; it is not "
+         "drawn"},
         pictures("eight pictures that decode large", 8, 4096, 2048, {"10,10"},
                  "pic2_ipad.png: bad PNG data (the pictures in memory would exceed their "
                  "budget)"),

@@ -443,6 +443,96 @@ TEST_F(ImageTest, OversizedPictureIsRefusedBeforeDecoding) {
     EXPECT_NE(error.find("picture too large"), std::string::npos) << error;
 }
 
+// A JPEG of one pixel whose frame header claims the size given (the header is all that is
+// read).
+Bytes jpegClaiming(int width, int height) {
+    Bytes bytes = imagetest::writeJpeg(1, 1, imagetest::JpegColor::Grey, Bytes{128});
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = static_cast<unsigned char>(height >> 8);
+            bytes[i + 6] = static_cast<unsigned char>(height & 0xFF);
+            bytes[i + 7] = static_cast<unsigned char>(width >> 8);
+            bytes[i + 8] = static_cast<unsigned char>(width & 0xFF);
+            break;
+        }
+    }
+    return bytes;
+}
+
+TEST_F(ImageTest, SizeIsReadFromTheHeaderWithoutDecodingAnyPixel) {
+    imagetest::PngLayout wide;
+    wide.width = static_cast<int>(engine::kImageSideMax) + 1;
+    wide.height = 2;
+    wide.colorType = PNG_COLOR_TYPE_GRAY;
+    wide.bitDepth = 1;
+    wide.rows = Bytes(static_cast<std::size_t>((wide.width + 7) / 8) * 2, 0);
+    imagetest::TiffLayout tall{1, static_cast<int>(engine::kImageSideMax) + 1,
+                               1, PHOTOMETRIC_MINISBLACK,
+                               0, COMPRESSION_LZW,
+                               {}};
+    tall.samples = Bytes(static_cast<std::size_t>(tall.height), 0);
+    imagetest::PngLayout small;
+    small.width = 3;
+    small.height = 2;
+    small.rows = Bytes(3 * 2 * 4, 255);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        Image::Format format;
+        int width, height;
+        bool withinLimits;
+    } cases[] = {
+        {"small PNG", imagetest::writePng(small), Image::Format::Png, 3, 2, true},
+        {"PNG wider than the side limit", imagetest::writePng(wide), Image::Format::Png, wide.width,
+         2, false},
+        {"JPEG of 4096 x 4096 (more pixels than a picture may have)", jpegClaiming(4096, 4096),
+         Image::Format::Jpeg, 4096, 4096, false},
+        {"JPEG of 2048 x 4096", jpegClaiming(2048, 4096), Image::Format::Jpeg, 2048, 4096, true},
+        {"TIFF taller than the side limit", imagetest::writeTiff(tall), Image::Format::Tiff, 1,
+         tall.height, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned long long live = Image::getLivePixels();
+        int width = 0, height = 0;
+        std::string error;
+        ASSERT_TRUE(
+            Image::readSize(c.bytes.data(), c.bytes.size(), c.format, &width, &height, &error))
+            << error;
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(Image::isWithinPictureLimits(static_cast<unsigned long long>(width),
+                                               static_cast<unsigned long long>(height)),
+                  c.withinLimits);
+        EXPECT_EQ(Image::getLivePixels(), live);
+    }
+    // A header cut short, or bytes of another format, cannot be read.
+    const Bytes png = imagetest::writePng(small);
+    std::string error;
+    EXPECT_FALSE(Image::readSize(png.data(), 20, Image::Format::Png, nullptr, nullptr, &error));
+    EXPECT_NE(error.find("bad PNG data"), std::string::npos) << error;
+    EXPECT_FALSE(Image::readSize(png.data(), png.size(), Image::Format::Jpeg, nullptr, nullptr));
+}
+
+TEST_F(ImageTest, ReservedPixelsCountAgainstTheBudgetOfDecodedPictures) {
+    imagetest::PngLayout small;
+    small.width = 3;
+    small.height = 2;
+    small.rows = Bytes(3 * 2 * 4, 255);
+    const Bytes png = imagetest::writePng(small);
+    const unsigned long long room = engine::kImageLivePixelsMax - Image::getLivePixels();
+    // More than there is room for is refused and takes nothing.
+    EXPECT_FALSE(Image::reserveLivePixels(room + 1));
+    EXPECT_FALSE(Image::reserveLivePixels(~0ull));
+    ASSERT_TRUE(Image::reserveLivePixels(room - 5));
+    // Five pixels left: a picture of six is refused before it is decoded.
+    std::string error;
+    EXPECT_EQ(decode(png, Image::Format::Png, &error), nullptr);
+    EXPECT_NE(error.find("budget"), std::string::npos) << error;
+    Image::releaseLivePixels(room - 5);
+    EXPECT_NE(decode(png, Image::Format::Png), nullptr);
+}
+
 TEST_F(ImageTest, FormatIsDetectedFromTheSignature) {
     for (const auto& sample : validSamples()) {
         Image::Format format{};

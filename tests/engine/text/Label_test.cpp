@@ -1,4 +1,6 @@
+#include "engine/base/Limits.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SceneRenderer.h"
@@ -601,6 +603,66 @@ TEST_F(TextTest, ArbitraryBytesNeverBreakTheLayout) {
         ASSERT_EQ(coverage.size(), static_cast<std::size_t>(layout.getPixelWidth()) *
                                        static_cast<std::size_t>(layout.getPixelHeight()));
     }
+}
+
+// A label's picture counts against the budget of decoded pictures while the label holds it: one
+// that would be larger than a picture may be, or would not fit beside the pictures alive, is
+// not rendered (one log line) and draws nothing.
+TEST_F(TextTest, LabelPicturesAreHeldToTheBudgetOfPictures) {
+    Log::setSink(nullptr);
+    Log::clear();
+    const unsigned long long live = Image::getLivePixels();
+    std::string longText;
+    for (int i = 0; i < 2000; ++i)
+        longText += "WWWW ";
+    struct Case {
+        const char* name;
+        float fontSize;
+        Size box;
+        // Pixels reserved up front, leaving that much less room.
+        unsigned long long taken;
+        bool drawn;
+    } cases[] = {
+        {"a small label", 20.0f, Size(200, 50), 0, true},
+        {"a box of 8192 x 8192 filled with large text", 200.0f, Size(8192, 8192), 0, false},
+        {"a small label beside pictures that fill the budget", 20.0f, Size(200, 50),
+         kImageLivePixelsMax - live - 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::clear();
+        ASSERT_TRUE(c.taken == 0 || Image::reserveLivePixels(c.taken));
+        {
+            Ref<Label> label = retainRef(Label::create(longText, "", c.fontSize, c.box));
+            const auto pixels = static_cast<std::size_t>(label->getLayout().getPixelWidth()) *
+                                static_cast<std::size_t>(label->getLayout().getPixelHeight());
+            ASSERT_GT(pixels, 0u);
+            EXPECT_EQ(label->getCoverage().size(), c.drawn ? pixels : 0u);
+            EXPECT_EQ(label->getPixels().size(), c.drawn ? pixels * 4 : 0u);
+            EXPECT_EQ(Image::getLivePixels(), live + c.taken + (c.drawn ? pixels : 0u));
+            bool logged = false;
+            for (const std::string& line : Log::lines())
+                logged |= line.find("is beyond the budget of pictures; it is not drawn") !=
+                          std::string::npos;
+            EXPECT_EQ(logged, !c.drawn);
+            RenderTarget target(64, 48);
+            Renderer renderer;
+            renderer.pushTarget(&target);
+            SceneRenderer(renderer).visitNode(label.get());
+            renderer.popTarget();
+            bool painted = false;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x)
+                    painted |= target.pixelAt(x, y).a != 0;
+            }
+            EXPECT_EQ(painted, c.drawn);
+        }
+        ReleasePool::current().drain();
+        Image::releaseLivePixels(c.taken);
+        // A label gone gives its pixels back.
+        EXPECT_EQ(Image::getLivePixels(), live);
+    }
+    Log::setSink(stderr);
 }
 
 } // namespace
