@@ -151,13 +151,14 @@ void VLSSymbol::createResources(VLSArray* resources) {
                 engine::log("symbol %s: %s has index %u, outside the symbol's table of %zu slots; "
                             "dropped",
                             getName().c_str(), what.c_str(), id + 1, m_resources.size());
+            forgetResource(resource);
             continue;
         }
         if (engine::Ref<VLSResource> previous = m_resources.take(id)) {
             engine::log("symbol %s: %s has index %u, which an earlier resource has; the later one "
                         "is kept",
                         getName().c_str(), what.c_str(), id + 1);
-            dropTagsOf(previous);
+            forgetResource(previous);
         }
         m_resources.put(id, resource);
         if (!resource->getName().empty())
@@ -292,24 +293,26 @@ std::uint32_t VLSSymbol::addRuntimeResource(VLSResource* resource) {
 void VLSSymbol::removeRuntimeResource(std::uint32_t id) {
     // Slot 0 is the symbol itself: the table never empties it.
     if (engine::Ref<VLSResource> resource = m_resources.take(id))
-        dropTagsOf(resource);
+        forgetResource(resource);
 }
 
 void VLSSymbol::replaceRuntimeResource(std::uint32_t id, VLSResource* resource) {
     if (!m_resources.holdsSlot(id) || m_resources.get(id) == resource)
         return;
     if (engine::Ref<VLSResource> old = m_resources.put(id, engine::retainRef(resource)))
-        dropTagsOf(old);
+        forgetResource(old);
 }
 
-void VLSSymbol::dropTagsOf(VLSResource* resource) {
-    // The tags map does not hold references: a resource that leaves the table leaves the map.
+void VLSSymbol::forgetResource(VLSResource* resource) {
     for (auto it = m_tags.begin(); it != m_tags.end();) {
         if (it->second == resource)
             it = m_tags.erase(it);
         else
             ++it;
     }
+    // Decision: a resource dropped while the table loads (no slot, or a later one of its index
+    // kept) may have asked to hear the end of the loading phase; it was told after it was freed.
+    std::erase(m_loadingPhaseListeners, resource);
 }
 
 VLSResource* VLSSymbol::getResourceForTag(const std::string& tag) const {

@@ -290,8 +290,9 @@ protected:
     void tellLoadingPhaseListeners();
     // Makes the resources of code 406 and stores them at their ids.
     void createResources(VLSArray* resources);
-    // Removes every tag that names the resource.
-    void dropTagsOf(VLSResource* resource);
+    // A resource leaves the table: every tag that names it and its place among the
+    // loading-phase listeners go (neither holds a reference).
+    void forgetResource(VLSResource* resource);
     // Every listener array sorted by the z-order of its listeners' layer nodes, highest first,
     // equal z-orders keeping their order.
     void sortTouchListeners();
