@@ -44,9 +44,9 @@ class PlayViews : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         scratch_ = new ScratchFolder;
-        ASSERT_TRUE(VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/views",
-                                     scratch_->file("views"))
-                        .ok());
+        ASSERT_TRUE(
+            VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/views", scratch_->file("views"))
+                .ok());
         // Codes follow the views' order on the page: 1 the movie, 2 the name field, 3 the web
         // view, 4 the advertisement.
         test::writeFile(scratch_->file("events.txt"), "0.5 snapshot shown.png\n"
@@ -95,8 +95,7 @@ std::vector<nlohmann::json> PlayViews::trace_;
 
 TEST_F(PlayViews, TheTraceHoldsEachViewsHostCallsAndTheAnswersToTouches) {
     ASSERT_EQ(status_, 0) << readBytes(scratch_->file("err.txt"));
-    EXPECT_EQ(hostCalls("SetupVideoPlayer"),
-              std::vector<std::string>{"[1,false,100,400,400,300]"});
+    EXPECT_EQ(hostCalls("SetupVideoPlayer"), std::vector<std::string>{"[1,false,100,400,400,300]"});
     EXPECT_EQ(hostCalls("SetupTextEdit"),
               std::vector<std::string>{"[2,\"Ann\",true,100,100,300,40]"});
     EXPECT_EQ(hostCalls("setupAdView"),

@@ -26,8 +26,7 @@ engine::Color4B colourOf(const host::NativeView& view) {
     return {255, 255, 255, 255};
 }
 
-void addBar(engine::Node* root, const engine::Color4B& colour, float x, float y, float w,
-            float h) {
+void addBar(engine::Node* root, const engine::Color4B& colour, float x, float y, float w, float h) {
     if (!(w > 0.0f) || !(h > 0.0f))
         return;
     engine::LayerColor* bar = engine::LayerColor::create(colour, engine::Size(w, h));

@@ -148,5 +148,7 @@ inline constexpr std::size_t kVLSTableSeedRowsMax = 100000;
 inline constexpr std::size_t kVLSTableColumnsMax = 256;
 // Most prepared statements a database keeps for reuse; when full, the kept ones are dropped.
 inline constexpr std::size_t kVLSStatementCacheMax = 64;
+// Most copies one replicate action makes; further calls make none (one log line).
+inline constexpr std::size_t kVLSReplicasMax = 4096;
 
 } // namespace vorlen

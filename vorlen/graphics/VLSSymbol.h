@@ -243,6 +243,8 @@ public:
     const VLSTouch& getBeganTouch() const { return m_beganTouch; }
     const VLSTouch& getCurrentTouch() const { return m_currentTouch; }
     VLSGraphic* getHeldGraphic() const { return m_heldGraphic; }
+    // Lets go of the held graphic: the drag under way ends, the followed graphic stays.
+    void releaseHeldGraphic() { m_heldGraphic = nullptr; }
     VLSGraphic* getTouchBeganGraphic() const { return m_touchBeganGraphic; }
 
     // Nested symbols and views. The symbol sprites among the children (built once), the

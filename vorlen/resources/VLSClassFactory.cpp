@@ -24,6 +24,7 @@
 #include "vorlen/actions/VLSNotificationAction.h"
 #include "vorlen/actions/VLSOpenURLAction.h"
 #include "vorlen/actions/VLSPenChangeAction.h"
+#include "vorlen/actions/VLSReplicateGraphicAction.h"
 #include "vorlen/actions/VLSRotationAction.h"
 #include "vorlen/actions/VLSScaleAction.h"
 #include "vorlen/actions/VLSSkewAction.h"
@@ -32,6 +33,7 @@
 #include "vorlen/actions/VLSSymbolLinkerAction.h"
 #include "vorlen/actions/VLSTileMoveAction.h"
 #include "vorlen/actions/VLSTouchEnableAction.h"
+#include "vorlen/actions/VLSTouchFollowAction.h"
 #include "vorlen/actions/VLSVariableBezierMoveAction.h"
 #include "vorlen/actions/VLSVariableFadeAction.h"
 #include "vorlen/actions/VLSVariableInstantFadeAction.h"
@@ -152,7 +154,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2004, "VLSLinkerAction", &VLSClassFactory::make<VLSLinkerAction>, nullptr},
     {2005, "VLSSymbolLinkerAction", &VLSClassFactory::make<VLSSymbolLinkerAction>, nullptr},
     {2006, "VLSTileMoveAction", &VLSClassFactory::make<VLSTileMoveAction>, nullptr},
-    {2007, "VLSTouchFollowAction", nullptr, nullptr},
+    {2007, "VLSTouchFollowAction", &VLSClassFactory::make<VLSTouchFollowAction>, nullptr},
     {2008, "VLSHitTestAction", &VLSClassFactory::make<VLSHitTestAction>, nullptr},
     {2009, "VLSTouchEnableAction", &VLSClassFactory::make<VLSTouchEnableAction>, nullptr},
     {2010, "VLSPageMoveAction", &VLSClassFactory::make<VLSPageMoveAction>, nullptr},
@@ -182,7 +184,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {2034, "VLSSymbolControlAction", &VLSClassFactory::make<VLSSymbolControlAction>, nullptr},
     {2035, "VLSPenChangeAction", &VLSClassFactory::make<VLSPenChangeAction>, nullptr},
     {2036, "VLSVideoAction", &VLSClassFactory::make<VLSVideoAction>, nullptr},
-    {2037, "VLSReplicateGraphicAction", nullptr, nullptr},
+    {2037, "VLSReplicateGraphicAction", &VLSClassFactory::make<VLSReplicateGraphicAction>, nullptr},
     {2038, "VLSNotificationAction", &VLSClassFactory::make<VLSNotificationAction>, nullptr},
     {2039, "VLSVariableBindingAction", &VLSClassFactory::make<VLSVariableBindingAction>, nullptr},
     {2040, "VLSVariableMoveAction", &VLSClassFactory::make<VLSVariableMoveAction>, nullptr},
