@@ -7,12 +7,13 @@
 // running project.
 //
 // Page p: groupbox (20,20 200x100) shows the group list "groups" (three groups of 200 side by
-// side, horizontal); scrollbox (240,20 200x100) shows the plain scroll symbol "scroller" (its
-// content frame 400x300 behind a 200x100 view, both directions, back speed 400, a graphic "dot"
-// at 100,40 40x40 posting "dot began"); listbox (20,150 200x100) shows the vertical plain list
-// "items" (ten items of 200x30, item i at y = 270 - 30 i of the items layer, content length
-// 300; a tap on item i posts "item i"); outside (300,200 50x50) posts "outside began". The list
-// item scroll actions goto7 and goto99 target the list; the page has swipe actions.
+// side, horizontal; its group index bound to the global variable "page"); scrollbox (240,20
+// 200x100) shows the plain scroll symbol "scroller" (its content frame 400x300 behind a 200x100
+// view, both directions, back speed 400, a graphic "dot" at 100,40 40x40 posting "dot began");
+// listbox (20,150 200x100) shows the vertical plain list "items" (ten items of 200x30, item i at y
+// = 270 - 30 i of the items layer, content length 300, the project's image "bar" as scroll bar; a
+// tap on item i posts "item i"); outside (300,200 50x50) posts "outside began". The list item
+// scroll actions goto7 and goto99 target the list; the page has swipe actions.
 
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
@@ -38,6 +39,12 @@ inline const std::string& listsProjectDir() {
         const tools::VltfBuild::Result result =
             tools::VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/lists", destination);
         for (const std::string& error : result.errors)
+            ADD_FAILURE() << error;
+        // The list's scroll bar: 6 x 40 of grey.
+        const std::vector<std::uint8_t> grey(6 * 40 * 4, 128);
+        std::string error;
+        if (!engine::Image::writePngFile(destination + "/bar_screen.png", grey.data(), 6, 40, 0, {},
+                                         &error))
             ADD_FAILURE() << error;
         return destination;
     }();

@@ -95,6 +95,22 @@ TEST_F(GroupListTest, DraggingPastTheFirstGroupFollowsTheFingerBySquareRoot) {
     EXPECT_FLOAT_EQ(contentX(), 0.0f);
 }
 
+TEST_F(GroupListTest, TheBoundVariableHearsTheGroupADragEndsOnAndMovesTheListToItsGroup) {
+    EXPECT_EQ(controller->getDoubleValueForName("page", -1), 0.0);
+    drag({150, 70}, {-kStep600, 0}, 5);
+    // Told once the scroll has ended, not when it starts.
+    EXPECT_EQ(controller->getDoubleValueForName("page", -1), 0.0);
+    settle();
+    EXPECT_EQ(controller->getDoubleValueForName("page", -1), 1.0);
+    // With the default back speed 0 a change of the variable jumps to its group.
+    controller->setDoubleValueForName(2.7, "page");
+    EXPECT_EQ(groups->getCurrentGroupIndex(), 2);
+    EXPECT_FLOAT_EQ(contentX(), -400.0f);
+    controller->setDoubleValueForName(-5, "page");
+    EXPECT_EQ(groups->getCurrentGroupIndex(), 0);
+    EXPECT_FLOAT_EQ(contentX(), 0.0f);
+}
+
 TEST_F(GroupListTest, ATouchBeginningOffTheListIsLeftToThePage) {
     tap({325, 225});
     EXPECT_EQ(heard(), Heard{"outside began"});

@@ -58,6 +58,10 @@ bool VLSGroupListSymbol::initNode() {
     const bool done = VLSScrollSymbol::initNode();
     m_currentGroupIndex = 0;
     m_notifyIndex = false;
+    // A bound variable that drives the list puts it on its group from the start.
+    float bound = 0.0f;
+    if (testBindingVariable(bound, kNodePropertyGroupIndex) && std::isfinite(bound))
+        scrollAtIndex(truncateToInt(bound), 0.0f);
     return done;
 }
 

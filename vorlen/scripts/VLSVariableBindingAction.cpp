@@ -5,6 +5,7 @@
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/graphics/VLSGroupListSymbol.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/graphics/VLSTextEditLayer.h"
 #include "vorlen/graphics/VLSTextLabel.h"
@@ -112,6 +113,13 @@ void VLSVariableBindingAction::applyToGraphic(VLSGraphic* graphic, VLSObjectValu
         engine::SimAudio::shared().setEffectsVolume(p);
         return;
     }
+    if (m_bindingType == kGroupIndex) {
+        // The group of that number, truncated toward zero, at the list's back speed.
+        if (auto* groups = dynamic_cast<VLSGroupListSymbol*>(graphic))
+            groups->scrollAtIndex(std::isfinite(p) ? VLSGraphic::truncateToInt(p) : 0,
+                                  groups->getBackSpeed());
+        return;
+    }
     if (m_bindingType == kMusicVolume) {
         engine::SimAudio::shared().setMusicVolume(p);
         return;
@@ -190,6 +198,11 @@ void VLSVariableBindingAction::updateVariable(bool notify) {
         if (!video)
             return;
         value = VLSNumberValue::newWithDouble((video->getCurrentVideoTime() + o) * s);
+    } else if (m_bindingType == kGroupIndex) {
+        auto* groups = dynamic_cast<VLSGroupListSymbol*>(graphic);
+        if (!groups)
+            return;
+        value = VLSNumberValue::newWithDouble(groups->getCurrentGroupIndex());
     } else if (m_bindingType == kEffectsVolume || m_bindingType == kMusicVolume) {
         const double volume = m_bindingType == kEffectsVolume
                                   ? engine::SimAudio::shared().getEffectsVolume()

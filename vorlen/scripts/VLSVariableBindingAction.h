@@ -47,6 +47,7 @@ public:
         kMusicVolume = 10,
         kVideoTime = 14,
         kText = 15,
+        kGroupIndex = 100,
     };
 
     explicit VLSVariableBindingAction(VLSCodeDictionary* properties = nullptr);
