@@ -3,6 +3,7 @@
 // comes back inside the range, and the list item scroll action puts an item in view.
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "engine/system/Log.h"
 #include "tests/graphics/ListTestSupport.h"
 #include "vorlen/graphics/VLSClipLayer.h"
@@ -118,6 +119,26 @@ TEST_F(PlainListTest, TheItemScrollActionPutsTheItemInTheMiddleOrSaysItHasNone) 
     EXPECT_FLOAT_EQ(itemsY(), -10.0f);
     ASSERT_EQ(engine::Log::lines().size(), 1u);
     EXPECT_NE(engine::Log::lines().front().find("no item 100"), std::string::npos);
+}
+
+TEST_F(PlainListTest, TheScrollBarShowsWhileTheListMovesFollowsItAndFadesOut) {
+    engine::Sprite* bar = list->getScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getOpacity(), 0);
+    // Beside the view; at the top of its track while the first items show: maximum + (maximum -
+    // q) x R.h / L = 0 + 200 x 100 / 300.
+    EXPECT_FLOAT_EQ(bar->getPositionX(), 200.0f);
+    EXPECT_NEAR(bar->getPositionY(), 200.0f / 3.0f, 0.01f);
+    touch(engine::TouchPhase::Began, at(100, 20));
+    touch(engine::TouchPhase::Moved, at(100, 50));
+    EXPECT_EQ(bar->getOpacity(), VLSListSymbol::kScrollBarOpacity);
+    EXPECT_NEAR(bar->getPositionY(), 170.0f / 3.0f, 0.01f);
+    for (int i = 0; i < 8; ++i)
+        touch(engine::TouchPhase::Moved, at(100, 50));
+    touch(engine::TouchPhase::Ended, at(100, 50));
+    settle();
+    frames(40); // 0.3 s, then a fade of 0.15 s
+    EXPECT_EQ(bar->getOpacity(), 0);
 }
 
 } // namespace
