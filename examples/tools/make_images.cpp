@@ -221,6 +221,17 @@ bool writeTone(const std::string& path, double frequency, double seconds) {
     return true;
 }
 
+// A small text file (the placeholder of a medium the desktop host does not decode).
+bool writeText(const std::string& path, const std::string& text) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        std::fprintf(stderr, "make_images: %s: cannot write\n", path.c_str());
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -256,5 +267,7 @@ int main(int argc, char** argv) {
     ok &= writeStarList(file("stars", ".plist"), "stars_" + device + ".png");
     ok &= writeTone(dir + "/theme.wav", 220.0, 8.0);
     ok &= writeTone(dir + "/ding.wav", 880.0, 0.4);
+    // The theatre page's film: the desktop host plays no video, so a short placeholder stands in.
+    ok &= writeText(dir + "/film.mp4", "a placeholder film: the desktop host decodes no video\n");
     return ok ? 0 : 1;
 }

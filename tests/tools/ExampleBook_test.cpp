@@ -87,14 +87,14 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.front(),
               nlohmann::json::parse(R"({"t":0.0,"ev":"start","project":"book","page":"cover"})"));
-    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":33.5,"ev":"stop","reason":"quit"})"));
+    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":37.5,"ev":"stop","reason":"quit"})"));
 
     // Page changes before the quit: the green button, the swipe back, the green button again,
     // the orange button, the violet button, the host's messages that lead to the counter, to
-    // the physics page and to the drawing page.
+    // the physics page, to the drawing page and to the theatre.
     std::vector<std::string> pages;
     for (const auto& line : trace) {
-        if (line["ev"] == "page" && line["t"].get<double>() < 33.5)
+        if (line["ev"] == "page" && line["t"].get<double>() < 37.5)
             pages.push_back(line["phase"].get<std::string>() + " " +
                             line["name"].get<std::string>());
     }
@@ -103,7 +103,7 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
         "didExit meadow",  "willEnter meadow",  "didExit cover",   "willEnter sunset",
         "didExit meadow",  "willEnter cover",   "didExit sunset",  "willEnter counter",
         "didExit cover",   "willEnter physics", "didExit counter", "willEnter drawing",
-        "didExit physics",
+        "didExit physics", "willEnter theatre", "didExit drawing",
     };
     EXPECT_EQ(pages, expected);
 }
@@ -120,8 +120,8 @@ TEST_F(ExampleBook, TheMixHoldsTheMusicTheDingAndTheSilenceOfTheBackground) {
     sf_close(file);
     ASSERT_EQ(info.channels, 2);
     const double rate = info.samplerate;
-    // The run's 33.5 simulated seconds, to the frame.
-    EXPECT_NEAR(static_cast<double>(info.frames), 33.5 * rate, rate / 60.0);
+    // The run's 37.5 simulated seconds, to the frame.
+    EXPECT_NEAR(static_cast<double>(info.frames), 37.5 * rate, rate / 60.0);
 
     auto rmsBetween = [&](double from, double to) {
         double sum = 0.0;
@@ -166,7 +166,7 @@ TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
         {"cover shown", 3},   {"cover turned", 2},    {"meadow shown", 2},  {"meadow turned", 1},
         {"sunset shown", 1},  {"sunset turned", 1},   {"tour-check", 1},    {"tour to counter", 1},
         {"counter shown", 1}, {"tour to physics", 1}, {"physics shown", 1}, {"tour to drawing", 1},
-        {"drawing shown", 1},
+        {"drawing shown", 1}, {"tour to theatre", 1}, {"theatre shown", 1}, {"film paused", 1},
     };
     EXPECT_EQ(notified, expected);
 }
@@ -215,6 +215,11 @@ TEST_F(ExampleBook, SnapshotsShowPicturesAtTheirPlacesAndTheSheetFramesAsked) {
         {"drawing.png", 510, 392, {220, 40, 40, 255}, "8 above the red stroke's centre"},
         {"drawing.png", 820, 520, {220, 40, 40, 255}, "red dot"},
         {"drawing.png", 600, 120, {250, 245, 230, 255}, "empty board"},
+        // The theatre: the film (272,330 480x270) and the name field (272,150 480x56) drawn as
+        // outlines at their frames.
+        {"theatre.png", 272, 300, {230, 0, 230, 255}, "left edge of the film's outline"},
+        {"theatre.png", 600, 169, {230, 0, 230, 255}, "top edge of the film's outline"},
+        {"theatre.png", 272, 590, {0, 170, 0, 255}, "left edge of the name field's outline"},
     };
     for (const Case& c : cases) {
         const engine::Image::Pixel got = pixel(scratch_->file(c.file), c.x, c.y);
