@@ -59,7 +59,8 @@ void VLSReplicateGraphicAction::actionCall() {
     ++m_replicaCount;
     m_lastReplica = copy;
     if (m_atTouch)
-        copy->setPosition(symbol->convertPositionFromParentNode(symbol->getCurrentTouch().getPoint()));
+        copy->setPosition(
+            symbol->convertPositionFromParentNode(symbol->getCurrentTouch().getPoint()));
     engine::Node* original = target->getNode();
     symbol->addRuntimeChild(copy, original ? original->getZOrder() : 0);
     copy->initNode();
