@@ -111,21 +111,25 @@ protected:
 
     // Loads project "p" with the resources in order (indexes 1, 2, ...); kept until the end
     // of the test or until managers is cleared.
-    VLSResourceManager* load(std::initializer_list<VLSCodeDictionary*> resources) {
+    // More entries of the root dictionary come in root.
+    VLSResourceManager* load(const std::vector<VLSCodeDictionary*>& resources,
+                             const std::vector<std::pair<std::uint32_t, VLSObject*>>& root = {}) {
         VLSArray* list = VLSArray::array();
         int index = 1;
         for (VLSCodeDictionary* resource : resources) {
             resource->setObjectForKey(test::num(index++), 101);
             list->addObject(resource);
         }
-        VLSCodeDictionary* root =
+        VLSCodeDictionary* properties =
             test::dict({{102, test::str("p")},
                         {104, test::dict({{101, test::num(0)},
                                           {102, test::arr({test::device("model", "800,400")})}})},
                         {106, test::num(static_cast<int>(resources.size()))},
                         {107, list}});
+        for (const auto& [code, value] : root)
+            properties->setObjectForKey(value, code);
         auto manager = engine::adoptRef(new VLSResourceManager("p", projectDir().c_str(), nullptr));
-        EXPECT_TRUE(manager->initWithProperties(root)) << manager->getLoadError();
+        EXPECT_TRUE(manager->initWithProperties(properties)) << manager->getLoadError();
         managers.push_back(manager);
         return manager.get();
     }

@@ -146,6 +146,8 @@ inline constexpr std::uintmax_t kVLSTableSeedFileMax = std::uintmax_t{8} << 20;
 inline constexpr std::size_t kVLSTableSeedRowsMax = 100000;
 // Most column definitions of one table; a table with more gets no database (a log line).
 inline constexpr std::size_t kVLSTableColumnsMax = 256;
+// Largest file an import may store (bytes); a larger one stores nothing, with one log line.
+inline constexpr std::uintmax_t kVLSImportFileMax = std::uintmax_t{64} << 20;
 // Most prepared statements a database keeps for reuse; when full, the kept ones are dropped.
 inline constexpr std::size_t kVLSStatementCacheMax = 64;
 // Most copies one replicate action makes; further calls make none (one log line).

@@ -111,7 +111,15 @@
 #include "vorlen/scripts/VLSVariableConvertObserver.h"
 #include "vorlen/scripts/VLSVariableDependencyObserver.h"
 #include "vorlen/scripts/VLSVariableRangeAction.h"
+#include "vorlen/tables/VLSImageMaskAction.h"
+#include "vorlen/tables/VLSImportCameraAction.h"
+#include "vorlen/tables/VLSImportPhotoLibraryAction.h"
+#include "vorlen/tables/VLSImportVoiceRecordingAction.h"
+#include "vorlen/tables/VLSScreenCaptureAction.h"
 #include "vorlen/tables/VLSTable.h"
+#include "vorlen/tables/VLSTableAction.h"
+#include "vorlen/tables/VLSTableItemBGMAction.h"
+#include "vorlen/tables/VLSTableItemSprite.h"
 
 #include <algorithm>
 #include <string>
@@ -141,7 +149,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
     {1013, "VLSVideoLayer", &VLSClassFactory::make<VLSVideoLayer>, nullptr},
     {1014, "VLSTextLabel", &VLSClassFactory::make<VLSTextLabel>, nullptr},
     {1015, "VLSWebViewLayer", &VLSClassFactory::make<VLSWebViewLayer>, nullptr},
-    {1016, "VLSTableItemSprite", nullptr, nullptr},
+    {1016, "VLSTableItemSprite", &VLSClassFactory::make<VLSTableItemSprite>, nullptr},
     {1017, "VLSSubProjectSprite", &VLSClassFactory::make<VLSSubProjectSprite>, nullptr},
     {1018, "VLSGroupListSymbol", &VLSClassFactory::make<VLSGroupListSymbol>, nullptr},
     {1019, "VLSPlainScrollSymbol", &VLSClassFactory::make<VLSPlainScrollSymbol>, nullptr},
@@ -204,7 +212,7 @@ constexpr VLSClassFactory::Entry kEntries[] = {
      nullptr},
     {2050, "VLSVariableInstantSkewAction", &VLSClassFactory::make<VLSVariableInstantSkewAction>,
      nullptr},
-    {2051, "VLSScreenCaptureAction", nullptr, nullptr},
+    {2051, "VLSScreenCaptureAction", &VLSClassFactory::make<VLSScreenCaptureAction>, nullptr},
     {2052, "VLSChangeProjectAction", &VLSClassFactory::make<VLSChangeProjectAction>, nullptr},
     {2053, "VLSGroupHitTestAction", &VLSClassFactory::make<VLSGroupHitTestAction>, nullptr},
     {2054, "VLSVariableRangeAction", &VLSClassFactory::make<VLSVariableRangeAction>, nullptr},
@@ -212,13 +220,15 @@ constexpr VLSClassFactory::Entry kEntries[] = {
      nullptr},
     {2056, "VLSVariableConvertObserver", &VLSClassFactory::make<VLSVariableConvertObserver>,
      nullptr},
-    {2058, "VLSImportPhotoLibraryAction", nullptr, nullptr},
-    {2059, "VLSImportCameraAction", nullptr, nullptr},
-    {2060, "VLSScreenCaptureAction", nullptr, nullptr},
-    {2061, "VLSTableAction", nullptr, nullptr},
-    {2062, "VLSTableItemBGMAction", nullptr, nullptr},
-    {2063, "VLSImportVoiceRecordingAction", nullptr, nullptr},
-    {2064, "VLSImageMaskAction", nullptr, nullptr},
+    {2058, "VLSImportPhotoLibraryAction", &VLSClassFactory::make<VLSImportPhotoLibraryAction>,
+     nullptr},
+    {2059, "VLSImportCameraAction", &VLSClassFactory::make<VLSImportCameraAction>, nullptr},
+    {2060, "VLSScreenCaptureAction", &VLSClassFactory::make<VLSScreenCaptureAction>, nullptr},
+    {2061, "VLSTableAction", &VLSClassFactory::make<VLSTableAction>, nullptr},
+    {2062, "VLSTableItemBGMAction", &VLSClassFactory::make<VLSTableItemBGMAction>, nullptr},
+    {2063, "VLSImportVoiceRecordingAction", &VLSClassFactory::make<VLSImportVoiceRecordingAction>,
+     nullptr},
+    {2064, "VLSImageMaskAction", &VLSClassFactory::make<VLSImageMaskAction>, nullptr},
     // Media holders and tables.
     {3001, "VLSAudioHolder", &VLSClassFactory::make<VLSAudioHolder>, nullptr},
     {3002, "VLSImageHolder", &VLSClassFactory::make<VLSImageHolder>, nullptr},

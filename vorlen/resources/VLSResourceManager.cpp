@@ -39,6 +39,7 @@
 #include "vorlen/scripts/VLSVariableNode.h"
 #include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSEnvDBManager.h"
+#include "vorlen/tables/VLSImportVoiceRecordingAction.h"
 #include "vorlen/tables/VLSTable.h"
 #include "vorlen/tables/VLSTableItem.h"
 
@@ -857,10 +858,9 @@ void VLSResourceManager::stopRecordingVoice() {
     // The recorded length becomes the holder's duration.
     if (auto* audio = dynamic_cast<VLSAudioHolder*>(getRecordingAudioHolder()))
         audio->setDuration(seconds);
-    if (m_recordingAction) {
-        tellRecordingComplete(m_recordingAction);
-        m_recordingAction = nullptr;
-    }
+    // The action is forgotten before it is told: what it does may start the next recording.
+    if (VLSImportVoiceRecordingAction* action = std::exchange(m_recordingAction, nullptr))
+        tellRecordingComplete(action);
 }
 
 void VLSResourceManager::captureScreen(const engine::Rect& rect) {
@@ -956,7 +956,8 @@ void VLSResourceManager::restartCurrentBGMAction() {
 
 void VLSResourceManager::tellRecordingComplete(VLSImportVoiceRecordingAction* action) {
     // The waiting import action hears that the recording is complete.
-    (void)action;
+    if (action)
+        action->completeTableItemTransaction();
 }
 
 std::size_t VLSResourceManager::getPageOrderPosition(const std::string& name) const {

@@ -323,6 +323,11 @@ public:
     void captureScreen(const engine::Rect& rect);
     static const char* nextRecordingPrefix();
     VLSImportVoiceRecordingAction* getRecordingAction() const { return m_recordingAction; }
+    // A recording action that goes away is not told about the recording under way.
+    void forgetRecordingAction(VLSImportVoiceRecordingAction* action) {
+        if (m_recordingAction == action)
+            m_recordingAction = nullptr;
+    }
 
     // Resource indexes of the project file (kNoIndex for none) and the resources there.
     std::uint32_t getPageTurnBackImageIndex() const {

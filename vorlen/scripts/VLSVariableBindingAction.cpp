@@ -14,6 +14,7 @@
 #include "vorlen/scripts/VLSNumberValue.h"
 #include "vorlen/scripts/VLSStringValue.h"
 #include "vorlen/scripts/VLSVariableNode.h"
+#include "vorlen/tables/VLSTableItemSprite.h"
 
 #include <cmath>
 
@@ -94,6 +95,16 @@ void VLSVariableBindingAction::didChangeVariable(VLSObjectValue* value) {
 }
 
 void VLSVariableBindingAction::applyToGraphic(VLSGraphic* graphic, VLSObjectValue* value) {
+    if (m_bindingType == kTableRow) {
+        if (auto* sprite = dynamic_cast<VLSTableItemSprite*>(graphic)) {
+            VLSNumberValue form;
+            value->getNumberValue(&form);
+            const double row = std::trunc(form.getMagnitude());
+            sprite->updateRowID(
+                std::isfinite(row) && std::fabs(row) < 9.2e18 ? static_cast<std::int64_t>(row) : 0);
+        }
+        return;
+    }
     if (m_bindingType == kText) {
         if (auto* label = dynamic_cast<VLSTextLabel*>(graphic))
             label->setRunningText(value->printed());
@@ -179,7 +190,8 @@ void VLSVariableBindingAction::updateVariable(bool notify) {
         return;
     VLSVariableNode* variable = getVariableNode();
     VLSGraphic* graphic = getTargetGraphic();
-    if (!variable)
+    // A row sprite's row is never written back.
+    if (!variable || m_bindingType == kTableRow)
         return;
     const double s = m_scale, o = m_offset;
     VLSValueRef value;

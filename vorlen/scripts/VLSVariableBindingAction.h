@@ -11,7 +11,8 @@
 // 7 skew y, 8 z order (the parent symbol re-sorts its touch listeners), 9 sound-effect volume,
 // 10 music volume (both as percentages), 14 the play time of a video layer (the variable seeks
 // the video), 15 the running text of a text label or a text edit layer (the value's text; a label
-// without text writes nothing back). Other types do nothing in either direction.
+// without text writes nothing back), 30 the row a table row sprite shows (the number's magnitude,
+// truncated; nothing is written back). Other types do nothing in either direction.
 //
 // Properties: 201 the target graphic (1-based; the owner symbol by default), 401 the variable node
 // (replaces 301), 402 the type, 403 the scale (1.0), 404 the offset (0.0), 405 the direction
@@ -47,6 +48,7 @@ public:
         kMusicVolume = 10,
         kVideoTime = 14,
         kText = 15,
+        kTableRow = 30,
         kGroupIndex = 100,
     };
 
