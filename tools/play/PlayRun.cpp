@@ -4,8 +4,11 @@
 #include "tools/vltf/VltfBuild.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
 
 namespace vorlen::tools {
@@ -153,15 +156,30 @@ long long PlayRun::frameFor(double seconds, int fps) {
 }
 
 bool PlayRun::findProjectId(const std::string& directory, std::string* id, std::string* error) {
+    // One pass of readdir over the names, no path object per entry: a project folder holds a
+    // file per page, tens of thousands of them.
     std::vector<std::string> found;
     std::error_code code;
-    for (fs::directory_iterator it(directory, code), endIt; !code && it != endIt;
-         it.increment(code)) {
-        const std::string name = it->path().filename().string();
-        const std::size_t suffix = std::char_traits<char>::length(kRmSuffix);
-        if (name.size() > suffix && name.compare(name.size() - suffix, suffix, kRmSuffix) == 0 &&
-            isFile(it->path().string()))
-            found.push_back(name.substr(0, name.size() - suffix));
+    const std::size_t suffix = std::char_traits<char>::length(kRmSuffix);
+    if (DIR* dir = ::opendir(directory.c_str())) {
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::size_t length = std::strlen(entry->d_name);
+            if (length <= suffix ||
+                std::memcmp(entry->d_name + length - suffix, kRmSuffix, suffix) != 0)
+                continue;
+            const bool regular = entry->d_type == DT_REG ||
+                                 ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) &&
+                                  isFile((fs::path(directory) / entry->d_name).string()));
+            if (regular)
+                found.emplace_back(entry->d_name, length - suffix);
+            errno = 0;
+        }
+        if (errno != 0)
+            code.assign(errno, std::generic_category());
+        ::closedir(dir);
+    } else {
+        code.assign(errno, std::generic_category());
     }
     if (code) {
         *error = directory + ": cannot list the project directory: " + code.message();
