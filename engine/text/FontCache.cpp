@@ -4,6 +4,7 @@
 #include "engine/system/Log.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -218,11 +219,17 @@ FontFace* FontCache::fallbackFont() {
     if (m_fallbackLooked)
         return m_fallback;
     m_fallbackLooked = true;
-    Location location = findInstalled(kFallbackFamily);
-    if (!location.path.empty())
-        m_fallback = openFile(location.path, location.index);
-    if (!m_fallback)
+    // The family's usual file first: starting fontconfig (reading its configuration and caches)
+    // is most of a start-up's work otherwise, and a page whose labels name no font needs none
+    // of it. Where that file is missing, fontconfig finds the family.
+    std::error_code missing;
+    if (std::filesystem::is_regular_file(kFallbackPath, missing))
         m_fallback = openFile(kFallbackPath, 0);
+    if (!m_fallback) {
+        Location location = findInstalled(kFallbackFamily);
+        if (!location.path.empty())
+            m_fallback = openFile(location.path, location.index);
+    }
     if (!m_fallback)
         log("fonts: %s is not installed; text without a font of its own draws nothing",
             kFallbackFamily);
