@@ -32,6 +32,10 @@ inline constexpr unsigned long long kImagePixelsMax = 1ull << 23;
 // Most pixels all decoded pictures alive at once may hold (textures of every page and symbol
 // included); a picture that would go beyond it is refused before its pixels are decoded.
 inline constexpr unsigned long long kImageLivePixelsMax = 1ull << 24;
+// Most pixels the texture cache keeps of pictures no page shows now, so that a page shown again
+// decodes nothing; the least recently put aside go first, and all of them whenever a new
+// picture needs the room under kImageLivePixelsMax.
+inline constexpr unsigned long long kTextureKeptPixelsMax = 1ull << 23;
 
 // Largest side (pixels) and pixel count of a render target (screen, render texture, offscreen
 // picture of a transition); bigger targets are invalid and draw nothing.

@@ -17,6 +17,7 @@
 #include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 namespace vorlen::engine {
 
@@ -35,8 +36,18 @@ std::atomic<unsigned long long> g_livePixels{0};
 
 // Decision: many small files that decode large would together take gigabytes; a picture that
 // would take the pixels alive beyond kImageLivePixelsMax is refused before it is decoded.
+std::atomic<Image::LivePixelsReclaimer> g_reclaimer{nullptr};
+std::atomic<unsigned long long> g_decodes{0};
+
 bool fitsLiveBudget(std::uint64_t width, std::uint64_t height) {
-    return g_livePixels.load() + width * height <= kImageLivePixelsMax;
+    const std::uint64_t pixels = width * height;
+    // Pictures kept for pages shown again give way to a picture that is needed now.
+    while (g_livePixels.load() + pixels > kImageLivePixelsMax) {
+        Image::LivePixelsReclaimer reclaimer = g_reclaimer.load();
+        if (!reclaimer || !reclaimer(g_livePixels.load() + pixels - kImageLivePixelsMax))
+            return false;
+    }
+    return true;
 }
 
 void premultiplyInPlace(std::vector<std::uint8_t>& pixels) {
@@ -491,8 +502,14 @@ bool encodePngRows(const std::uint8_t* pixels, int width, int height, std::size_
     }
     png_set_write_fn(png, out, pngWrite, pngFlush);
     png_set_compression_level(png, std::clamp(settings.zlibLevel, 0, 9));
-    png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                   settings.filterRows ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+    if (settings.filterRows) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    } else if (settings.fastRuns) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_strategy(png, Z_RLE);
+    } else {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
@@ -555,17 +572,32 @@ Image::~Image() {
     clear();
 }
 
+unsigned long long Image::getDecodeCount() {
+    return g_decodes.load();
+}
+
+void Image::setLivePixelsReclaimer(LivePixelsReclaimer reclaimer) {
+    g_reclaimer.store(reclaimer);
+}
+
 unsigned long long Image::getLivePixels() {
     return g_livePixels.load();
 }
 
 bool Image::reserveLivePixels(unsigned long long pixels) {
-    unsigned long long live = g_livePixels.load();
-    do {
-        if (pixels > kImageLivePixelsMax || live > kImageLivePixelsMax - pixels)
+    if (pixels > kImageLivePixelsMax)
+        return false;
+    for (;;) {
+        unsigned long long live = g_livePixels.load();
+        while (live <= kImageLivePixelsMax - pixels) {
+            if (g_livePixels.compare_exchange_weak(live, live + pixels))
+                return true;
+        }
+        // Kept pictures give way, as they do for a decode.
+        LivePixelsReclaimer reclaimer = g_reclaimer.load();
+        if (!reclaimer || !reclaimer(live + pixels - kImageLivePixelsMax))
             return false;
-    } while (!g_livePixels.compare_exchange_weak(live, live + pixels));
-    return true;
+    }
 }
 
 void Image::releaseLivePixels(unsigned long long pixels) {
@@ -648,6 +680,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, Forma
     m_width = decoded.width;
     m_height = decoded.height;
     g_livePixels += static_cast<unsigned long long>(m_width) * static_cast<unsigned>(m_height);
+    ++g_decodes;
     m_hasAlpha = decoded.hasAlpha;
     return true;
 }

@@ -24,12 +24,15 @@
 
 namespace vorlen::engine {
 
-// Compression of PNG files written by savePng / encodePng: the zlib level (0..9) and whether
-// rows are filtered. Snapshots use the fast form (level 1, no filters): big frames are
-// written often and read rarely.
+// Compression of PNG files written by savePng / encodePng: the zlib level (0..9), whether
+// rows are filtered with every filter (the smallest files, the slowest), and the fast form
+// snapshots use: each row as its difference to the row above, compressed as runs. Screens of
+// flat colour and smooth pictures come out at about half the size of unfiltered level 1, in
+// about half the time.
 struct PngSettings {
     int zlibLevel = 1;
     bool filterRows = false;
+    bool fastRuns = true; // without filterRows: the Up filter and zlib's run-length strategy
 };
 
 class Image : public Object {
@@ -108,6 +111,14 @@ public:
     // limits applied; false (the problem in *error) when the header cannot be read.
     static bool readSize(const unsigned char* data, std::size_t size, Format format, int* width,
                          int* height, std::string* error = nullptr);
+    // Called on the engine's thread when a picture of that many pixels would go beyond
+    // kImageLivePixelsMax: it lets go of pictures kept but not shown and answers whether it
+    // let go of any (the budget is then checked again). The texture cache installs it; null
+    // removes it.
+    using LivePixelsReclaimer = bool (*)(unsigned long long pixels);
+    static void setLivePixelsReclaimer(LivePixelsReclaimer reclaimer);
+    // How many files were decoded into pictures in this process (successful decodes only).
+    static unsigned long long getDecodeCount();
 
 private:
     void clear();

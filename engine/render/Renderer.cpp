@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <pixman.h>
 #include <utility>
 
@@ -292,8 +293,15 @@ void RenderTarget::clear(const Color4F& color) {
     const std::uint8_t px[4] = {toByte(std::clamp(color.r, 0.0f, 1.0f) * a),
                                 toByte(std::clamp(color.g, 0.0f, 1.0f) * a),
                                 toByte(std::clamp(color.b, 0.0f, 1.0f) * a), toByte(a)};
-    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
-        std::copy(px, px + 4, m_pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    // The compositor's word fill: one 32-bit store per pixel, not four byte copies.
+    std::uint32_t word = 0;
+    std::memcpy(&word, px, sizeof word);
+    if (m_width > 0 && m_height > 0 &&
+        !pixman_fill(reinterpret_cast<std::uint32_t*>(m_pixels.data()), m_width, 32, 0, 0, m_width,
+                     m_height, word)) {
+        for (std::size_t i = 0; i + 4 <= m_pixels.size(); i += 4)
+            std::memcpy(m_pixels.data() + i, px, 4);
+    }
 }
 
 Color4B RenderTarget::pixelAt(int x, int yFromTop) const {
@@ -322,9 +330,7 @@ bool RenderTarget::savePng(const std::string& path, std::string* error) const {
             *error = message;
         return false;
     }
-    Image::PngSettings settings;
-    settings.zlibLevel = 1;
-    settings.filterRows = false;
+    const Image::PngSettings settings; // the fast form
     return Image::writePngFile(path, m_pixels.data(), m_width, m_height, getStride(), settings,
                                error);
 }

@@ -1,10 +1,12 @@
 #include "engine/scene/TextureCache.h"
 
+#include "engine/base/Limits.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Texture.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vorlen::engine {
@@ -14,7 +16,22 @@ std::unique_ptr<TextureCache>& sharedSlot() {
     static std::unique_ptr<TextureCache> cache;
     return cache;
 }
+
+// The pictures' reclaimer: the shared cache's kept textures, on the thread that made it.
+bool reclaimKept(unsigned long long pixels) {
+    TextureCache* cache = sharedSlot().get();
+    return cache && cache->dropKeptTextures(pixels);
+}
+
+unsigned long long pixelsOf(const Texture* texture) {
+    return static_cast<unsigned long long>(std::max(texture->getPixelsWide(), 0)) *
+           static_cast<unsigned long long>(std::max(texture->getPixelsHigh(), 0));
+}
 } // namespace
+
+TextureCache::TextureCache() {
+    Image::setLivePixelsReclaimer(reclaimKept);
+}
 
 TextureCache& TextureCache::shared() {
     auto& slot = sharedSlot();
@@ -45,8 +62,10 @@ Texture* TextureCache::addImage(const std::string& path, std::string* error) {
     const std::string fullPath = files.fullPathForFilename(path);
     if (fullPath.empty())
         return fail("file not found");
-    if (auto it = m_textures.find(fullPath); it != m_textures.end())
+    if (auto it = m_textures.find(fullPath); it != m_textures.end()) {
+        unkeep(fullPath);
         return it->second;
+    }
 
     const FileData data = files.getFileData(fullPath, "r");
     if (data.empty())
@@ -73,8 +92,10 @@ Texture* TextureCache::addImage(const std::string& path, std::string* error) {
 Texture* TextureCache::addImage(Image* image, const std::string& key) {
     if (key.empty())
         return nullptr;
-    if (auto it = m_textures.find(key); it != m_textures.end())
+    if (auto it = m_textures.find(key); it != m_textures.end()) {
+        unkeep(key);
         return it->second.get();
+    }
     Texture* texture = Texture::createWithImage(image);
     if (!texture)
         return nullptr;
@@ -108,10 +129,7 @@ bool TextureCache::removeTexture(Texture* texture) {
         return false;
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second == texture) {
-            // Released after the erase, so a destructor that reaches the cache sees it
-            // consistent.
-            const Ref<Texture> held = std::move(it->second);
-            m_textures.erase(it);
+            eraseKey(it->first);
             return true;
         }
     }
@@ -122,12 +140,15 @@ bool TextureCache::removeTextureForKey(const std::string& key) {
     auto it = find(key);
     if (it == m_textures.end())
         return false;
-    const Ref<Texture> held = std::move(it->second);
-    m_textures.erase(it);
+    eraseKey(it->first);
     return true;
 }
 
 void TextureCache::removeAllTextures() {
+    m_stamps.clear();
+    m_kept.clear();
+    m_keptOrder.clear();
+    m_keptPixels = 0;
     // Released after the map is emptied, so a destructor that reaches the cache sees it
     // consistent.
     std::map<std::string, Ref<Texture>> textures;
@@ -140,6 +161,8 @@ std::size_t TextureCache::removeUnusedTextures() {
     std::size_t removed = 0;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second->getReferenceCount() == 1) {
+            unkeep(it->first);
+            m_stamps.erase(it->first);
             const Ref<Texture> held = std::move(it->second);
             it = m_textures.erase(it);
             ++removed;
@@ -148,6 +171,81 @@ std::size_t TextureCache::removeUnusedTextures() {
         }
     }
     return removed;
+}
+
+bool TextureCache::keepUnusedTexture(Texture* texture) {
+    if (!texture)
+        return false;
+    auto it = std::find_if(m_textures.begin(), m_textures.end(),
+                           [texture](const auto& entry) { return entry.second == texture; });
+    if (it == m_textures.end())
+        return false;
+    const std::string key = it->first;
+    unkeep(key);
+    Kept kept;
+    kept.order = m_keptOrder.insert(m_keptOrder.end(), key);
+    kept.pixels = pixelsOf(texture);
+    m_keptPixels += kept.pixels;
+    m_kept.emplace(key, kept);
+    while (m_keptPixels > kTextureKeptPixelsMax && !m_keptOrder.empty())
+        eraseKey(m_keptOrder.front());
+    return true;
+}
+
+Texture* TextureCache::takeTexture(const std::string& key, std::uint64_t stamp) {
+    auto it = m_textures.find(key);
+    if (it == m_textures.end())
+        return nullptr;
+    auto held = m_stamps.find(key);
+    if ((held == m_stamps.end() ? 0 : held->second) != stamp)
+        return nullptr;
+    unkeep(key);
+    return it->second.get();
+}
+
+Texture* TextureCache::addImage(Image* image, const std::string& key, std::uint64_t stamp) {
+    if (key.empty())
+        return nullptr;
+    if (Texture* same = takeTexture(key, stamp))
+        return same;
+    if (m_textures.count(key))
+        eraseKey(key); // made from other bytes
+    Texture* texture = addImage(image, key);
+    if (texture && stamp != 0)
+        m_stamps[key] = stamp;
+    return texture;
+}
+
+bool TextureCache::dropKeptTextures(unsigned long long pixels) {
+    // Only on the thread that owns the cache; elsewhere nothing is let go of.
+    if (m_keptOrder.empty() || std::this_thread::get_id() != m_thread)
+        return false;
+    unsigned long long dropped = 0;
+    while (dropped < pixels && !m_keptOrder.empty()) {
+        const std::string key = m_keptOrder.front();
+        dropped += m_kept[key].pixels;
+        eraseKey(key);
+    }
+    return true;
+}
+
+void TextureCache::unkeep(const std::string& key) {
+    auto it = m_kept.find(key);
+    if (it == m_kept.end())
+        return;
+    m_keptPixels -= it->second.pixels;
+    m_keptOrder.erase(it->second.order);
+    m_kept.erase(it);
+}
+
+void TextureCache::eraseKey(std::string key) {
+    unkeep(key);
+    m_stamps.erase(key);
+    auto it = m_textures.find(key);
+    if (it == m_textures.end())
+        return;
+    const Ref<Texture> held = std::move(it->second);
+    m_textures.erase(it);
 }
 
 } // namespace vorlen::engine

@@ -9,8 +9,11 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <list>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace vorlen::engine {
 
@@ -23,7 +26,8 @@ public:
     // Drops every texture and destroys the shared cache; the next shared() makes a new one.
     static void purgeShared();
 
-    TextureCache() = default;
+    // Installs the cache as the pictures' reclaimer (see keepUnusedTexture).
+    TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
@@ -51,13 +55,48 @@ public:
     // Drops the textures nobody else holds; returns how many.
     std::size_t removeUnusedTextures();
 
+    // Kept textures: a caller done with a texture it may want again (the pictures of a page
+    // that is left) keeps it here instead of removing it. takeTexture under the same key gives
+    // it back without reading or decoding anything. The kept pictures stay within
+    // kTextureKeptPixelsMax, the least recently kept going first, and give way to any picture
+    // that needs the room under the pictures' live budget. False when the cache does not hold
+    // the texture.
+    bool keepUnusedTexture(Texture* texture);
+    // The texture under exactly that key (no path resolution), no longer kept; null when the
+    // cache does not hold one, or holds one added with another stamp.
+    Texture* takeTexture(const std::string& key, std::uint64_t stamp = 0);
+    // addImage(image, key) for a picture whose source may change under the same key: the stamp
+    // (for example a digest of the file's bytes) is kept with the texture, and a texture under
+    // the key with another stamp is dropped from the cache (its users keep it) for the new one.
+    Texture* addImage(Image* image, const std::string& key, std::uint64_t stamp);
+    // Drops kept textures, least recently kept first, until at least that many pixels are let
+    // go of or none is left; false when there was none to drop.
+    bool dropKeptTextures(unsigned long long pixels);
+    std::size_t getKeptTextureCount() const { return m_kept.size(); }
+    unsigned long long getKeptPixels() const { return m_keptPixels; }
+
     std::size_t getTextureCount() const { return m_textures.size(); }
 
 private:
     std::map<std::string, Ref<Texture>>::const_iterator find(const std::string& key) const;
 
+    struct Kept {
+        std::list<std::string>::iterator order;
+        unsigned long long pixels = 0;
+    };
+    // Forgets that the key's texture is kept (it is shown again, or removed).
+    void unkeep(const std::string& key);
+    // Drops the texture under the key: released after the erase, so a destructor that reaches
+    // the cache sees it consistent.
+    void eraseKey(std::string key); // a copy: the key may live in the lists it is erased from
+
     // Ordered by key, so purges and listings are deterministic.
     std::map<std::string, Ref<Texture>> m_textures;
+    std::map<std::string, std::uint64_t> m_stamps; // keys added with a stamp other than 0
+    std::map<std::string, Kept> m_kept;
+    std::list<std::string> m_keptOrder; // least recently kept first
+    unsigned long long m_keptPixels = 0;
+    std::thread::id m_thread = std::this_thread::get_id();
 };
 
 } // namespace vorlen::engine

@@ -129,6 +129,41 @@ TEST_F(MediaHoldersTest, ImageTypePicksTheDecoderWhateverTheFileHolds) {
     }
 }
 
+// A page left lets go of its pictures; shown again (by the same or a new holder of the file)
+// it decodes nothing while the file holds the same bytes, and the new picture once it does not.
+TEST_F(MediaHoldersTest, APictureShownAgainIsNotDecodedAgainUnlessItsFileChanged) {
+    writePicture("sky_hd.png", Picture::Png, 8, 8, 0, 0, 255);
+    VLSResourceManager* manager = project({holder(3002, 1, "sky.png", {})});
+    auto* image = resource<VLSImageHolder>(manager, 0);
+    ASSERT_NE(image, nullptr);
+    image->increaseReference();
+    engine::Texture* first = image->getTexture();
+    ASSERT_NE(first, nullptr);
+    const unsigned long long decodes = engine::Image::getDecodeCount();
+    image->decreaseReference(); // the last user: the page was left
+    EXPECT_EQ(engine::TextureCache::shared().getKeptTextureCount(), 1u);
+    image->increaseReference();
+    EXPECT_EQ(image->getTexture(), first);
+    EXPECT_EQ(engine::Image::getDecodeCount(), decodes);
+    image->decreaseReference();
+
+    // Another project's holder of the same file finds it too.
+    VLSResourceManager* again = project({holder(3002, 1, "sky.png", {})});
+    auto* other = resource<VLSImageHolder>(again, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getTexture(), first);
+    EXPECT_EQ(engine::Image::getDecodeCount(), decodes);
+    other->clearCachedData();
+
+    // The file changes: the next showing decodes it and shows the new pixels.
+    writePicture("sky_hd.png", Picture::Png, 8, 8, 255, 0, 0);
+    engine::Texture* changed = other->getTexture();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(engine::Image::getDecodeCount(), decodes + 1);
+    EXPECT_GE(changed->getImage()->pixelAt(1, 1).r, 253);
+}
+
 TEST_F(MediaHoldersTest, MissingOrBrokenPictureGivesNoTextureOneLineAndIsTriedAgain) {
     auto whole = [this](Picture format) {
         writePicture("whole_hd.img", format, 16, 16, 10, 20, 30);

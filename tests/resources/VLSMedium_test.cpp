@@ -1,6 +1,8 @@
 // Media holders in general: file names resolved inside the project directory, accessibility,
 // use counts, the factory's holder classes and the resource manager's holder paths.
 
+#include "engine/base/ReleasePool.h"
+#include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/actions/VLSAction.h"
@@ -128,7 +130,13 @@ TEST_F(MediaHoldersTest, LastUserDropsTheLoadedDataAndEachUserHoldsAReference) {
     EXPECT_EQ(image->getUseCount(), 0);
     EXPECT_EQ(image->getReferenceCount(), references);
     EXPECT_EQ(image->getLoadedTexture(), nullptr);
-    EXPECT_EQ(engine::TextureCache::shared().getTextureForKey(key), nullptr);
+    // Only the texture cache still has it, as a kept picture for a later showing, which gives
+    // way to pictures that need the room.
+    engine::ReleasePool::current().drain();
+    engine::Texture* kept = engine::TextureCache::shared().getTextureForKey(key);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getReferenceCount(), 1);
+    EXPECT_EQ(engine::TextureCache::shared().getKeptTextureCount(), 1u);
 }
 
 TEST_F(MediaHoldersTest, CaptureHolderPointsIntoTheSaveDirectoryUnlessItsNameLeavesIt) {

@@ -115,7 +115,9 @@ TEST_F(SpriteSheetTest, ClearingDropsTheFramesAndThePictureAndTheNextUseLoadsThe
     EXPECT_EQ(frames.getSpriteFrameByName("walk_1.png"), nullptr);
     EXPECT_FALSE(frames.isSheetLoaded(holder->getRuntimePlPath()));
     EXPECT_EQ(holder->getLoadedTexture(), nullptr);
-    EXPECT_EQ(engine::TextureCache::shared().getTextureCount(), 0u);
+    // The picture stays only as a kept texture of the cache, for a later showing.
+    EXPECT_EQ(engine::TextureCache::shared().getTextureCount(), 1u);
+    EXPECT_EQ(engine::TextureCache::shared().getKeptTextureCount(), 1u);
 
     EXPECT_NE(holder->getCCSpriteFrameAtIndex(0), nullptr);
 }

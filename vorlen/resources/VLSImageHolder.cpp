@@ -12,7 +12,10 @@
 #include "vorlen/player/VLSDeviceInfo.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
 namespace vorlen {
 
@@ -55,7 +58,8 @@ void VLSImageHolder::preloadData() {
 void VLSImageHolder::clearCachedData() {
     if (!m_texture)
         return;
-    engine::TextureCache::shared().removeTexture(m_texture);
+    // Kept for a page shown again, within the cache's budget.
+    engine::TextureCache::shared().keepUnusedTexture(m_texture);
     m_texture = nullptr;
 }
 
@@ -124,12 +128,23 @@ engine::Texture* VLSImageHolder::getTexture() {
         engine::log("%s: the image file is missing or cannot be read", path.c_str());
         return nullptr;
     }
+    // A picture kept from an earlier showing is used again while the file holds the same
+    // bytes; the stamp is a digest of them (never 0, which marks unstamped textures).
+    const std::uint64_t stamp = (std::hash<std::string_view>{}(std::string_view(
+                                     reinterpret_cast<const char*>(data.data()), data.size())) ^
+                                 (static_cast<std::uint64_t>(data.size()) << 1)) |
+                                1u;
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    if (engine::Texture* kept = cache.takeTexture(path, stamp)) {
+        m_texture.reset(kept);
+        return m_texture;
+    }
     // A file that does not decode is logged by the decoder, naming the path.
     engine::Image* image = engine::Image::createWithImageData(
         data.data(), data.size(), formatForImageType(m_imageType), path);
     if (!image)
         return nullptr;
-    engine::Texture* texture = engine::TextureCache::shared().addImage(image, path);
+    engine::Texture* texture = cache.addImage(image, path, stamp);
     if (!texture)
         return nullptr;
     m_texture.reset(texture);

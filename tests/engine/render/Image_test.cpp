@@ -618,7 +618,7 @@ std::vector<int> rowFilters(const Bytes& png, int width, int height) {
     return filters;
 }
 
-TEST_F(ImageTest, FastPngSettingsWriteUnfilteredRows) {
+TEST_F(ImageTest, FastPngSettingsWriteUpRowsAndPlainSettingsUnfilteredOnes) {
     // A gradient: libpng would pick Sub/Up/Paeth for it when filtering is allowed.
     const int w = 32, h = 8;
     std::vector<std::uint8_t> pixels;
@@ -626,12 +626,17 @@ TEST_F(ImageTest, FastPngSettingsWriteUnfilteredRows) {
         for (int x = 0; x < w; ++x)
             pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x * 8),
                                          static_cast<std::uint8_t>(y * 30), 7, 255});
-    Bytes fast, filtered;
+    Bytes fast, plain, filtered;
     ASSERT_TRUE(Image::encodePng(pixels.data(), w, h, 0, &fast));
+    ASSERT_TRUE(Image::encodePng(pixels.data(), w, h, 0, &plain, {1, false, false}));
     ASSERT_TRUE(Image::encodePng(pixels.data(), w, h, 0, &filtered, {9, true}));
     const auto fastFilters = rowFilters(fast, w, h);
     ASSERT_EQ(fastFilters.size(), static_cast<std::size_t>(h));
     for (int f : fastFilters)
+        EXPECT_EQ(f, 2); // Up
+    const auto plainFilters = rowFilters(plain, w, h);
+    ASSERT_EQ(plainFilters.size(), static_cast<std::size_t>(h));
+    for (int f : plainFilters)
         EXPECT_EQ(f, 0);
     const auto otherFilters = rowFilters(filtered, w, h);
     ASSERT_EQ(otherFilters.size(), static_cast<std::size_t>(h));

@@ -1,3 +1,4 @@
+#include "engine/base/Limits.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -180,6 +181,77 @@ TEST_F(TextureCacheTest, RemovalByKeyPurgeOfUnusedAndRemoveAll) {
     TextureCache::shared().removeAllTextures();
     EXPECT_EQ(TextureCache::shared().getTextureCount(), 0u);
     kept->release();
+}
+
+// A picture of 2048 x 1024 (2^21 pixels) under the key, added to the cache.
+Texture* addBig(const std::string& key) {
+    std::vector<std::uint8_t> pixels(std::size_t{2048} * 1024 * 4, 200);
+    return TextureCache::shared().addImage(Image::createWithPixels(pixels.data(), 2048, 1024), key);
+}
+
+TEST_F(TextureCacheTest, KeptTexturesComeBackUntilTheirBudgetPushesTheOldestOut) {
+    TextureCache& cache = TextureCache::shared();
+    std::vector<Texture*> textures;
+    for (int i = 0; i < 5; ++i) {
+        textures.push_back(addBig("page" + std::to_string(i)));
+        ASSERT_NE(textures.back(), nullptr);
+    }
+    ReleasePool::current().drain();
+    // Four of 2^21 pixels fill the budget of 2^23 exactly; the fifth pushes the first out.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(cache.keepUnusedTexture(textures[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(cache.getKeptPixels(), kTextureKeptPixelsMax);
+    EXPECT_EQ(cache.getKeptTextureCount(), 4u);
+    EXPECT_TRUE(cache.keepUnusedTexture(textures[4]));
+    EXPECT_EQ(cache.getKeptTextureCount(), 4u);
+    EXPECT_EQ(cache.takeTexture("page0"), nullptr) << "the least recently kept went first";
+    // Taken back: the same texture, no longer kept, so it is never pushed out.
+    EXPECT_EQ(cache.takeTexture("page1"), textures[1]);
+    EXPECT_EQ(cache.getKeptTextureCount(), 3u);
+    EXPECT_EQ(cache.getKeptPixels(), 3ull << 21);
+    EXPECT_EQ(cache.takeTexture("page1"), textures[1])
+        << "taking a texture not kept still finds it";
+    // Keeping one again makes it the most recent.
+    EXPECT_TRUE(cache.keepUnusedTexture(textures[2]));
+    addBig("page5");
+    cache.keepUnusedTexture(cache.takeTexture("page5"));
+    cache.keepUnusedTexture(textures[1]);
+    EXPECT_EQ(cache.takeTexture("page3"), nullptr);
+    EXPECT_NE(cache.takeTexture("page2"), nullptr);
+    Texture bare;
+    EXPECT_FALSE(cache.keepUnusedTexture(&bare)) << "not the cache's";
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getKeptTextureCount(), 0u);
+    EXPECT_EQ(cache.getKeptPixels(), 0u);
+}
+
+TEST_F(TextureCacheTest, KeptPicturesGiveWayToAPictureThatNeedsTheirRoom) {
+    TextureCache& cache = TextureCache::shared();
+    const unsigned long long before = Image::getLivePixels();
+    // Shown pictures (held by their users) take half the live budget, kept ones the rest.
+    std::vector<Ref<Texture>> shown;
+    for (int i = 0; i < 4; ++i)
+        shown.push_back(retainRef(addBig("shown" + std::to_string(i))));
+    std::vector<Texture*> kept;
+    for (int i = 0; i < 4; ++i)
+        kept.push_back(addBig("kept" + std::to_string(i)));
+    ReleasePool::current().drain();
+    for (Texture* texture : kept)
+        cache.keepUnusedTexture(texture);
+    ASSERT_EQ(Image::getLivePixels() - before, 8ull << 21);
+    ASSERT_GE(Image::getLivePixels() + (1ull << 21), kImageLivePixelsMax);
+    // A new picture fits once the least recently kept one is let go of.
+    Texture* needed = addBig("needed");
+    ASSERT_NE(needed, nullptr);
+    EXPECT_EQ(cache.takeTexture("kept0"), nullptr);
+    EXPECT_EQ(cache.getKeptTextureCount(), 3u);
+    // Shown pictures are never let go of: with nothing kept left, a picture is refused.
+    shown.push_back(retainRef(needed));
+    for (int i = 1; i < 4; ++i)
+        shown.push_back(retainRef(cache.takeTexture("kept" + std::to_string(i))));
+    EXPECT_EQ(addBig("refused"), nullptr);
+    shown.clear();
+    cache.removeAllTextures();
 }
 
 TEST_F(TextureCacheTest, TextureNeedsAPicture) {
