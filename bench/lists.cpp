@@ -106,7 +106,7 @@ VLSCodeDictionary* listDictionary(int count) {
 struct Stage {
     VLSPlainList* list = nullptr;
     Scene* scene = nullptr;
-    float y = 0.0f;    // the finger
+    float y = 0.0f; // the finger
     float step = kStep;
     float time = 0.0f;
 };

@@ -325,8 +325,8 @@ int main(int argc, char** argv) {
         const double t = reporter.seconds(table);
         const double r = reporter.seconds(raw);
         if (t > 0 && r > 0)
-            std::printf("ratio %-30s %.3f (table %.2f ms, raw %.2f ms; goal <= 1.3)\n", name,
-                        t / r, t * 1e3, r * 1e3);
+            std::printf("ratio %-30s %.3f (table %.2f ms, raw %.2f ms; goal <= 1.3)\n", name, t / r,
+                        t * 1e3, r * 1e3);
     };
     ratio("insert 10,000 rows", "Table/insert10k", "Raw/insert10k");
     ratio("insert vs plain INSERT", "Table/insert10k", "Raw/plainInsert10k");

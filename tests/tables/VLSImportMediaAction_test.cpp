@@ -79,9 +79,9 @@ protected:
 TEST_F(ImportTest, CameraImportStoresTheHostsImageAsANewRowWithItsFile) {
     writePng(m_data.file("photo.png"), 4, 3, 200);
     m_host.setImportImage(m_data.file("photo.png"));
-    VLSResourceManager* manager = load({textNode("a photo"),
-                                        tableProperties("photos", {{"pic", 3}, {"caption", 1, 1}}),
-                                        importAction(2059, "pic", "took", "missed")});
+    VLSResourceManager* manager =
+        load({textNode("a photo"), tableProperties("photos", {{"pic", 3}, {"caption", 1, 1}}),
+              importAction(2059, "pic", "took", "missed")});
     answerTo(manager);
     RecordingTableObserver all;
     manager->getTable("photos")->addObserver(&all, 0);
@@ -174,10 +174,9 @@ TEST_F(ImportTest, ImageMaskStoresTheSourceMaskedByTheMaskAsANewRow) {
     writePng(projectDir() + "/mask_model.png", 2, 2, 0, 0);
     VLSCodeDictionary* mask = importAction(2064, "pic");
     mask->setObjectForKey(test::num(1), 601);
-    mask->setObjectForKey(test::dict({{201, test::str("photos")},
-                                      {202, test::str("pic")},
-                                      {203, test::num(1)}}),
-                          602);
+    mask->setObjectForKey(
+        test::dict({{201, test::str("photos")}, {202, test::str("pic")}, {203, test::num(1)}}),
+        602);
     VLSResourceManager* manager =
         load({test::dict({{1, test::num(3002)}, {201, test::str("mask.png")}}),
               tableProperties("photos", {{"pic", 3}}), mask});
@@ -199,10 +198,10 @@ TEST_F(ImportTest, ImageMaskStoresTheSourceMaskedByTheMaskAsANewRow) {
 }
 
 TEST_F(ImportTest, VoiceRecordingCopiesTheRecordingIntoANewRow) {
-    VLSResourceManager* manager = load(
-        {test::dict({{1, test::num(3001)}, {201, test::str("voice.wav")}}),
-         tableProperties("photos", {{"pic", 3}}), importAction(2063, "pic")},
-        {{115, test::num(1)}});
+    VLSResourceManager* manager =
+        load({test::dict({{1, test::num(3001)}, {201, test::str("voice.wav")}}),
+              tableProperties("photos", {{"pic", 3}}), importAction(2063, "pic")},
+             {{115, test::num(1)}});
     auto* record = dynamic_cast<VLSImportVoiceRecordingAction*>(manager->getResource(2));
     ASSERT_NE(record, nullptr);
     record->actionCall();
@@ -260,8 +259,8 @@ TEST_F(ImportTest, ScaleModesOfTheRowSprite) {
         float x, y;
     };
     const Case cases[] = {
-        {0, {40, 10}, 1, 1},     {1, {40, 10}, 0.5f, 0.5f}, {1, {10, 5}, 2, 2},
-        {1, {40, 80}, 0.5f, 0.5f}, {2, {40, 10}, 2, 2},    {3, {40, 10}, 0.5f, 2},
+        {0, {40, 10}, 1, 1},       {1, {40, 10}, 0.5f, 0.5f}, {1, {10, 5}, 2, 2},
+        {1, {40, 80}, 0.5f, 0.5f}, {2, {40, 10}, 2, 2},       {3, {40, 10}, 0.5f, 2},
     };
     for (const Case& c : cases) {
         const engine::Vec2 s = VLSTableItemSprite::scaleFor(c.mode, graphic, c.image);

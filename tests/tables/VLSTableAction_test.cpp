@@ -63,7 +63,8 @@ TEST_F(TableActionTest, ReadingACellWritesItsTextIntoTheVariable) {
 }
 
 TEST_F(TableActionTest, UpdateDeleteAndDeleteAllWorkOnTheirRows) {
-    VLSResourceManager* manager = project({tableAction(0, "t", "n", 4), tableAction(1, "t", "", 4)});
+    VLSResourceManager* manager =
+        project({tableAction(0, "t", "n", 4), tableAction(1, "t", "", 4)});
     VLSTable* table = manager->getTable("t");
     manager->updateTableItem("t", {{"n", "1"}}, 4);
     manager->updateTableItem("t", {{"n", "1"}}, 5);

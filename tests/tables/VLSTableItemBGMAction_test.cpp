@@ -37,8 +37,7 @@ protected:
 };
 
 TEST_F(RowMusicTest, TheSoundIsTheRowsFileAndFollowsTheRow) {
-    VLSResourceManager* manager =
-        load({tableProperties("songs", {{"sound", 3}}), music(0, 2)});
+    VLSResourceManager* manager = load({tableProperties("songs", {{"sound", 3}}), music(0, 2)});
     auto* action = dynamic_cast<VLSTableItemBGMAction*>(manager->getResource(1));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->getTableItemAudioHolder(), nullptr);

@@ -59,10 +59,11 @@ bool VLSImageMaskAction::getSourcePath(std::string& path) {
     m_sourceImage->setResourceManager(getResourceManager());
     m_sourceImage->setParentSymbol(getParentSymbol());
     VLSTable* table = m_sourceImage->getTable();
-    VLSTableItem* row = table ? table->searchItemAtRow(m_sourceImage->getEvaluatedRowID()) : nullptr;
-    auto* file = row ? dynamic_cast<VLSFileColumn*>(
-                           row->getColumnForName(m_sourceImage->getColumnName()))
-                     : nullptr;
+    VLSTableItem* row =
+        table ? table->searchItemAtRow(m_sourceImage->getEvaluatedRowID()) : nullptr;
+    auto* file =
+        row ? dynamic_cast<VLSFileColumn*>(row->getColumnForName(m_sourceImage->getColumnName()))
+            : nullptr;
     return file && file->getFilePath(path);
 }
 

@@ -105,7 +105,8 @@ void VLSImportMediaAction::actionCall() {
         manager->addNotificationObserver(m_observer.get(), m_failMessage);
         m_waiting = true;
         m_saveFilePath.clear();
-        if (auto* file = dynamic_cast<VLSFileColumn*>(m_pendingRow->getColumnForName(m_columnName))) {
+        if (auto* file =
+                dynamic_cast<VLSFileColumn*>(m_pendingRow->getColumnForName(m_columnName))) {
             file->setValueWithPresetAndExt(false, getFileExt());
             std::string rowPath;
             if (file->getFilePath(rowPath))

@@ -4,8 +4,7 @@
 
 namespace vorlen {
 
-VLSImportMediaNotificationObserver::VLSImportMediaNotificationObserver(
-    VLSImportMediaAction* action)
+VLSImportMediaNotificationObserver::VLSImportMediaNotificationObserver(VLSImportMediaAction* action)
     : VLSNotificationObserver(nullptr), m_action(action) {}
 
 VLSImportMediaNotificationObserver::~VLSImportMediaNotificationObserver() = default;

@@ -15,7 +15,8 @@ VLSImportPhotoLibraryAction::~VLSImportPhotoLibraryAction() = default;
 VLS_DEFINE_CLASS_NAME(VLSImportPhotoLibraryAction)
 
 void VLSImportPhotoLibraryAction::sendHostRequest() {
-    JniCommunicator::getInstatnce()->importPhotoLibrary(m_saveFilePath, m_successMessage, m_failMessage);
+    JniCommunicator::getInstatnce()->importPhotoLibrary(m_saveFilePath, m_successMessage,
+                                                        m_failMessage);
 }
 
 } // namespace vorlen

@@ -1,7 +1,7 @@
 #pragma once
 
-// An import action that stores an image picked from the device's photo library as a table row: the host's
-// "importPhotoLibrary" with the save path and both messages. Class code 2058.
+// An import action that stores an image picked from the device's photo library as a table row: the
+// host's "importPhotoLibrary" with the save path and both messages. Class code 2058.
 
 #include "vorlen/tables/VLSImportMediaAction.h"
 

@@ -42,9 +42,9 @@ void VLSScreenCaptureAction::sendHostRequest() {
     // would ask the host for an empty picture, which it refuses.
     const engine::Size output =
         m_outputSize.width > 0.0f && m_outputSize.height > 0.0f ? m_outputSize : frame.size;
-    JniCommunicator::getInstatnce()->captureScreen(
-        m_saveFilePath, m_successMessage, m_failMessage, frame.origin.x, frame.origin.y,
-        frame.size.width, frame.size.height, output.width, output.height);
+    JniCommunicator::getInstatnce()->captureScreen(m_saveFilePath, m_successMessage, m_failMessage,
+                                                   frame.origin.x, frame.origin.y, frame.size.width,
+                                                   frame.size.height, output.width, output.height);
 }
 
 } // namespace vorlen

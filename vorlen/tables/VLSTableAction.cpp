@@ -55,8 +55,8 @@ VLSTable* VLSTableAction::getTable() {
     m_table = engine::retainRef(manager ? manager->getTable(m_tableName) : nullptr);
     if (!m_table && !m_missingTableLogged) {
         m_missingTableLogged = true;
-        engine::log("%s \"%s\": no table \"%s\"; the action does nothing",
-                    getClassName().c_str(), getName().c_str(), m_tableName.c_str());
+        engine::log("%s \"%s\": no table \"%s\"; the action does nothing", getClassName().c_str(),
+                    getName().c_str(), m_tableName.c_str());
     }
     return m_table;
 }

@@ -19,7 +19,6 @@
 
 namespace vorlen {
 
-
 class VLSTableAction : public VLSInstantCallAction {
 public:
     static constexpr std::uint32_t kPropertyOperation = 401;

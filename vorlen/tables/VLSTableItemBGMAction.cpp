@@ -64,8 +64,8 @@ std::int64_t VLSTableItemBGMAction::getEvaluatedRowID() const {
 void VLSTableItemBGMAction::didFinishLoadingPhase() {
     VLSTable* table = getTable();
     if (!table) {
-        engine::log("%s \"%s\": no table \"%s\"; it plays its own music",
-                    getClassName().c_str(), getName().c_str(), m_tableName.c_str());
+        engine::log("%s \"%s\": no table \"%s\"; it plays its own music", getClassName().c_str(),
+                    getName().c_str(), m_tableName.c_str());
         return;
     }
     table->addObserver(this, m_fixedRowId);
@@ -88,8 +88,8 @@ void VLSTableItemBGMAction::reloadTableAudioHolder() {
     setTableItemAudioHolder(nullptr);
     VLSTable* table = getTable();
     VLSTableItem* row = table ? table->searchItemAtRow(m_fixedRowId) : nullptr;
-    if (auto* file = row ? dynamic_cast<VLSFileColumn*>(row->getColumnForName(m_columnName))
-                         : nullptr)
+    if (auto* file =
+            row ? dynamic_cast<VLSFileColumn*>(row->getColumnForName(m_columnName)) : nullptr)
         setTableItemAudioHolder(file->getAudioHolder());
 }
 

@@ -9,14 +9,13 @@
 // 504 row-id expression node. Class code 2062.
 
 #include "vorlen/actions/VLSBGMAction.h"
-#include "vorlen/tables/VLSTableObserver.h"
 #include "vorlen/tables/VLSTable.h"
+#include "vorlen/tables/VLSTableObserver.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vorlen {
-
 
 class VLSTableItemBGMAction : public VLSBGMAction, public VLSTableObserver {
 public:

@@ -40,8 +40,9 @@ VLSCodeDictionary* VLSTableItemRef::properties() {
     dictionary->setObjectForKey(VLSString::stringWithString(m_tableName), kPropertyTableName);
     dictionary->setObjectForKey(VLSString::stringWithString(m_columnName), kPropertyColumnName);
     if (m_fixedRowId != 0)
-        dictionary->setObjectForKey(VLSNumber::numberWithLong(static_cast<std::int32_t>(m_fixedRowId)),
-                                    kPropertyFixedRowId);
+        dictionary->setObjectForKey(
+            VLSNumber::numberWithLong(static_cast<std::int32_t>(m_fixedRowId)),
+            kPropertyFixedRowId);
     if (m_rowIdExpressionId != kNoIndex)
         dictionary->setObjectForKey(VLSNumber::numberWithIndex(m_rowIdExpressionId),
                                     kPropertyRowIdExpression);

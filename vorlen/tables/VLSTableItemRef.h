@@ -14,7 +14,6 @@
 
 namespace vorlen {
 
-
 class VLSTableItemRef : public VLSResource {
 public:
     static constexpr std::uint32_t kPropertyTableName = 201;

@@ -63,8 +63,8 @@ VLSImageHolder* VLSTableItemSprite::reloadTableImageHolder() {
     setTableImageHolder(nullptr);
     VLSTable* table = getTable();
     VLSTableItem* row = table && m_rowId != 0 ? table->searchItemAtRow(m_rowId) : nullptr;
-    if (auto* file = row ? dynamic_cast<VLSFileColumn*>(row->getColumnForName(m_columnName))
-                         : nullptr)
+    if (auto* file =
+            row ? dynamic_cast<VLSFileColumn*>(row->getColumnForName(m_columnName)) : nullptr)
         setTableImageHolder(file->getImageHolder());
     return m_tableImageHolder;
 }

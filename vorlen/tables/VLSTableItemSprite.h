@@ -13,14 +13,13 @@
 
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSSprite.h"
-#include "vorlen/tables/VLSTableObserver.h"
 #include "vorlen/tables/VLSTable.h"
+#include "vorlen/tables/VLSTableObserver.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vorlen {
-
 
 class VLSTableItemSprite : public VLSSprite, public VLSTableObserver {
 public:
