@@ -144,6 +144,8 @@ int PlaySession::check() {
         m_logFile = std::fopen(o.logFile.c_str(), "w");
         if (!m_logFile)
             return fail(kExitUsage, o.logFile + ": cannot write the log: " + std::strerror(errno));
+        if (m_logLineBuffered)
+            std::setvbuf(m_logFile, nullptr, _IOLBF, 0);
     }
     if (!o.traceFile.empty()) {
         std::string error;
@@ -201,6 +203,8 @@ void PlaySession::wire() {
     m_jvm->setCallListener([this](const engine::HostCall& call) {
         if (m_tracing)
             m_trace.host(now(), call);
+        if (m_hostCallListener)
+            m_hostCallListener(call);
     });
     m_host = std::make_unique<host::DesktopHost>(*m_jvm);
     engine::JniLookup::setJavaVM(m_jvm->getJavaVM());

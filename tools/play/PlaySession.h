@@ -15,6 +15,7 @@
 // the log and trace files stay open until the session ends.
 
 #include "engine/audio/WavFileWriter.h"
+#include "engine/platform/jni/HostCall.h"
 #include "tools/play/EventScript.h"
 #include "tools/play/PlayOptions.h"
 #include "tools/play/TraceWriter.h"
@@ -92,6 +93,14 @@ public:
     // --audio writes it. Set before wire().
     using MixListener = std::function<void(const float* samples, std::size_t frames)>;
     void setMixListener(MixListener listener) { m_mixListener = std::move(listener); }
+    // Receives every call the player makes to the host, after the trace has it. Set before
+    // wire().
+    void setHostCallListener(engine::HostCallListener listener) {
+        m_hostCallListener = std::move(listener);
+    }
+    // The --log file gets each line as it is written (a program that runs for long), instead
+    // of in blocks. Set before check().
+    void setLogLineBuffered(bool on) { m_logLineBuffered = on; }
     // One error line; answers status.
     int fail(int status, const std::string& why);
 
@@ -132,6 +141,7 @@ private:
     engine::WavFileWriter m_wav;
     std::unique_ptr<engine::AudioMixer> m_mixer;
     MixListener m_mixListener;
+    engine::HostCallListener m_hostCallListener;
     std::vector<float> m_mixBlock;
     std::size_t m_mixedFrames = 0;
     bool m_wavFailed = false;
@@ -145,6 +155,7 @@ private:
     bool m_wired = false;
     bool m_snapshotFailed = false;
     bool m_crashStopArmed = false;
+    bool m_logLineBuffered = false;
 };
 
 } // namespace vorlen::tools

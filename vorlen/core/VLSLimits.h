@@ -100,6 +100,17 @@ inline constexpr long kVLSLinkerPercentRange = 100;
 inline constexpr int kPlayFpsMax = 1000;
 inline constexpr std::size_t kPlayEventLineMax = 65536;
 
+// vorlen-view: the --scale range, the largest window side in pixels, the most frames run at once
+// to catch up with the real clock (beyond it the page runs slower than real time), how long the
+// project's files must stay unchanged before a reload (milliseconds), and the most changed files
+// one reload names in the log (the rest are counted in one line).
+inline constexpr double kViewScaleMin = 0.1;
+inline constexpr double kViewScaleMax = 8.0;
+inline constexpr int kViewWindowSideMax = 16384;
+inline constexpr int kViewCatchUpFramesMax = 6;
+inline constexpr int kViewWatchSettleMs = 100;
+inline constexpr std::size_t kViewWatchLoggedFilesMax = 64;
+
 // Deepest nesting of links the player walks recursively (children of graphic groups, members of
 // action groups): a link that nests deeper is dropped when its table loads, with a log line.
 inline constexpr unsigned kVLSLinkDepthMax = 128;
