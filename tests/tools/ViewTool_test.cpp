@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,6 +175,30 @@ TEST_F(ViewWindowTest, TheWindowShowsVorlenPlaysPicturesAndAClickTurnsThePage) {
         pressed +=
             line["ev"] == "host" && line["method"] == "notify" && line["args"][0] == "p1 pressed";
     EXPECT_EQ(pressed, 1u);
+}
+
+// tests/fixtures/views: a page with a video, a text field, a web view and an advertisement,
+// which the window shows as vorlen-play's snapshots do: labelled outlines at their frames.
+TEST_F(ViewWindowTest, NativeViewsAreOutlinedAsInSnapshots) {
+    build(m_scratch, "views", "views");
+    const std::string snapshot = "cd " + quoted(m_scratch.path().string()) + " && " +
+                                 VORLEN_PLAY_TOOL +
+                                 " --data data --size 512x384 --snapshot 0.5=shown.png --until "
+                                 "0.5 views >/dev/null 2>&1";
+    ASSERT_EQ(std::system(snapshot.c_str()), 0);
+    const engine::Image shown = loadPng(m_scratch.file("shown.png"));
+    // The outlines are there to see: the page alone is one colour.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < shown.getPixels().size(); i += 4)
+        colours.insert(shown.getPixels()[i] << 16 | shown.getPixels()[i + 1] << 8 |
+                       shown.getPixels()[i + 2]);
+    ASSERT_GT(colours.size(), 4u);
+    startView({"--data", m_scratch.file("data"), "--size", "512x384", m_scratch.file("views")});
+    EXPECT_TRUE(showsWithin(shown, 5.0)) << state();
+    m_display.key("Escape");
+    const std::optional<int> status = m_view.wait(5.0);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
 }
 
 // tests/fixtures/play: the start page "red" and a page "blue", each one colour.

@@ -245,11 +245,8 @@ std::string PlaySession::loadError() const {
 }
 
 bool PlaySession::saveScreenWithViews(const std::string& file, std::string* error) {
-    engine::SceneRenderer renderer;
-    renderer.renderScene(engine::Director::shared().getRunningScene());
-    if (engine::Ref<engine::Node> outlines = ViewOutlines::build(m_host->getViews()))
-        renderer.visitNode(outlines.get());
-    return renderer.getRenderer().saveScreenPng(file, error);
+    renderScreen();
+    return engine::Renderer::shared().saveScreenPng(file, error);
 }
 
 void PlaySession::takeSnapshot(const std::string& file) {
@@ -452,6 +449,10 @@ bool PlaySession::renderFrame(float dt) {
 engine::RenderTarget& PlaySession::renderScreen() {
     engine::SceneRenderer renderer;
     renderer.renderScene(engine::Director::shared().getRunningScene());
+    if (m_host) {
+        if (engine::Ref<engine::Node> outlines = ViewOutlines::build(m_host->getViews()))
+            renderer.visitNode(outlines.get());
+    }
     return renderer.getRenderer().getScreen();
 }
 

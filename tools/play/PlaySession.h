@@ -71,8 +71,8 @@ public:
     int launch();
     // One frame of dt seconds; false when the director has ended (the stop reason is "exit").
     bool renderFrame(float dt);
-    // Renders the running scene (a transition as it looks now) onto the renderer's screen, as a
-    // snapshot shows it, and answers the screen.
+    // Renders the running scene (a transition as it looks now) onto the renderer's screen with
+    // the host's native views outlined over it, as a snapshot shows it, and answers the screen.
     engine::RenderTarget& renderScreen();
     // Delivers one event through the path a device uses; a quit stops the session ("quit").
     void deliver(const PlayEvent& event);
