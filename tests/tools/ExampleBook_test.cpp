@@ -87,14 +87,14 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.front(),
               nlohmann::json::parse(R"({"t":0.0,"ev":"start","project":"book","page":"cover"})"));
-    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":37.5,"ev":"stop","reason":"quit"})"));
+    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":43.0,"ev":"stop","reason":"quit"})"));
 
     // Page changes before the quit: the green button, the swipe back, the green button again,
     // the orange button, the violet button, the host's messages that lead to the counter, to
     // the physics page, to the drawing page and to the theatre.
     std::vector<std::string> pages;
     for (const auto& line : trace) {
-        if (line["ev"] == "page" && line["t"].get<double>() < 37.5)
+        if (line["ev"] == "page" && line["t"].get<double>() < 43.0)
             pages.push_back(line["phase"].get<std::string>() + " " +
                             line["name"].get<std::string>());
     }
@@ -103,7 +103,8 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
         "didExit meadow",  "willEnter meadow",  "didExit cover",   "willEnter sunset",
         "didExit meadow",  "willEnter cover",   "didExit sunset",  "willEnter counter",
         "didExit cover",   "willEnter physics", "didExit counter", "willEnter drawing",
-        "didExit physics", "willEnter theatre", "didExit drawing",
+        "didExit physics", "willEnter theatre", "didExit drawing", "willEnter lists",
+        "didExit theatre",
     };
     EXPECT_EQ(pages, expected);
 }
@@ -121,7 +122,7 @@ TEST_F(ExampleBook, TheMixHoldsTheMusicTheDingAndTheSilenceOfTheBackground) {
     ASSERT_EQ(info.channels, 2);
     const double rate = info.samplerate;
     // The run's 37.5 simulated seconds, to the frame.
-    EXPECT_NEAR(static_cast<double>(info.frames), 37.5 * rate, rate / 60.0);
+    EXPECT_NEAR(static_cast<double>(info.frames), 43.0 * rate, rate / 60.0);
 
     auto rmsBetween = [&](double from, double to) {
         double sum = 0.0;
@@ -167,6 +168,7 @@ TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
         {"sunset shown", 1},  {"sunset turned", 1},   {"tour-check", 1},    {"tour to counter", 1},
         {"counter shown", 1}, {"tour to physics", 1}, {"physics shown", 1}, {"tour to drawing", 1},
         {"drawing shown", 1}, {"tour to theatre", 1}, {"theatre shown", 1}, {"film paused", 1},
+        {"tour to lists", 1}, {"lists shown", 1},     {"shelf 9 tapped", 1},
     };
     EXPECT_EQ(notified, expected);
 }
@@ -220,6 +222,12 @@ TEST_F(ExampleBook, SnapshotsShowPicturesAtTheirPlacesAndTheSheetFramesAsked) {
         {"theatre.png", 272, 300, {230, 0, 230, 255}, "left edge of the film's outline"},
         {"theatre.png", 600, 169, {230, 0, 230, 255}, "top edge of the film's outline"},
         {"theatre.png", 272, 590, {0, 170, 0, 255}, "left edge of the name field's outline"},
+        // The lists page: row 1 (yellow) at the top of the shelf, after the flick row 9 (yellow)
+        // second from the top, after the list item scroll row 9 starting at the shelf's middle.
+        {"lists.png", 457, 221, {255, 230, 80, 255}, "row 1's label at the top"},
+        {"lists.png", 300, 250, {40, 70, 130, 255}, "page beside the shelf"},
+        {"lists-flicked.png", 457, 311, {255, 230, 80, 255}, "row 9's label, second row"},
+        {"lists-nine.png", 457, 356, {255, 230, 80, 255}, "row 9's label above the middle"},
     };
     for (const Case& c : cases) {
         const engine::Image::Pixel got = pixel(scratch_->file(c.file), c.x, c.y);
