@@ -164,10 +164,10 @@ TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
     // Every showing of a page runs its prologue again; every button press posts once; the
     // counter's three taps stay below five, so it does not post "counter reached five".
     const std::map<std::string, int> expected = {
-        {"cover shown", 3},   {"cover turned", 2},    {"meadow shown", 2},  {"meadow turned", 1},
-        {"sunset shown", 1},  {"sunset turned", 1},   {"tour-check", 1},    {"tour to counter", 1},
-        {"counter shown", 1}, {"tour to physics", 1}, {"physics shown", 1}, {"tour to drawing", 1},
-        {"drawing shown", 1}, {"tour to theatre", 1}, {"theatre shown", 1}, {"film paused", 1},
+        {"cover shown", 3},   {"cover turned", 2},    {"meadow shown", 2},   {"meadow turned", 1},
+        {"sunset shown", 1},  {"sunset turned", 1},   {"tour-check", 1},     {"tour to counter", 1},
+        {"counter shown", 1}, {"tour to physics", 1}, {"physics shown", 1},  {"tour to drawing", 1},
+        {"drawing shown", 1}, {"tour to theatre", 1}, {"theatre shown", 1},  {"film paused", 1},
         {"tour to lists", 1}, {"lists shown", 1},     {"shelf 9 tapped", 1},
     };
     EXPECT_EQ(notified, expected);
