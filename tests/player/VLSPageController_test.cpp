@@ -8,6 +8,7 @@
 #include "tests/player/PageTestSupport.h"
 #include "tests/resources/ValueBuilders.h"
 #include "vorlen/actions/VLSAction.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCPageScene.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
@@ -482,6 +483,15 @@ TEST(PageControllerDragSpeed, SpeedFromTheRecordsOfTheLastTenthOfASecond) {
          {0, 0}},
         {"a span too short for a speed",
          {start, VLSTouch(VLSTouch::kMoved, {10, 0}, 1.0005f)},
+         Affine::identity(),
+         {0, 0}},
+        {"a movement of exactly the dead zone counts",
+         {start,
+          VLSTouch(VLSTouch::kMoved, {kVLSDragSpeedDeadZone, -kVLSDragSpeedDeadZone}, 1.05f)},
+         Affine::identity(),
+         {kVLSDragSpeedDeadZone / 0.05f, -kVLSDragSpeedDeadZone / 0.05f}},
+        {"a movement just inside the dead zone counts as none",
+         {start, VLSTouch(VLSTouch::kMoved, {kVLSDragSpeedDeadZone - 0.01f, 2.99f}, 1.05f)},
          Affine::identity(),
          {0, 0}},
     };

@@ -7,6 +7,7 @@
 #include "engine/system/Random48.h"
 #include "vorlen/core/VLFWriter.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/player/VLSDevice.h"
 #include "vorlen/player/VLSDeviceInfo.h"
 #include "vorlen/resources/VLSClassFactory.h"
@@ -281,6 +282,9 @@ TEST_F(ManagerTest, BadProjectsGiveNullAndOneLogLineNamingTheFileAndTheReason) {
         {"root is an array", withText("[V1][O[A[S1]]]"), "the root object is not a dictionary"},
         {"table beyond the limit", withRoot(project({{106, num(0x7FFFFFFF)}})),
          "a resource table of 2147483647 slots is outside 0 to 1048576"},
+        {"table one slot beyond the limit",
+         withRoot(project({{106, num(static_cast<int>(kVLSResourceTableMax) + 1)}})),
+         "a resource table of 1048577 slots is outside 0 to 1048576"},
         {"negative table", withRoot(project({{106, num(-1)}})),
          "a resource table of -1 slots is outside 0 to 1048576"},
         {"project id that climbs out", withRoot(project({{102, str("../elsewhere")}})),
@@ -298,6 +302,14 @@ TEST_F(ManagerTest, BadProjectsGiveNullAndOneLogLineNamingTheFileAndTheReason) {
     }
     // Nothing was created for a refused project id.
     EXPECT_FALSE(fs::exists(m_data.file("elsewhere")));
+}
+
+TEST_F(ManagerTest, TheLargestResourceTableLoads) {
+    writeProjectFile("p_RM.vltf", project({{106, num(static_cast<int>(kVLSResourceTableMax))}}));
+    engine::Log::clear();
+    VLSResourceManager* manager = loadP();
+    ASSERT_NE(manager, nullptr) << (logLines().empty() ? "" : logLines()[0]);
+    EXPECT_EQ(manager->getResourceCount(), kVLSResourceTableMax);
 }
 
 TEST_F(ManagerTest, MissingFolderAndUnsafeHostIdsAreRefusedBeforeAnythingIsRead) {

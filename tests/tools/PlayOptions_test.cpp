@@ -1,4 +1,6 @@
+#include "engine/base/Limits.h"
 #include "tools/play/PlayOptions.h"
+#include "vorlen/core/VLSLimits.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -158,6 +160,39 @@ TEST(PlayOptions, BadArgumentsAreRefusedWithTheReason) {
         EXPECT_FALSE(PlayOptions::parse(args, &o, &error));
         EXPECT_EQ(error.substr(0, message.size()), message) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+// Every limit of the options on both sides: the last value accepted, the first refused.
+TEST(PlayOptions, LimitsAcceptTheirLastValueAndRefuseTheNext) {
+    const long long side = engine::kRenderTargetSideMax;
+    const long long tallest = engine::kRenderTargetPixelsMax / side; // a full-width surface
+    const struct {
+        std::vector<std::string> args;
+        bool accepted;
+    } cases[] = {
+        {{"--fps", std::to_string(kPlayFpsMax), "p"}, true},
+        {{"--fps", std::to_string(kPlayFpsMax + 1), "p"}, false},
+        {{"--fps", "1", "p"}, true},
+        {{"--size", std::to_string(side) + "x1", "p"}, true},
+        {{"--size", std::to_string(side + 1) + "x1", "p"}, false},
+        {{"--size", "1x" + std::to_string(side), "p"}, true},
+        {{"--size", "1x" + std::to_string(side + 1), "p"}, false},
+        {{"--size", std::to_string(side) + "x" + std::to_string(tallest), "p"}, true},
+        {{"--size", std::to_string(side) + "x" + std::to_string(tallest + 1), "p"}, false},
+        {{"--until", "0", "p"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        PlayOptions o;
+        std::string error;
+        EXPECT_EQ(PlayOptions::parse(c.args, &o, &error), c.accepted) << error;
+        if (c.accepted && c.args[0] == "--fps") {
+            EXPECT_EQ(o.fps, std::stoi(c.args[1]));
+        }
+        if (c.accepted && c.args[0] == "--size") {
+            EXPECT_EQ(std::to_string(o.width) + "x" + std::to_string(o.height), c.args[1]);
+        }
     }
 }
 

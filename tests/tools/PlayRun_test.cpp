@@ -26,9 +26,21 @@ using engine::TouchPhase;
 
 TEST(PlayRun, EventsAreDeliveredBeforeTheFirstFrameNotEarlierThanThem) {
     const std::vector<std::tuple<double, int, long long>> cases = {
-        {0.0, 60, 0},   {0.5, 60, 30},   {1.0, 60, 60},
-        {0.001, 60, 1}, {0.0167, 60, 2}, {1.0 / 3.0, 3, 1},
-        {0.1, 10, 1},   {2.05, 20, 41},  {1e300, 60, 9000000000000000LL},
+        {0.0, 60, 0},
+        {0.5, 60, 30},
+        {1.0, 60, 60},
+        {0.001, 60, 1},
+        {0.0167, 60, 2},
+        {1.0 / 3.0, 3, 1},
+        {0.1, 10, 1},
+        {2.05, 20, 41},
+        {1e300, 60, 9000000000000000LL},
+        // Times whose product with the rate is a whisker off a whole frame in binary.
+        {1.1, 50, 55},
+        {0.7, 10, 7},
+        {2.3, 100, 230},
+        {0.3, 30, 9},
+        {1.1, 1000, 1100},
     };
     for (const auto& [seconds, fps, frame] : cases)
         EXPECT_EQ(PlayRun::frameFor(seconds, fps), frame) << seconds << " s at " << fps;
