@@ -3,6 +3,8 @@
 #include "engine/actions/Sequence.h"
 #include "tests/engine/SceneTestSupport.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace scene_test;
@@ -22,6 +24,22 @@ TEST_F(SequenceTest, DurationIsTheSumAndProgressSplitsAtTheFirstPart) {
                                                     "b 0.3333", "b 1"}));
     seq->stop();
     EXPECT_EQ(log.events.back(), "b stop");
+}
+
+// Progress exactly at the split ends the first part and starts the second at 0; a whisker
+// below still belongs to the first part.
+TEST_F(SequenceTest, ProgressExactlyAtTheSplitEndsTheFirstPartAndStartsTheSecond) {
+    auto* seq =
+        Sequence::createWithTwoActions(new Part("a", 1.0f, &log), new Part("b", 3.0f, &log));
+    Owned<Node> node(new Node());
+    seq->startWithTarget(node);
+    seq->update(std::nextafter(0.25f, 0.0f));
+    ASSERT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(log.events[0], "a start");
+    EXPECT_EQ(log.events[1].rfind("a ", 0), 0u) << "still the first part";
+    seq->update(0.25f);
+    EXPECT_EQ(std::vector<std::string>(log.events.begin() + 2, log.events.end()),
+              (std::vector<std::string>{"a 1", "a stop", "b start", "b 0"}));
 }
 
 TEST_F(SequenceTest, JumpToTheEndRunsEveryRemainingPartAndTheTrailingCall) {
