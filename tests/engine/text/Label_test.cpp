@@ -171,6 +171,31 @@ TEST_F(TextTest, WordsWrapGreedilyInsideTheWidth) {
     }
 }
 
+// Text exactly as wide as its box stays on one line; a box one 64th of a point narrower
+// breaks it.
+TEST_F(TextTest, TextExactlyAsWideAsItsBoxStaysOnOneLine) {
+    const std::string text = "two words";
+    const long width = widthOf(TextLayout::decodeUtf8(text));
+    ASSERT_GT(width, 0);
+    const TextLayout exact = lay(text, static_cast<float>(width) / 64.0f);
+    ASSERT_EQ(exact.getLines().size(), 1u);
+    EXPECT_EQ(exact.getLines()[0].width, width);
+    const TextLayout narrower = lay(text, static_cast<float>(width - 1) / 64.0f);
+    EXPECT_EQ(narrower.getLines().size(), 2u);
+}
+
+// A label draws its new text once the text changes, and the same picture for the same text.
+TEST_F(TextTest, ALabelDrawsItsNewTextAfterTheTextChanges) {
+    Label* label = Label::create("first", "", 20);
+    const std::vector<std::uint8_t> first = label->getCoverage();
+    label->setString("second, longer");
+    const std::vector<std::uint8_t> second = label->getCoverage();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, Label::create("second, longer", "", 20)->getCoverage());
+    label->setString("first");
+    EXPECT_EQ(label->getCoverage(), first);
+}
+
 TEST_F(TextTest, WithoutAWidthOnlyLineEndsBreak) {
     const TextLayout layout = lay("one two three four five six seven");
     ASSERT_EQ(layout.getLines().size(), 1u);
