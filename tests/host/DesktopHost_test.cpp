@@ -3,6 +3,7 @@
 // when its answers are posted.
 
 #include "engine/audio/SimAudio.h"
+#include "engine/base/Limits.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/platform/jni/FakeJvm.h"
 #include "engine/platform/jni/JniLookup.h"
@@ -270,6 +271,22 @@ TEST_F(DesktopHostTest, AResizeWritesThePictureAtTheNewSizeWithOpaqueEdges) {
     jc.utilResizeImage(path("in.png"), path("zero.png"), 0, 6);
     EXPECT_FALSE(fs::exists(path("none-out.png")));
     EXPECT_FALSE(fs::exists(path("zero.png")));
+}
+
+// A resize to exactly the largest side is written; one pixel more is refused with one line.
+TEST_F(DesktopHostTest, AResizeToExactlyTheLargestSideIsWrittenAndOneMoreIsRefused) {
+    writePng(path("in.png"), 2, 1, {rgba(255, 0, 0, 255), rgba(0, 0, 255, 255)});
+    const int side = static_cast<int>(kImageSideMax);
+    jc.utilResizeImage(path("in.png"), path("widest.png"), side, 1);
+    const Picture widest = readPng(path("widest.png"));
+    EXPECT_EQ(widest.width, side);
+    EXPECT_EQ(widest.height, 1);
+    EXPECT_EQ(widest.at(0, 0), rgba(255, 0, 0, 255));
+    EXPECT_EQ(widest.at(side - 1, 0), rgba(0, 0, 255, 255));
+    jc.utilResizeImage(path("in.png"), path("too-wide.png"), side + 1, 1);
+    EXPECT_FALSE(fs::exists(path("too-wide.png")));
+    jc.utilResizeImage(path("in.png"), path("too-tall.png"), 1, side + 1);
+    EXPECT_FALSE(fs::exists(path("too-tall.png")));
 }
 
 TEST_F(DesktopHostTest, ImportsCopyTheConfiguredImageAndPostTheSuccessMessage) {
