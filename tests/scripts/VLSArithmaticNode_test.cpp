@@ -4,6 +4,7 @@
 // operator.
 
 #include "tests/scripts/TreeTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/scripts/VLSArithmaticNode.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,28 @@ TEST_F(VLSArithmaticNodeTest, ConditionsReadTheTruthOfComputedNumbers) {
     EXPECT_EQ(run(loop(op(10, var("i"), number(0)), body)), "Undefined:undefined")
         << "a loop that never runs gives undefined";
     EXPECT_EQ(run(node(4014, {op(1, var("i"), number(3)), text("yes"), text("no")})), "String:no");
+}
+
+TEST_F(VLSArithmaticNodeTest, LeavesReadDirectlyKeepTheDepthBound) {
+    // ((1 + 1) + 1) + ... nested `levels` deep: the innermost operator's constants sit one level
+    // below it.
+    auto chain = [&](unsigned levels) {
+        int id = op(0, number(1), number(1));
+        for (unsigned i = 1; i < levels; ++i)
+            id = op(0, id, number(1));
+        return id;
+    };
+    const int fits = chain(kVLSScriptNodeDepthMax - 1);
+    EXPECT_EQ(run(fits), "Number:" + std::to_string(kVLSScriptNodeDepthMax));
+    EXPECT_TRUE(engine::Log::lines().empty());
+    const int tooDeep = chain(kVLSScriptNodeDepthMax);
+    // Past the bound every read gives undefined until the outermost node returns.
+    VLSValueRef expected = VLSArithmaticNode::apply(0, *undef(), *undef());
+    expected = VLSArithmaticNode::apply(0, *expected, *undef());
+    EXPECT_EQ(run(tooDeep), describe(expected)) << "the innermost constants are past the bound";
+    EXPECT_EQ(engine::Log::lines().size(), 1u);
+    EXPECT_EQ(run(fits), "Number:" + std::to_string(kVLSScriptNodeDepthMax))
+        << "the bound is lifted again";
 }
 
 } // namespace

@@ -52,6 +52,35 @@ TEST_F(VLSCallerNodeTest, RecursiveCallKeepsItsOwnLocals) {
     EXPECT_EQ(run(local("v", keep)), "Undefined:undefined") << "no call of keep is under way";
 }
 
+TEST_F(VLSCallerNodeTest, LocalsCreatedInAnotherOrderReadTheirOwnValues) {
+    // pick(flag) { if (flag) a = 1; b = 2; a = a + 10; return b * 100 + a; }: the first call
+    // creates b before a, the second a before b, so a read node finds them at other slots.
+    const int pick = body();
+    statements(pick, {node(4014, {argument(pick, 0), assign(local("a", pick), number(1))}),
+                      assign(local("b", pick), number(2)),
+                      assign(local("a", pick), op(0, local("a", pick), number(10))),
+                      ret(op(0, op(2, local("b", pick), number(100)), local("a", pick)))});
+    const int withoutA = call({function(pick), number(0)});
+    const int withA = call({function(pick), number(1)});
+    EXPECT_EQ(run(withoutA), "Number:210") << "null + 10";
+    EXPECT_EQ(run(withA), "Number:211");
+    EXPECT_EQ(run(withoutA), "Number:210");
+}
+
+TEST_F(VLSCallerNodeTest, OneCallNodeCallsWhicheverFunctionItsCalleeGives) {
+    const int two = body();
+    statements(two, {ret(number(2))});
+    const int three = body();
+    statements(three, {ret(number(3))});
+    const int callF = call({var("f")});
+    run(assign(var("f"), function(two)));
+    EXPECT_EQ(run(callF), "Number:2");
+    run(assign(var("f"), function(three)));
+    EXPECT_EQ(run(callF), "Number:3");
+    run(assign(var("f"), number(1)));
+    EXPECT_EQ(run(callF), "Undefined:undefined");
+}
+
 TEST_F(VLSCallerNodeTest, AssignedCallResultAndTheStatementsAfterIt) {
     const int seven = body();
     statements(seven, {ret(number(7)), assign(var("unreached"), number(1))});

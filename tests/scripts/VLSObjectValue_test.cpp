@@ -223,6 +223,28 @@ TEST(VLSObjectValue, MembersAndCopies) {
         << "undefined has no copy of its own";
 }
 
+TEST(VLSObjectValue, MemberLookupFindsExactNamesAtEverySize) {
+    // Up to a few members are scanned, more are searched: both must find exactly the name.
+    const std::vector<std::string> names = {"a", "ab", "b",   "ba", "0",  "10",
+                                            "1", "",   "abc", "B",  "zz", "a0"};
+    for (std::size_t size = 1; size <= names.size(); ++size) {
+        VLSValueRef object = obj();
+        for (std::size_t i = 0; i < size; ++i)
+            object->setMemberForKey(num(static_cast<double>(i)).get(), names[i]);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            VLSObjectValue* member = object->getMemberForKey(names[i]);
+            if (i < size) {
+                ASSERT_NE(member, nullptr) << size << " " << names[i];
+                EXPECT_EQ(member->getDouble(), static_cast<double>(i)) << size << " " << names[i];
+            } else {
+                EXPECT_EQ(member, nullptr) << size << " " << names[i];
+            }
+        }
+        EXPECT_EQ(object->getMemberForKey("c"), nullptr);
+        EXPECT_EQ(object->getMemberForKey("a "), nullptr);
+    }
+}
+
 TEST(VLSObjectValue, ReleasedValuesComeBackFromTheirPoolWithoutMembers) {
     VLSObjectValue* first;
     {

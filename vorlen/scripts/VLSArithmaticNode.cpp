@@ -2,7 +2,9 @@
 
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
+#include "vorlen/scripts/VLSBlockVariableNode.h"
 #include "vorlen/scripts/VLSOperand.h"
+#include "vorlen/scripts/VLSValueNode.h"
 
 namespace vorlen {
 
@@ -126,8 +128,34 @@ bool isNumeric(std::int32_t code) {
 
 } // namespace
 
+bool VLSArithmaticNode::leafNumber(unsigned i, VLSNumberValue::Form& out) {
+    Leaf& leaf = m_leaves[i];
+    VLSNode* child = getChildAtIndex(i);
+    if (child != leaf.child) {
+        leaf = Leaf{child, nullptr, nullptr};
+        if (auto* constant = dynamic_cast<VLSValueNode*>(child))
+            leaf.constant = constant;
+        else if (auto* variable = dynamic_cast<VLSBlockVariableNode*>(child))
+            leaf.variable = variable->hasCachedScope() ? variable : nullptr;
+    }
+    // What evaluating the leaf as a node would check first: past the bound it gives undefined.
+    if (!mayEnter())
+        return false;
+    const VLSObjectValue* value = leaf.constant   ? leaf.constant->getValue()
+                                  : leaf.variable ? leaf.variable->read()
+                                                  : nullptr;
+    if (!value || value->getType() != VLSObjectValue::Type::Number)
+        return false;
+    out = static_cast<const VLSNumberValue*>(value)->getForm();
+    return true;
+}
+
 void VLSArithmaticNode::commitOperand(VLSOperand& out) {
     const bool numeric = isNumeric(m_operator);
+    VLSNumberValue::Form a, b;
+    // Two leaves holding plain numbers: computed without running them.
+    if (numeric && leafNumber(0, a) && leafNumber(1, b) && applyToForms(m_operator, a, b, out))
+        return;
     evaluateChildOperand(0, out, numeric);
     if (!out.isNormal())
         return;
@@ -137,7 +165,6 @@ void VLSArithmaticNode::commitOperand(VLSOperand& out) {
         out = std::move(right);
         return;
     }
-    VLSNumberValue::Form a, b;
     if (out.plainNumber(a) && right.plainNumber(b) && applyToForms(m_operator, a, b, out))
         return;
     VLSValueRef left = out.takeValue();

@@ -9,8 +9,12 @@
 // 16 &&, 17 !=, 18 !==, 19 ==, 20 ===, 21 <=, 22 >=.
 
 #include "vorlen/scripts/VLSNode.h"
+#include "vorlen/scripts/VLSNumberValue.h"
 
 namespace vorlen {
+
+class VLSBlockVariableNode;
+class VLSValueNode;
 
 class VLSArithmaticNode : public VLSNode {
 public:
@@ -32,7 +36,18 @@ public:
     void setOperator(std::int32_t code) { m_operator = code; }
 
 private:
+    // A child read without running it as a node: a constant or a variable of the project or the
+    // symbol (nodes without children of their own).
+    struct Leaf {
+        VLSNode* child = nullptr;
+        VLSValueNode* constant = nullptr;
+        VLSBlockVariableNode* variable = nullptr;
+    };
+    // The plain number child i gives, when it is such a leaf holding one right now.
+    bool leafNumber(unsigned i, VLSNumberValue::Form& out);
+
     std::int32_t m_operator = 0;
+    Leaf m_leaves[2];
 };
 
 } // namespace vorlen

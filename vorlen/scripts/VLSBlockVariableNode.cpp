@@ -109,8 +109,11 @@ VLSObjectValue* VLSBlockVariableNode::read() {
             value = block->getValueForName(m_variableName, &m_cachedIndex);
             m_cachedGeneration = block->getGeneration();
         }
+    } else if (block->isNameAtIndex(m_variableName, m_localIndex)) {
+        // The frames of one function usually create their locals in the same order.
+        value = block->getValueAtIndex(m_localIndex);
     } else {
-        value = block->getValueForName(m_variableName);
+        value = block->getValueForName(m_variableName, &m_localIndex);
     }
     return value;
 }

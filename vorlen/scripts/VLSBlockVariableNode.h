@@ -46,14 +46,18 @@ public:
     // frame, no call of that function under way).
     VLSVariableBlock* getVariableBlock();
 
+    // The variable's value, without a new reference; null when there is no block. Reading has no
+    // effect: the same as commit() without the record.
+    VLSObjectValue* read();
+    // Whether the scope is the project's or the symbol's (the block is found once).
+    bool hasCachedScope() const { return isCachedScope(); }
+
     std::uint32_t getScope() const { return m_scope; }
     void setScope(std::uint32_t scope);
     const std::string& getVariableName() const { return m_variableName; }
     void setVariableName(std::string name);
 
 private:
-    // The variable's value, without a new reference; null when there is no block.
-    VLSObjectValue* read();
     bool isCachedScope() const { return m_scope == kScopeGlobal || m_scope == kScopeSymbol; }
 
     std::uint32_t m_scope = kScopeGlobal;
@@ -61,6 +65,8 @@ private:
     std::uint32_t m_cachedIndex = 0;
     std::uint32_t m_cachedGeneration = 0;
     VLSVariableBlock* m_cachedBlock = nullptr;
+    // For a function scope: the slot index the name had in the last frame read, checked by name.
+    std::uint32_t m_localIndex = 0;
     std::set<VLSVariableObserver*> m_observers;
     bool m_tearingDown = false;
 };

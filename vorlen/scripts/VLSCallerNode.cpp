@@ -41,8 +41,12 @@ void VLSCallerNode::commitOperand(VLSOperand& out) {
     VLSFuncBodyNode* body = nullptr;
     if (frame && frame->getFuncId() != VLSFuncValue::kNoFunction) {
         VLSResourceContainer* container = getNodeContainer();
-        body = dynamic_cast<VLSFuncBodyNode*>(container ? container->getResource(frame->getFuncId())
-                                                        : nullptr);
+        VLSResource* resource = container ? container->getResource(frame->getFuncId()) : nullptr;
+        if (resource != m_lastBodyResource) {
+            m_lastBodyResource = resource;
+            m_lastBody = dynamic_cast<VLSFuncBodyNode*>(resource);
+        }
+        body = m_lastBody;
     }
     // The arguments go straight into the argument array.
     VLSValueRef arguments = VLSArrayValue::newValue();

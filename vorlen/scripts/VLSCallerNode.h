@@ -15,6 +15,8 @@
 
 namespace vorlen {
 
+class VLSFuncBodyNode;
+
 class VLSCallerNode : public VLSNode {
 public:
     explicit VLSCallerNode(VLSCodeDictionary* properties = nullptr) : VLSNode(properties) {}
@@ -25,6 +27,11 @@ public:
 
     // Calls nested right now (for tests and diagnostics).
     static std::size_t callDepth();
+
+private:
+    // The body of the last callee, kept with the resource it was found as.
+    VLSResource* m_lastBodyResource = nullptr;
+    VLSFuncBodyNode* m_lastBody = nullptr;
 };
 
 } // namespace vorlen

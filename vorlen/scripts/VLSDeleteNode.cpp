@@ -1,6 +1,7 @@
 #include "vorlen/scripts/VLSDeleteNode.h"
 
 #include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSOperand.h"
 #include "vorlen/scripts/VLSScriptStack.h"
 
 namespace vorlen {
@@ -12,6 +13,10 @@ VLSCommitResult VLSDeleteNode::commit() {
     if (VLSFuncValue* frame = stack ? stack->top() : nullptr)
         frame->removeMemberForKey(getMemberName());
     return undefinedResult();
+}
+
+void VLSDeleteNode::commitOperand(VLSOperand& out) {
+    out.setResult(commit());
 }
 
 } // namespace vorlen

@@ -15,6 +15,7 @@ public:
     VLS_DECLARE_CLASS_NAME()
 
     VLSCommitResult commit() override;
+    void commitOperand(VLSOperand& out) override;
 };
 
 } // namespace vorlen

@@ -2,6 +2,7 @@
 
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSString.h"
+#include "vorlen/scripts/VLSOperand.h"
 
 namespace vorlen {
 
@@ -28,6 +29,20 @@ VLSCommitResult VLSMemberVariableNode::commit() {
     if (!member)
         return undefinedResult();
     return {VLSValueRef(member), VLSCommitResult::kNormal, VLSCommitResult::kNoLabel};
+}
+
+void VLSMemberVariableNode::commitOperand(VLSOperand& out) {
+    const bool formSuffices = out.formSuffices;
+    evaluateChildOperand(0, out);
+    // The object is held until the member has a reference of its own (or has been copied).
+    VLSValueRef object = out.takeValue();
+    VLSObjectValue* member = object->getMemberForKey(m_memberName);
+    if (!member)
+        out.setResult(undefinedResult());
+    else if (formSuffices && member->getType() == VLSObjectValue::Type::Number)
+        out.setNumber(static_cast<const VLSNumberValue*>(member)->getForm());
+    else
+        out.setValue(VLSValueRef(member));
 }
 
 void VLSMemberVariableNode::writeValue(VLSObjectValue* value, VLSVariableObserver* /*initiator*/,

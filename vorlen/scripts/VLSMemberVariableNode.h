@@ -19,6 +19,7 @@ public:
 
     bool initWithProperties(VLSCodeDictionary* properties) override;
     VLSCommitResult commit() override;
+    void commitOperand(VLSOperand& out) override;
     void writeValue(VLSObjectValue* value, VLSVariableObserver* initiator, bool notify) override;
 
     const std::string& getMemberName() const { return m_memberName; }

@@ -83,6 +83,9 @@ public:
     // The owning symbol's instance frame; null without one.
     VLSFuncValue* getSymbolFrame() const;
 
+    // Whether a node may run now under the depth bound (what evaluate() checks first).
+    static bool mayEnter() { return !s_unwinding && s_depth < kVLSScriptNodeDepthMax; }
+
     // Undefined, normal, no label.
     static VLSCommitResult undefinedResult();
     // Once per node: one log line naming the node and the problem.

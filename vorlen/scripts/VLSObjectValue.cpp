@@ -85,6 +85,8 @@ double VLSObjectValue::getDouble() const {
 
 namespace {
 
+constexpr std::size_t kLinearSearchMax = 8;
+
 template <typename Vector>
 auto findKey(Vector& members, std::string_view key) {
     return std::lower_bound(members.begin(), members.end(), key,
@@ -102,6 +104,14 @@ void VLSObjectValue::setMemberForKey(VLSObjectValue* value, std::string_view key
 }
 
 VLSObjectValue* VLSObjectValue::getMemberForKey(std::string_view key) const {
+    // Few members (an argument array, a small object): a scan that compares lengths first is
+    // quicker than the binary search.
+    if (m_members.size() <= kLinearSearchMax) {
+        for (const auto& [name, member] : m_members)
+            if (name.size() == key.size() && std::string_view(name) == key)
+                return member.get();
+        return nullptr;
+    }
     auto it = findKey(m_members, key);
     return it != m_members.end() && it->first == key ? it->second.get() : nullptr;
 }

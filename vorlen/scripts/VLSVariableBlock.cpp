@@ -21,19 +21,23 @@ unsigned g_notificationDepth = 0;
 } // namespace
 
 VLSVariableBlock::VLSVariableBlock() {
-    appendSlot();
+    appendSlot({});
 }
 
 VLSVariableBlock::VLSVariableBlock(const ValueMap& values, bool copy) {
     m_slots.reserve(values.size() + 4);
-    appendSlot();
+    appendSlot({});
     setValues(values, copy);
 }
 
 VLSVariableBlock::~VLSVariableBlock() = default;
 
-void VLSVariableBlock::appendSlot() {
-    m_slots.push_back(Slot{VLSNullValue::newValue(), nullptr});
+void VLSVariableBlock::appendSlot(std::string_view name) {
+    m_slots.push_back(Slot{VLSNullValue::newValue(), nullptr, std::string(name)});
+}
+
+VLSObjectValue* VLSVariableBlock::nullValue() {
+    return VLSNullValue::nullValue();
 }
 
 namespace {
@@ -56,7 +60,7 @@ std::uint32_t VLSVariableBlock::getIndexForNameWithCreation(std::string_view nam
     if (it != m_names.end() && it->first == name)
         return it->second;
     const auto index = static_cast<std::uint32_t>(m_slots.size());
-    appendSlot();
+    appendSlot(name);
     m_names.emplace(it, std::string(name), index);
     return index;
 }
@@ -67,12 +71,6 @@ VLSObjectValue* VLSVariableBlock::getValueForName(std::string_view name,
     if (index)
         *index = found;
     return found == kNoVariable ? VLSNullValue::nullValue() : m_slots[found].value.get();
-}
-
-VLSObjectValue* VLSVariableBlock::getValueAtIndex(std::uint32_t index) const {
-    if (index == kNoVariable || index >= m_slots.size())
-        return VLSNullValue::nullValue();
-    return m_slots[index].value.get();
 }
 
 std::uint32_t VLSVariableBlock::setValueAtIndex(VLSObjectValue* value, std::uint32_t index,
@@ -220,9 +218,9 @@ void VLSVariableBlock::removeAllObservers() {
 void VLSVariableBlock::removeAllValues() {
     ++m_generation;
     m_names.clear();
-    // Storage is kept (frames go back to their pool with it).
-    m_slots.clear();
-    appendSlot();
+    // Storage is kept (frames go back to their pool with it). Slot 0 is never written and never
+    // observed: it stays.
+    m_slots.resize(1);
 }
 
 std::vector<VLSVariableObserver*> VLSVariableBlock::observersAtIndex(std::uint32_t index) const {

@@ -43,6 +43,11 @@ public:
 
     // The index of the name, 0 when unknown.
     std::uint32_t getIndexForName(std::string_view name) const;
+    // Whether the slot at index (not 0) is the variable of that name: how a user checks an
+    // index it remembered from another block of the same layout (the frames of one function).
+    bool isNameAtIndex(std::string_view name, std::uint32_t index) const {
+        return index != kNoVariable && index < m_slots.size() && m_slots[index].name == name;
+    }
     // The index of the name; an unknown name gets the next slot, holding a new null value.
     std::uint32_t getIndexForNameWithCreation(std::string_view name);
     // The value, without a new reference; the shared null value when the name is unknown. index
@@ -50,7 +55,10 @@ public:
     VLSObjectValue* getValueForName(std::string_view name, std::uint32_t* index = nullptr) const;
     // The value of a slot, without a new reference; the shared null value for slot 0 and for an
     // index outside the block.
-    VLSObjectValue* getValueAtIndex(std::uint32_t index) const;
+    VLSObjectValue* getValueAtIndex(std::uint32_t index) const {
+        return index == kNoVariable || index >= m_slots.size() ? nullValue()
+                                                               : m_slots[index].value.get();
+    }
 
     // The write rule above. An index outside the block (or 0) writes nothing and gives 0.
     std::uint32_t setValueAtIndex(VLSObjectValue* value, std::uint32_t index,
@@ -81,7 +89,7 @@ public:
     // Removes every occurrence of the observer from that variable's list.
     void removeObserverForName(VLSVariableObserver* observer, std::string_view name);
     void removeAllObservers();
-    // Releases every value, drops every observer list and every name; only a fresh slot 0 stays.
+    // Releases every value, drops every observer list and every name; only slot 0 stays.
     void removeAllValues();
 
     // Number of variables (slot 0 not counted).
@@ -99,8 +107,10 @@ private:
     struct Slot {
         VLSValueRef value;
         std::unique_ptr<std::vector<VLSVariableObserver*>> observers;
+        std::string name;
     };
-    void appendSlot();
+    void appendSlot(std::string_view name);
+    static VLSObjectValue* nullValue();
     void notify(std::uint32_t index, VLSObjectValue* value, VLSVariableObserver* initiator);
 
     // A sorted vector rather than a map: a frame's block emptied for the pool keeps its storage,
