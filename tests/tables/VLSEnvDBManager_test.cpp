@@ -1,5 +1,6 @@
 #include "tests/support/DecimalCommaLocale.h"
 #include "tests/tables/TablesTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSEnvDBManager.h"
 
@@ -241,6 +242,53 @@ TEST_F(VLSEnvDBManagerTest, AFailedWriteIsReportedAndTheNextOneReopens) {
     EXPECT_FALSE(env.checkValueExists("n"));
 }
 
+TEST_F(VLSEnvDBManagerTest, ABatchStoresEveryPairAsSettingThemOneByOneWould) {
+    VLSEnvDBManager env("gv", &db);
+    ASSERT_TRUE(env.setString("old", "kept"));
+    ASSERT_TRUE(env.setString("old", "replaced"));
+    ASSERT_TRUE(env.setStrings({{"replaced", "new"},
+                                {"fresh", "1"},
+                                {"it's", "a \"quote\"); drop table gv; --"},
+                                {"fresh", "2"}}));
+    EXPECT_EQ(rowsOf("gv"),
+              (std::vector<VLSDBManager::Row>{{"kept", "old"},
+                                              {"replaced", "new"},
+                                              {"fresh", "2"},
+                                              {"it's", "a \"quote\"); drop table gv; --"}}))
+        << "one row per name, the later pair of a name wins, every text stays data";
+    EXPECT_TRUE(env.setStrings({})) << "nothing to store";
+}
+
+TEST_F(VLSEnvDBManagerTest, ABatchLongerThanOneStatementIsStoredWhole) {
+    VLSEnvDBManager env("gv", &db);
+    VLSEnvDBManager::Pairs pairs;
+    for (std::size_t i = 0; i < 2 * kVLSEnvPairsPerStatementMax + 7; ++i)
+        pairs.emplace_back("n" + std::to_string(i), std::to_string(i * 3));
+    const std::uint64_t before = VLSDBManager::getStatementCount();
+    ASSERT_TRUE(env.setStrings(pairs));
+    EXPECT_EQ(VLSDBManager::getStatementCount() - before, 5u)
+        << "three inserts inside one transaction";
+    EXPECT_EQ(rowsOf("gv").size(), pairs.size());
+    EXPECT_EQ(env.getString("n0"), "0");
+    EXPECT_EQ(env.getString("n" + std::to_string(pairs.size() - 1)),
+              std::to_string((pairs.size() - 1) * 3));
+}
+
+TEST_F(VLSEnvDBManagerTest, AFailedBatchStoresNothingOfALongBatch) {
+    VLSEnvDBManager env("gv", &db);
+    ASSERT_TRUE(env.setString("before", "n0"));
+    VLSEnvDBManager::Pairs pairs;
+    for (std::size_t i = 0; i < kVLSEnvPairsPerStatementMax + 1; ++i)
+        pairs.emplace_back("n" + std::to_string(i), "after");
+    // The second statement fails: a trigger refuses the first name it writes.
+    ASSERT_TRUE(db.execSQL("create trigger refuse before insert on gv when new.NAME = 'n" +
+                           std::to_string(kVLSEnvPairsPerStatementMax) +
+                           "' begin select raise(abort, 'refused'); end"));
+    EXPECT_FALSE(env.setStrings(pairs));
+    EXPECT_EQ(env.getString("n0"), "before") << "the first statement was rolled back";
+    EXPECT_EQ(env.getString("n1"), std::nullopt);
+}
+
 TEST(VLSEnvDBManagerNoDatabase, AStoreWithoutAUsableDatabaseStoresAndFindsNothing) {
     TempDir dir;
     VLSDBManager unopened;
@@ -251,6 +299,7 @@ TEST(VLSEnvDBManagerNoDatabase, AStoreWithoutAUsableDatabaseStoresAndFindsNothin
     VLSEnvDBManager onNothing("gv", nullptr);
     for (VLSEnvDBManager* env : {&onUnopened, &onNothing}) {
         EXPECT_FALSE(env->setString("v", "n"));
+        EXPECT_FALSE(env->setStrings({{"n", "v"}}));
         EXPECT_FALSE(env->setInt(1, "n"));
         EXPECT_FALSE(env->setDouble(1, "n"));
         EXPECT_FALSE(env->setBoolean(true, "n"));

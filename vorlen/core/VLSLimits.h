@@ -137,6 +137,9 @@ inline constexpr std::size_t kVLSScriptCallDepthMax = 200;
 // Deepest nesting of syntax-tree nodes evaluating inside one another (a tree that is too deep,
 // or one whose children lead back to itself); deeper nodes yield undefined with one log line.
 inline constexpr unsigned kVLSScriptNodeDepthMax = 3000;
+// Name/value pairs one statement of the name/value store writes (two bound parameters each,
+// far below the database's limit on parameters).
+inline constexpr std::size_t kVLSEnvPairsPerStatementMax = 200;
 // Most rounds one run of a loop makes; a loop that would go on stops there with one log line.
 inline constexpr std::uint64_t kVLSScriptLoopRoundsMax = std::uint64_t{1} << 24;
 // Longest text a script string may hold (bytes); a concatenation beyond it is cut to it with one

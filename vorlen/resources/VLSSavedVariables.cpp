@@ -71,17 +71,13 @@ void VLSSavedVariables::flush(const std::string& projectId, VLSEnvDBManager* own
                         projectId.c_str(), shared ? "shared" : "project's");
             continue;
         }
-        // One transaction for the frame's batch.
-        VLSDBManager* connection = database->getDatabase();
-        const bool transaction = connection && connection->execSQL("BEGIN IMMEDIATE");
-        bool ok = true;
+        // One transaction for the frame's batch: a single statement (its own transaction) for
+        // any batch a frame makes in practice.
+        m_pairs.clear();
         for (const PendingSave& save : pending)
             if (save.shared == shared)
-                ok = database->setString(save.text, save.name) && ok;
-        if (transaction && !connection->execSQL("COMMIT")) {
-            connection->execSQL("ROLLBACK");
-            ok = false;
-        }
+                m_pairs.emplace_back(save.name, save.text);
+        const bool ok = database->setStrings(m_pairs);
         if (!ok)
             engine::log("%s: saved variables could not all be written", projectId.c_str());
     }

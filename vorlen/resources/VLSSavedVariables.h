@@ -3,12 +3,13 @@
 // The project's saved variables: which global variables persist (by name, each in the project's
 // own variables database or in the shared one), reading them back at the start, and the batch of
 // changed values that waits for the end of the frame. Every waiting value of a database is then
-// written in one transaction (the databases run in WAL mode with synchronous NORMAL, so a crash
-// loses at most the frame's batch and never corrupts what was committed). A name saved twice in
-// one frame keeps the later text.
+// written in one transaction (one statement up to kVLSEnvPairsPerStatementMax values) (the
+// databases run in WAL mode with synchronous NORMAL, so a crash loses at most the frame's batch and
+// never corrupts what was committed). A name saved twice in one frame keeps the later text.
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlen {
@@ -47,6 +48,8 @@ private:
     std::vector<std::string> m_names;
     std::vector<bool> m_sharedFlags;
     std::vector<PendingSave> m_pending;
+    // The batch of one database, as the store writes it (kept for its storage).
+    std::vector<std::pair<std::string, std::string>> m_pairs;
 };
 
 } // namespace vorlen

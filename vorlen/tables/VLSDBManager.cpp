@@ -163,6 +163,7 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
             ok = false;
             break;
         }
+        ++s_statementCount;
         for (;;) {
             int rc = sqlite3_step(statement);
             if (rc == SQLITE_DONE)

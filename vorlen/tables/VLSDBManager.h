@@ -111,6 +111,10 @@ public:
 
     // Non-owning; none by default. Set before a query whose rows it should receive.
     void setDelegate(VLSDBManagerDelegate* delegate) { m_delegate = delegate; }
+
+    // Statements run by every manager of the process so far (prepared or kept): what a benchmark
+    // counts to show that a frame reached no database. Engine thread only.
+    static std::uint64_t getStatementCount() { return s_statementCount; }
     VLSDBManagerDelegate* getDelegate() const { return m_delegate; }
 
     // Runs the statements like searchSQL but hands the rows to the given delegate (none: to
@@ -141,6 +145,7 @@ private:
     sqlite3* m_connection = nullptr;
     std::unordered_map<std::string, std::shared_ptr<Prepared>> m_statements;
     VLSDBManagerDelegate* m_delegate = nullptr;
+    inline static std::uint64_t s_statementCount = 0;
     Row m_searchedValues;
     bool m_isOpen = false;
     std::string m_path;

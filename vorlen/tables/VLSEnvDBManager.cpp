@@ -2,8 +2,10 @@
 
 #include "engine/system/NumberFormat.h"
 #include "engine/system/NumberParser.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/tables/VLSDBManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +26,43 @@ bool VLSEnvDBManager::setString(const std::string& value, const std::string& nam
                                    "(NAME, VALUE) values(?1, ?2); update " + table +
                                    " set VALUE=?2 where NAME=?1;",
                                {VLSDBManager::Value(name), VLSDBManager::Value(value)});
+}
+
+bool VLSEnvDBManager::setStrings(const Pairs& pairs, bool inTransaction) {
+    if (!m_database)
+        return false;
+    if (pairs.empty())
+        return true;
+    const std::string table = VLSDBManager::quoteIdentifier(m_tableName);
+    const bool ownTransaction = !inTransaction && pairs.size() > kVLSEnvPairsPerStatementMax;
+    if (ownTransaction && !m_database->execSQL("BEGIN IMMEDIATE"))
+        return false;
+    bool ok = true;
+    std::string sql;
+    VLSDBManager::Values params;
+    for (std::size_t first = 0; ok && first < pairs.size(); first += kVLSEnvPairsPerStatementMax) {
+        const std::size_t end = std::min(pairs.size(), first + kVLSEnvPairsPerStatementMax);
+        // One insert of every pair; a name that exists (in the table or earlier in the list)
+        // has its value replaced instead.
+        sql = "insert into " + table + "(NAME, VALUE) values";
+        params.clear();
+        for (std::size_t i = first; i < end; ++i) {
+            const std::size_t n = params.size();
+            sql += (i == first ? "(?" : ", (?") + std::to_string(n + 1) + ", ?" +
+                   std::to_string(n + 2) + ")";
+            params.emplace_back(pairs[i].first);
+            params.emplace_back(pairs[i].second);
+        }
+        sql += " on conflict(NAME) do update set VALUE=excluded.VALUE;";
+        ok = m_database->execSQL(sql, params);
+    }
+    if (ownTransaction) {
+        if (ok)
+            ok = m_database->execSQL("COMMIT");
+        if (!ok)
+            m_database->execSQL("ROLLBACK");
+    }
+    return ok;
 }
 
 std::optional<std::string> VLSEnvDBManager::getString(const std::string& name) {

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlen {
 
@@ -21,6 +23,12 @@ public:
     // that is ignored when the name exists, then an update of the row's value. False when the
     // statements failed.
     bool setString(const std::string& value, const std::string& name);
+    // Stores each (name, text) pair as setString does, in order (a later pair of the same name
+    // wins), with one statement for up to kVLSEnvPairsPerStatementMax pairs. Several statements
+    // run in one transaction unless the caller has one open (inTransaction). False when a
+    // statement failed.
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    bool setStrings(const Pairs& pairs, bool inTransaction = false);
     // The text stored under the name; none when the query failed, nothing is stored under the
     // name or the value is NULL. Its query never reaches the database's delegate.
     std::optional<std::string> getString(const std::string& name);
