@@ -110,8 +110,7 @@ int main() {
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kVariables; ++i) {
             VLSValueRef value = VLSNumberValue::newWithDouble(f * 100.0 + i + 0.5);
-            globals.setValueForName(value.get(), names[static_cast<std::size_t>(i)], nullptr,
-                                    true);
+            globals.setValueForName(value.get(), names[static_cast<std::size_t>(i)], nullptr, true);
         }
         frame();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -138,8 +137,8 @@ int main() {
     for (int i = 0; i < kVariables; ++i) {
         VLSNumberValue expected;
         expected.setDouble((kWarmFrames + kMeasuredFrames - 1) * 100.0 + i + 0.5);
-        const auto text = database ? database->getString(names[static_cast<std::size_t>(i)])
-                                   : std::nullopt;
+        const auto text =
+            database ? database->getString(names[static_cast<std::size_t>(i)]) : std::nullopt;
         stored = stored && text && *text == expected.printed();
     }
 
