@@ -65,10 +65,9 @@ protected:
         const std::string trace = scratch.file("trace.jsonl");
         const std::string log = scratch.file("log.txt");
         const std::string project = scratch.file("counter");
-        std::vector<std::string> args = {VORLEN_PLAY_TOOL, "--data",   data,        "--size",
-                                         "512x384",        "--seed",   seed,        "--events",
-                                         events,           "--trace",  trace,       "--log",
-                                         log,              "--until",  "600",       project};
+        std::vector<std::string> args = {
+            VORLEN_PLAY_TOOL, "--data",  data,  "--size", "512x384", "--seed",  seed,  "--events",
+            events,           "--trace", trace, "--log",  log,       "--until", "600", project};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
