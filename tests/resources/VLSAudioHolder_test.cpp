@@ -6,7 +6,10 @@
 #include "engine/scene/Scheduler.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/actions/VLSAction.h"
+#include "vorlen/actions/VLSBGMAction.h"
 #include "vorlen/resources/VLSAudioHolder.h"
+#include "vorlen/scripts/VLSFuncValue.h"
+#include "vorlen/scripts/VLSNumberValue.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +17,11 @@ namespace vorlen {
 namespace {
 
 using test::boolean;
+using test::dict;
 using test::MediaHoldersTest;
 using test::num;
 using test::real;
+using test::str;
 using Strings = std::vector<std::string>;
 
 class AudioHolderTest : public MediaHoldersTest {
@@ -171,6 +176,81 @@ TEST_F(AudioHolderTest, PlayTimeCheckerRunsOnlyWithABindingAndSkipsPositionZero)
     EXPECT_FALSE(holder->isCheckerScheduled());
     EXPECT_EQ(scheduler.getTimerCount(holder), 0u);
     holder->release();
+}
+
+// The project's music bindings as a project has them: resource 120 names the binding the
+// play-time checker updates; the variables drive the music back. A play-time binding (type 12,
+// scale 2) and a progress binding (type 13, percent of the current music action's sound).
+class MusicBindingTest : public AudioHolderTest {
+protected:
+    // Binding 1 (type 12, variable "musicTime"), binding 3 (type 13, variable "progress"), the
+    // music holder 5 (10 s long), the music action 6; 120 names the given binding.
+    VLSResourceManager* bound(int checkedBinding) {
+        VLSResourceManager* manager = project(
+            {dict({{1, num(2039)}, {101, num(1)}, {401, num(2)}, {402, num(12)}, {403, real(2.0)}}),
+             dict({{1, num(4007)}, {101, num(2)}, {402, str("musicTime")}}),
+             dict({{1, num(2039)}, {101, num(3)}, {401, num(4)}, {402, num(13)}}),
+             dict({{1, num(4007)}, {101, num(4)}, {402, str("progress")}}),
+             holder(3001, 5, "theme.wav", {{301, boolean(true)}, {303, real(10.0)}}),
+             dict({{1, num(2030)}, {101, num(6)}, {401, num(5)}, {402, boolean(true)}})},
+            {{120, num(checkedBinding)}});
+        auto* music = resource<VLSAudioHolder>(manager, 4);
+        EXPECT_NE(music, nullptr);
+        if (music)
+            engine::SimAudio::shared().registerLength(music->getRuntimeFullPath(), 10.0);
+        return manager;
+    }
+    static std::string variable(VLSResourceManager* manager, const std::string& name) {
+        return manager->getInstance()->getLocals().getValueForName(name)->printed();
+    }
+    // Runs two seconds; every change of the variable must be the music's time times the factor,
+    // the time the checker saw (the scheduler runs before the audio engine advances in a frame:
+    // the time the frame began with). The number of changes.
+    static int updatesFollow(VLSResourceManager* manager, const std::string& name, double factor) {
+        std::string last = variable(manager, name);
+        double began = engine::SimAudio::shared().getMusicPosition();
+        int changes = 0;
+        runFor(2.0f, 0.125f, [&](float) {
+            const std::string now = variable(manager, name);
+            if (now != last) {
+                ++changes;
+                last = now;
+                EXPECT_EQ(now, VLSNumberValue::newWithDouble(began * factor)->printed()) << began;
+            }
+            began = engine::SimAudio::shared().getMusicPosition();
+        });
+        return changes;
+    }
+    static void write(VLSResourceManager* manager, const std::string& name, double v) {
+        VLSValueRef value = VLSNumberValue::newWithDouble(v);
+        manager->getInstance()->getLocals().setValueForName(value.get(), name, nullptr, true);
+    }
+};
+
+TEST_F(MusicBindingTest, PlayTimeFollowsTheMusicAndSeeksIt) {
+    engine::SimAudio::installDirectorHook();
+    VLSResourceManager* manager = bound(1);
+    EXPECT_EQ(variable(manager, "musicTime"), "0") << "at load: the silent music's time, scaled";
+    EXPECT_EQ(variable(manager, "progress"), "null") << "no current music: nothing written";
+    auto* action = resource<VLSBGMAction>(manager, 5);
+    ASSERT_NE(action, nullptr);
+    action->playMusic(true);
+    EXPECT_EQ(updatesFollow(manager, "musicTime", 2.0), 4) << "the time times the scale";
+    write(manager, "musicTime", 7.0);
+    EXPECT_DOUBLE_EQ(engine::SimAudio::shared().getMusicPosition(), 3.5) << "7 / 2";
+    write(manager, "progress", 25.0);
+    EXPECT_DOUBLE_EQ(engine::SimAudio::shared().getMusicPosition(), 2.5) << "25 % of 10 s";
+    VLSAudioHolder::stopBGM();
+}
+
+TEST_F(MusicBindingTest, ProgressFollowsTheCurrentMusicOnly) {
+    engine::SimAudio::installDirectorHook();
+    VLSResourceManager* manager = bound(3);
+    auto* action = resource<VLSBGMAction>(manager, 5);
+    ASSERT_NE(action, nullptr);
+    action->playMusic(true);
+    EXPECT_EQ(updatesFollow(manager, "progress", 10.0), 4) << "percent of 10 s";
+    VLSAudioHolder::stopBGM();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/scripts/VLSVariableBindingAction.h"
 
 namespace vorlen {
 
@@ -151,7 +152,8 @@ void VLSAudioHolder::notifyPlayTimeChange(float elapsed) {
 }
 
 void VLSAudioHolder::updatePlayTimeBinding(VLSResource* binding) {
-    (void)binding;
+    if (auto* action = dynamic_cast<VLSVariableBindingAction*>(binding))
+        action->updateVariable(true);
 }
 
 } // namespace vorlen

@@ -84,8 +84,7 @@ public:
 
 protected:
     // The play time changed: the binding (the project's music play-time binding action) updates
-    // its variable with notification. The binding classes come with the variable bindings;
-    // until they exist this is where that call goes, and it does nothing.
+    // its variable with notification.
     virtual void updatePlayTimeBinding(VLSResource* binding);
 
     bool m_backgroundMusic = false;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SimAudio.h"
 #include "engine/scene/Node.h"
+#include "vorlen/actions/VLSBGMAction.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSGraphic.h"
@@ -10,6 +11,8 @@
 #include "vorlen/graphics/VLSTextEditLayer.h"
 #include "vorlen/graphics/VLSTextLabel.h"
 #include "vorlen/graphics/VLSVideoLayer.h"
+#include "vorlen/resources/VLSAudioHolder.h"
+#include "vorlen/resources/VLSResourceManager.h"
 #include "vorlen/scripts/VLSExpression.h"
 #include "vorlen/scripts/VLSNumberValue.h"
 #include "vorlen/scripts/VLSStringValue.h"
@@ -82,6 +85,13 @@ float VLSVariableBindingAction::graphicValueForVariable(double v) const {
     return static_cast<float>(v / s - m_offset);
 }
 
+double VLSVariableBindingAction::currentMusicDuration() const {
+    VLSResourceManager* manager = getResourceManager();
+    VLSBGMAction* music = manager ? manager->getCurrentBGMAction() : nullptr;
+    VLSAudioHolder* holder = music ? music->getAudioHolder() : nullptr;
+    return holder ? holder->getDuration() : 0.0;
+}
+
 void VLSVariableBindingAction::didChangeVariable(VLSObjectValue* value) {
     VLSGraphic* graphic = getTargetGraphic();
     if (!value)
@@ -118,6 +128,18 @@ void VLSVariableBindingAction::applyToGraphic(VLSGraphic* graphic, VLSObjectValu
     if (m_bindingType == kVideoTime) {
         if (auto* video = dynamic_cast<VLSVideoLayer*>(graphic))
             video->seekVideoToTime(p);
+        return;
+    }
+    if (m_bindingType == kMusicTime) {
+        engine::SimAudio::shared().seekMusic(p);
+        return;
+    }
+    if (m_bindingType == kMusicProgress) {
+        const double duration = currentMusicDuration();
+        const double s = m_scale == 0.0f ? 1.0 : m_scale;
+        if (duration > 0.0)
+            engine::SimAudio::shared().seekMusic(form.getMagnitude() * duration / 100.0 / s -
+                                                 m_offset);
         return;
     }
     if (m_bindingType == kEffectsVolume) {
@@ -215,6 +237,17 @@ void VLSVariableBindingAction::updateVariable(bool notify) {
         if (!groups)
             return;
         value = VLSNumberValue::newWithDouble(groups->getCurrentGroupIndex());
+    } else if (m_bindingType == kMusicTime) {
+        value =
+            VLSNumberValue::newWithDouble((engine::SimAudio::shared().getMusicPosition() + o) * s);
+    } else if (m_bindingType == kMusicProgress) {
+        // Decision: a music of no known length has no progress; nothing is written (the
+        // percentage would divide by zero).
+        const double duration = currentMusicDuration();
+        if (!(duration > 0.0))
+            return;
+        const double percent = engine::SimAudio::shared().getMusicPosition() * 100.0 / duration;
+        value = VLSNumberValue::newWithDouble((percent + o) * s);
     } else if (m_bindingType == kEffectsVolume || m_bindingType == kMusicVolume) {
         const double volume = m_bindingType == kEffectsVolume
                                   ? engine::SimAudio::shared().getEffectsVolume()

@@ -9,8 +9,10 @@
 //
 // Types: 0 position x, 1 position y, 2 scale x, 3 scale y, 4 rotation, 5 opacity, 6 skew x,
 // 7 skew y, 8 z order (the parent symbol re-sorts its touch listeners), 9 sound-effect volume,
-// 10 music volume (both as percentages), 14 the play time of a video layer (the variable seeks
-// the video), 15 the running text of a text label or a text edit layer (the value's text; a label
+// 10 music volume (both as percentages), 12 the music's play time in seconds (the variable seeks
+// the music), 13 the music's progress in percent of the current music action's sound (nothing
+// without a current music action), 14 the play time of a video layer (the variable seeks the
+// video), 15 the running text of a text label or a text edit layer (the value's text; a label
 // without text writes nothing back), 30 the row a table row sprite shows (the number's magnitude,
 // truncated; nothing is written back). Other types do nothing in either direction.
 //
@@ -46,6 +48,8 @@ public:
         kZOrder = 8,
         kEffectsVolume = 9,
         kMusicVolume = 10,
+        kMusicTime = 12,
+        kMusicProgress = 13,
         kVideoTime = 14,
         kText = 15,
         kTableRow = 30,
@@ -78,6 +82,8 @@ public:
     bool getVariableDrivesGraphic() const { return m_variableDrivesGraphic; }
 
 private:
+    // The length of the current music action's sound (seconds); 0 without one.
+    double currentMusicDuration() const;
     void applyToGraphic(VLSGraphic* graphic, VLSObjectValue* value);
     // True when the variable's number drives the property to exactly that value.
     bool variableGives(VLSVariableNode* variable, float property);
