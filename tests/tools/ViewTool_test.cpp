@@ -30,6 +30,17 @@ std::string quoted(const std::string& arg) {
     return q + "'";
 }
 
+// Under the address sanitizer, vorlen-view is checked for leaks everywhere but in the window
+// tests: SDL loads the display's and the sound system's libraries at run time and unloads them
+// before the leak check runs, so what they keep (libdbus, libX11's caches) can be neither
+// freed nor named in a suppression. Everything below the window is checked through vorlen-play.
+std::string noLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (!options)
+        return "ASAN_OPTIONS=detect_leaks=0";
+    return std::string("ASAN_OPTIONS=") + options + ":detect_leaks=0";
+}
+
 struct ToolResult {
     int status = -1;
     std::string err;
@@ -39,7 +50,8 @@ struct ToolResult {
 ToolResult runTool(const ScratchFolder& scratch, const std::string& tool,
                    const std::vector<std::string>& args, const std::string& display) {
     std::string command = "cd " + quoted(scratch.path().string()) +
-                          " && env -u DISPLAY -u WAYLAND_DISPLAY " + display + " " + tool;
+                          " && env -u DISPLAY -u WAYLAND_DISPLAY " + display + " " +
+                          (tool == VORLEN_VIEW_TOOL ? quoted(noLeakCheck()) : "") + " " + tool;
     for (const std::string& a : args)
         command += " " + quoted(a);
     command += " >/dev/null 2>" + quoted(scratch.file("err.txt"));
@@ -106,7 +118,8 @@ protected:
     void startView(const std::vector<std::string>& args) {
         std::vector<std::string> argv = {VORLEN_VIEW_TOOL};
         argv.insert(argv.end(), args.begin(), args.end());
-        ASSERT_TRUE(m_view.start(argv, {m_display.environment(), "SDL_AUDIODRIVER=dummy"},
+        ASSERT_TRUE(m_view.start(argv,
+                                 {m_display.environment(), "SDL_AUDIODRIVER=dummy", noLeakCheck()},
                                  m_scratch.file("out.txt"), m_scratch.file("err.txt")));
         m_window = m_display.findWindow("vorlen-view", 10.0);
         ASSERT_NE(m_window, 0u) << "no window; standard error: "
