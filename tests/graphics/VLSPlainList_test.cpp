@@ -47,6 +47,19 @@ TEST_F(PlainListTest, TheListStartsWithItsFirstItemsInView) {
     EXPECT_EQ(list->getListState(), VLSListSymbol::kStateIdle);
 }
 
+TEST_F(PlainListTest, ATouchedItemIsTintedAndGetsItsOwnColourBack) {
+    VLSGraphic* item1 = list->getItems().at(1);
+    engine::Node* node = item1->getNodeIfAny();
+    const engine::Color3B yellow{255, 230, 80};
+    node->setColor(yellow);
+    touch(engine::TouchPhase::Began, at(100, 55));
+    EXPECT_EQ(list->getSelectedItem(), item1);
+    EXPECT_EQ(node->getColor(), VLSListSymbol::kTouchedTint);
+    touch(engine::TouchPhase::Ended, at(100, 55));
+    EXPECT_EQ(node->getColor(), yellow);
+    EXPECT_EQ(heard(), Heard{"item 1"});
+}
+
 TEST_F(PlainListTest, ADragMovesTheItemsAndSelectsNothing) {
     touch(engine::TouchPhase::Began, at(100, 55));
     EXPECT_NE(list->getSelectedItem(), nullptr);

@@ -21,20 +21,6 @@
 
 namespace vorlen {
 
-namespace {
-
-// The colour of an item's node and of the nodes directly below it (its sprite or label).
-void tint(VLSGraphic* item, const engine::Color3B& colour) {
-    engine::Node* node = item ? item->getNodeIfAny() : nullptr;
-    if (!node)
-        return;
-    node->setColor(colour);
-    for (const engine::Ref<engine::Node>& child : node->getChildren())
-        child->setColor(colour);
-}
-
-} // namespace
-
 VLSListSymbol::VLSListSymbol(VLSCodeDictionary* properties) : VLSSymbol(nullptr) {
     if (properties)
         VLSListSymbol::initWithProperties(properties);
@@ -230,8 +216,19 @@ void VLSListSymbol::setSelectedItem(VLSGraphic* item) {
     if (item == m_touchBeganGraphic)
         return;
     if (m_tintOnTouch) {
-        tint(m_touchBeganGraphic, kUntouchedTint);
-        tint(item, kTouchedTint);
+        // Decision: the item's nodes get back the colours they had, not plain white, so a
+        // coloured label keeps its colour once it has been touched.
+        for (const auto& [node, colour] : m_untintedColours)
+            node->setColor(colour);
+        m_untintedColours.clear();
+        // The item's node and the nodes directly below it (its sprite or label).
+        if (engine::Node* node = item ? item->getNodeIfAny() : nullptr) {
+            m_untintedColours.emplace_back(engine::retainRef(node), node->getColor());
+            for (const engine::Ref<engine::Node>& child : node->getChildren())
+                m_untintedColours.emplace_back(child, child->getColor());
+            for (const auto& [tinted, colour] : m_untintedColours)
+                tinted->setColor(kTouchedTint);
+        }
     }
     m_touchBeganGraphic = item;
 }

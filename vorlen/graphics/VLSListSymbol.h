@@ -17,6 +17,8 @@
 #include "vorlen/graphics/VLSSymbol.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace vorlen {
 
@@ -62,7 +64,6 @@ public:
     // Scroll bar opacity while shown, and the colours of an item as it is touched and after.
     static constexpr std::uint8_t kScrollBarOpacity = 128;
     static constexpr engine::Color3B kTouchedTint{100, 100, 100};
-    static constexpr engine::Color3B kUntouchedTint{255, 255, 255};
 
     explicit VLSListSymbol(VLSCodeDictionary* properties = nullptr);
     ~VLSListSymbol() override;
@@ -78,8 +79,8 @@ public:
     // One step of the sliding (frame time dt); nothing here.
     virtual void updateScroll(float dt);
 
-    // The touched item; with tint on touch the previous item is shown untinted and the new one
-    // tinted. Nothing when unchanged.
+    // The touched item; with tint on touch the previous item gets its colours back and the new
+    // one is tinted. Nothing when unchanged.
     void setSelectedItem(VLSGraphic* item);
     VLSGraphic* getSelectedItem() const { return m_touchBeganGraphic; }
     // Shows the scroll bar at half opacity when it is fainter.
@@ -132,6 +133,8 @@ protected:
     VLSListSlider m_slider{this};
     engine::Rect m_itemsClipRect;
     bool m_nodesMade = false;
+    // The nodes of the touched item with the colours they had before the tint.
+    std::vector<std::pair<engine::Ref<engine::Node>, engine::Color3B>> m_untintedColours;
 };
 
 } // namespace vorlen
