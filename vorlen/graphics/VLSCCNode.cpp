@@ -15,12 +15,26 @@ VLSCCNode* VLSCCNode::create(VLSGraphic* owner) {
 // Every setter tells the owner only when there is one: a node whose graphic is gone (or that was
 // made without one) stays usable by the actions still running on it.
 void VLSCCNode::notify(unsigned kind) {
+    tellWatchingParent();
+    if (m_owner)
+        m_owner->didChangeNodeProperty(kind);
+}
+
+void VLSCCNode::tellWatchingParent() {
     if (m_layoutWatched) {
         if (auto* parent = dynamic_cast<VLSCCNode*>(getParent()))
             parent->childLayoutChanged();
     }
-    if (m_owner)
-        m_owner->didChangeNodeProperty(kind);
+}
+
+void VLSCCNode::setContentSize(const engine::Size& size) {
+    Node::setContentSize(size);
+    tellWatchingParent();
+}
+
+void VLSCCNode::setAnchorPoint(const engine::Vec2& anchor) {
+    Node::setAnchorPoint(anchor);
+    tellWatchingParent();
 }
 
 void VLSCCNode::setZOrder(int z) {

@@ -34,6 +34,9 @@ public:
     void setRotation(float degrees) override;
     void setRotationX(float degrees) override;
     void setRotationY(float degrees) override;
+    // Content size and anchor point are told to a watching parent only (no node property).
+    void setContentSize(const engine::Size& size) override;
+    void setAnchorPoint(const engine::Vec2& anchor) override;
 
     // A parent that indexes its children by place watches their layout: a watched node tells
     // its parent (when that is a VLSCCNode) of every transform or z-order change.
@@ -43,6 +46,7 @@ public:
 
 private:
     void notify(unsigned kind);
+    void tellWatchingParent();
 
     VLSGraphic* m_owner = nullptr;
     bool m_layoutWatched = false;
