@@ -9,6 +9,8 @@
 // (40 x 40, a began linker each): "pen" (360, 40) sets a red pen of width 30; "clear" (360, 100)
 // resets the board; "zero" (360, 160) sets a blue pen of width 0; "huge" (420, 160) a black pen
 // of width 1000000; "undo" (420, 40) and "redo" (420, 100) send commands 4 and 5.
+// "follow board" (40, 250), 200 x 60, follows the held graphic; "crayon" (360, 220), 40 x 40,
+// retaining its touches, has drawing actions for the follow board on its linkers.
 
 #include "engine/input/Touch.h"
 #include "engine/render/Image.h"

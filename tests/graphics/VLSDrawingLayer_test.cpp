@@ -3,11 +3,14 @@
 
 #include "engine/system/Log.h"
 #include "tests/graphics/DrawingTestSupport.h"
+#include "tests/graphics/GraphicTestSupport.h"
+#include "tests/resources/ValueBuilders.h"
 #include "vorlen/graphics/VLSCCDrawingLayer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +211,75 @@ TEST_F(DrawingLayerTest, AStrokePointThatIsNotANumberIsDroppedWithOneLogLine) {
     EXPECT_EQ(logLinesWith("not a number").size(), 1u);
     snapshot();
     EXPECT_EQ(pixel(140, 140), kBlackPixel) << "board point (100, 100)";
+}
+
+TEST_F(DrawingLayerTest, ABoardThatFollowsTheHeldGraphicDrawsWhereThatGraphicIsNotWhereTheTouchIs) {
+    auto* crayon = dynamic_cast<VLSGraphic*>(page->getResourceForTag("crayon"));
+    ASSERT_NE(crayon, nullptr);
+    engine::Node* node = crayon->getNode();
+    // The finger goes down on the crayon and stays there; the crayon is moved over the board
+    // between the samples, as dragging it would.
+    touch(engine::TouchPhase::Began, {380, 240});
+    for (float x = 100; x <= 180; x += 10) {
+        node->setPosition({x, 270});
+        touch(engine::TouchPhase::Moved, {381, 240});
+    }
+    touch(engine::TouchPhase::Ended, {381, 240});
+    snapshot();
+    // The stroke began at the crayon's first place, far off the board (nothing shows there),
+    // and follows it over board points (60, 20) to (140, 20): page (100, 270) to (180, 270).
+    for (float x = 110; x <= 170; x += 10)
+        EXPECT_EQ(pixel(x, 270), kBlackPixel) << "under the crayon's path at x " << x;
+    EXPECT_EQ(pixel(120, 290), kWhitePixel);
+    EXPECT_EQ(pixel(380, 240), kGreyPixel) << "nothing where the finger was";
+}
+
+// The layer on its own, made from its codes.
+class DrawingLayerCodesTest : public test::GraphicTest {};
+
+TEST_F(DrawingLayerCodesTest, CodesSetTheBoardAndAReplicaKeepsThem) {
+    using test::boolean;
+    using test::dict;
+    using test::num;
+    using test::str;
+    VLSDrawingLayer layer(dict({{206, str("120,80")},
+                                {208, str("2,3")},
+                                {401, str("010020030255")},
+                                {402, num(9)},
+                                {403, boolean(true)}}));
+    EXPECT_TRUE(layer.getFollowHeldGraphic());
+    EXPECT_EQ(layer.getInitialPenWidth(), 9);
+    VLSCCDrawingLayer* canvas = layer.getCCDrawingLayer();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->getOwner(), &layer);
+    // The board is the layer's own size; the node's scale (2, 3) scales it once.
+    EXPECT_EQ(canvas->getCanvasSize(), engine::Size(120.0f, 80.0f));
+    EXPECT_FLOAT_EQ(canvas->getBackgroundColor().g, 20.0f / 255.0f);
+    EXPECT_EQ(canvas->getInitialPenWidth(), 9);
+    // Code 402 is kept, not drawn with: the pen starts 5 wide and black.
+    EXPECT_EQ(layer.getPenWidth(), 5);
+    EXPECT_EQ(layer.getPenColor().a, 255);
+    EXPECT_EQ(layer.getPenColor().r, 0);
+
+    VLSResource* made = layer.replicate(nullptr);
+    std::unique_ptr<VLSResource, void (*)(VLSResource*)> owned(
+        made, [](VLSResource* r) { r->release(); });
+    auto* copy = dynamic_cast<VLSDrawingLayer*>(made);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getBackgroundColor().b, 30);
+    EXPECT_EQ(copy->getInitialPenWidth(), 9);
+    EXPECT_TRUE(copy->getFollowHeldGraphic());
+}
+
+TEST_F(DrawingLayerCodesTest, ALayerOfNoSizeHasAPlainNodeAndTakesNoStrokes) {
+    using test::dict;
+    using test::str;
+    VLSDrawingLayer layer(dict({{206, str("0,0")}}));
+    EXPECT_NE(layer.getNode(), nullptr) << "its children can still be shown";
+    EXPECT_EQ(layer.getCCDrawingLayer(), nullptr);
+    layer.beginDrawing({1.0f, 1.0f});
+    layer.setPenWidth(20.0f);
+    EXPECT_EQ(layer.getPenWidth(), 0);
 }
 
 } // namespace
