@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "tests/graphics/GraphicTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCDrawingLayer.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
@@ -185,6 +186,19 @@ TEST_F(CCDrawingLayerTest, StrokesInsideAClippingParentReachTheWholeBoardAndTheS
     // The dot at (150, 50), far outside the scissor box: opaque black in the texture.
     const engine::Image::Pixel p = picture->pixelAt(150, 100 - 1 - 50);
     EXPECT_EQ(p, (engine::Image::Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(CCDrawingLayerTest, ALongDragThatIsNeverDrawnKeepsABoundedBuffer) {
+    // A finger held still: the pieces have no length and cost no drawing.
+    canvas->startLine({50.0f, 50.0f});
+    for (std::size_t i = 1; i <= kVLSDrawingRawPointsMax + 100; ++i) {
+        canvas->movePoint({50.0f, 50.0f});
+        ASSERT_LT(canvas->getRawPoints().size(), kVLSDrawingRawPointsMax) << i;
+    }
+    // What is left is drawn at the end; only the last two points of context stay.
+    canvas->endLine({0.0f, 0.0f});
+    EXPECT_EQ(canvas->getRawPoints().size(), 2u);
+    EXPECT_FALSE(canvas->isLineInProgress());
 }
 
 } // namespace
