@@ -335,6 +335,46 @@ TEST(PlayHostile, BudgetsCutWhatWouldTakeTooMuchMemoryOrTime) {
     EXPECT_TRUE(entered);
 }
 
+// A project whose only project-wide resource is the holder given (index 1), and a page p1 whose
+// prologue runs an audio action (5) on it.
+ProjectFiles withHolder(Json holder) {
+    return {{"h_RM", projectFile("h", Json::array({std::move(holder)}))},
+            {"h_SYM_p1", pageFile("p1", Json::object(),
+                                  Json::array({{{"1", 2003},
+                                                {"100", "a"},
+                                                {"101", 5},
+                                                {"202", 2},
+                                                {"205", 0.0},
+                                                {"206", 0.5},
+                                                {"302", 1}}}),
+                                  "3,5")}};
+}
+
+TEST(PlayHostile, SheetsAndSlicedSoundsBeyondTheirBudgetsAreInert) {
+    std::string manySlices;
+    for (int k = 0; k < 200000; ++k)
+        manySlices += k ? ",1" : "1";
+    Json frames = Json::array();
+    for (int k = 0; k < 5000; ++k)
+        frames.push_back({{"100", "f" + std::to_string(k)}});
+    auto sliced = [](const std::string& lengths) {
+        return Json{{"1", 3006}, {"100", "v"}, {"101", 1}, {"201", "v.wav"}, {"401", lengths}};
+    };
+    const std::string holder = "h_RM.vltf: resource 1 ";
+    playCases({
+        {"a sound of 200000 slices", withHolder(sliced(manySlices)),
+         holder + "(VLSSlicedAudioHolder): 200000 slices (code 401) are more than 4096; the "
+                  "sound plays nothing"},
+        {"a slice of 1e30 s", withHolder(sliced("1,1e30,1")),
+         holder + "(VLSSlicedAudioHolder): a slice of 1e+30 s (code 401) is outside 0 .. 86400 "
+                  "s; the sound plays nothing"},
+        {"a sheet of 5000 frames",
+         withHolder({{"1", 3003}, {"100", "s"}, {"101", 1}, {"201", "s.png"}, {"401", frames}}),
+         holder + "(VLSSpriteSheetHolder): 5000 frames (code 401) are more than 4096; the sheet "
+                  "shows nothing"},
+    });
+}
+
 // Replaces every "QQ" in the converted files and file names of out/ by two bytes that are not
 // UTF-8 (the JSON form cannot hold them).
 void putInvalidBytes(const std::string& folder) {

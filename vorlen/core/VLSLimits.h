@@ -127,6 +127,10 @@ inline constexpr unsigned kVLSActionNestingMax = 64;
 inline constexpr float kVLSTransitionDurationMax = 10.0f;
 // Longest duration and latest start time of an action (seconds); larger values are cut to it.
 inline constexpr float kVLSActionDurationMax = 86400.0f;
+// Most slices a sliced sound may list (code 401) and most frames a sprite sheet may list (code
+// 401); a holder that lists more is inert (it plays or shows nothing), with one log line.
+inline constexpr std::size_t kVLSAudioSlicesMax = 4096;
+inline constexpr std::size_t kVLSSpriteSheetFramesMax = 4096;
 // Longest run of segments an engine action chains one inside the next; longer paths are built
 // as a balanced tree of such runs, so nesting stays shallow.
 inline constexpr std::size_t kVLSActionChainRunMax = 32;

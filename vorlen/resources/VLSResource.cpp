@@ -4,6 +4,7 @@
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
+#include "vorlen/graphics/VLSResourceGraph.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSClassFactory.h"
 #include "vorlen/resources/VLSResourceContainer.h"
@@ -67,6 +68,16 @@ VLSCodeDictionary* VLSResource::properties() {
 
 VLSResourceContainer* VLSResource::getParentContainer() const {
     return m_parentSymbol ? containerForSymbol(m_parentSymbol) : nullptr;
+}
+
+std::string VLSResource::describe() const {
+    std::string file = "project";
+    if (m_parentSymbol)
+        file = VLSResourceGraph::fileOf(m_parentSymbol);
+    else if (m_resourceManager)
+        file = VLSResourceManager::getVLTFNameForProjectId(m_resourceManager->getProjectId());
+    const long id = m_index == kNoIndex ? 0L : static_cast<long>(m_index) + 1;
+    return file + ": resource " + std::to_string(id) + " (" + getClassName() + ")";
 }
 
 VLSResourceContainer* VLSResource::containerForSymbol(VLSSymbol* symbol) {

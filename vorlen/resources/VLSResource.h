@@ -69,6 +69,10 @@ public:
     void setParentSymbol(VLSSymbol* symbol) { m_parentSymbol = symbol; }
     // The table of the parent symbol, null without one.
     VLSResourceContainer* getParentContainer() const;
+    // How log lines and vorlen-vltf check name the resource: "FILE: resource N (CLASS)", FILE
+    // the symbol file of the parent symbol or the project file, N the index as the project
+    // file writes it (0 for none).
+    std::string describe() const;
     // The manager that created the resource; not owned.
     VLSResourceManager* getResourceManager() const { return m_resourceManager; }
     void setResourceManager(VLSResourceManager* manager) { m_resourceManager = manager; }

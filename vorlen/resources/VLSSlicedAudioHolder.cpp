@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/actions/VLSCCDelayTime.h"
 #include "vorlen/actions/VLSCCSequence.h"
@@ -47,6 +48,23 @@ bool VLSSlicedAudioHolder::initWithProperties(VLSCodeDictionary* properties) {
     if (auto* list = properties->stringFor(kPropertySliceDurations)) {
         m_sliceDurations.clear();
         list->getFloats(m_sliceDurations);
+    }
+    // Decision: every slice becomes four steps of one engine sequence and a length that is not
+    // a number, or beyond the budget of action times, would keep it from ever ending; a list
+    // beyond the budgets leaves the holder without slices, so it plays nothing.
+    const auto bad = std::find_if(m_sliceDurations.begin(), m_sliceDurations.end(), [](float d) {
+        return !(d >= 0.0f && d <= kVLSActionDurationMax);
+    });
+    if (m_sliceDurations.size() > kVLSAudioSlicesMax) {
+        engine::log("%s: %zu slices (code %u) are more than %zu; the sound plays nothing",
+                    describe().c_str(), m_sliceDurations.size(), kPropertySliceDurations,
+                    kVLSAudioSlicesMax);
+        m_sliceDurations.clear();
+    } else if (bad != m_sliceDurations.end()) {
+        engine::log("%s: a slice of %g s (code %u) is outside 0 .. %g s; the sound plays nothing",
+                    describe().c_str(), static_cast<double>(*bad), kPropertySliceDurations,
+                    static_cast<double>(kVLSActionDurationMax));
+        m_sliceDurations.clear();
     }
     return true;
 }

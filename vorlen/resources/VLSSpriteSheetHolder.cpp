@@ -1,9 +1,11 @@
 #include "vorlen/resources/VLSSpriteSheetHolder.h"
 
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/system/Log.h"
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/resources/VLSSpriteFrame.h"
 
 namespace vorlen {
@@ -25,6 +27,14 @@ bool VLSSpriteSheetHolder::initWithProperties(VLSCodeDictionary* properties) {
         return true;
     if (auto* list = properties->arrayFor(kPropertyFrames)) {
         m_frames.clear();
+        // Decision: each listed frame becomes an object of its own and an engine frame once
+        // loaded; a list beyond the budget leaves the sheet without frames, so it shows nothing.
+        if (list->count() > kVLSSpriteSheetFramesMax) {
+            engine::log("%s: %zu frames (code %u) are more than %zu; the sheet shows nothing",
+                        describe().c_str(), list->count(), kPropertyFrames,
+                        kVLSSpriteSheetFramesMax);
+            return true;
+        }
         for (std::size_t i = 0; i < list->count(); ++i) {
             if (auto* frame = dynamic_cast<VLSCodeDictionary*>(list->getObjectAtIndex(i)))
                 m_frames.push_back(std::make_unique<VLSSpriteFrame>(frame, this));
