@@ -1,7 +1,10 @@
 #include "tests/tools/HostileTestSupport.h"
 #include "tools/vltf/VltfCheck.h"
+#include "tools/vltf/VltfCli.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,116 @@ TEST(VltfGraphCheck, WhatThePlayerWouldRefuseIsOneLineEach) {
         for (const std::string& f : findings)
             all += f + "\n";
         EXPECT_TRUE(found) << all;
+    }
+}
+
+// The first bytes of a PNG of that size: its header and a first data chunk, all a reader looks
+// at before it takes pixel memory.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char byte : body) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        return be32(static_cast<std::uint32_t>(data.size())) + body + be32(crc);
+    };
+    // 8-bit grey, no interlace.
+    const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x00\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", "x") +
+           chunk("IEND", "");
+}
+
+// Over-budget media and times: check reads picture sizes from the headers and the holders and
+// actions as the player loads them, one line each, and exits 1.
+TEST(VltfGraphCheck, MediaAndTimesBeyondTheirBudgetsAreOneLineEach) {
+    auto withHolder = [](Json holder) {
+        ProjectFiles files = onePage(Json::object(), Json::array());
+        files["h_RM"] = projectFile("h", Json::array({std::move(holder)}));
+        return files;
+    };
+    std::string slices;
+    for (int k = 0; k < 5000; ++k)
+        slices += k ? ",1" : "1";
+    Json frames = Json::array();
+    for (int k = 0; k < 5000; ++k)
+        frames.push_back({{"100", "f"}});
+    Json label = {{"1", 1014},          {"100", "l"},    {"101", 5},
+                  {"206", "8192,8192"}, {"301", "text"}, {"303", 20.0}};
+    Json longLabel = label;
+    longLabel["206"] = "100,100";
+    longLabel["301"] = std::string(100001, 'x');
+    Json move = {{"1", 2010},  {"100", "go"}, {"101", 5},    {"202", 2},
+                 {"205", 0.0}, {"206", 60.0}, {"502", "p2"}, {"503", 1}};
+    Json fade = {{"1", 2017}, {"100", "f"}, {"101", 5}, {"202", 2}, {"205", 0.0}, {"206", 1e30}};
+    const std::string rm = "h_RM.vltf: resource 1 ";
+    const std::string p1 = "h_SYM_p1.vltf: resource 5 ";
+    const struct {
+        std::string name;
+        ProjectFiles files;
+        std::map<std::string, std::string> media;
+        std::string finding;
+    } cases[] = {
+        {"a picture of 8192 x 4096",
+         withHolder({{"1", 3002}, {"100", "pic"}, {"101", 1}, {"201", "pic.png"}}),
+         {{"pic_ipad.png", pngHeader(8192, 4096)}},
+         rm + "(VLSImageHolder): its picture pic_ipad.png is 8192 x 4096 pixels, beyond the "
+              "limit of a picture (16384 a side, 8388608 pixels); it is not shown"},
+        {"a sheet of 5000 frames",
+         withHolder({{"1", 3003}, {"100", "s"}, {"101", 1}, {"201", "s.png"}, {"401", frames}}),
+         {{"s_ipad.png", pngHeader(4, 4)}, {"s_ipad.plist", "<plist><dict/></plist>"}},
+         rm + "(VLSSpriteSheetHolder): 5000 frames (code 401) are more than 4096; the sheet "
+              "shows nothing"},
+        {"a sound of 5000 slices",
+         withHolder({{"1", 3006}, {"100", "v"}, {"101", 1}, {"201", "v.wav"}, {"401", slices}}),
+         {},
+         rm + "(VLSSlicedAudioHolder): 5000 slices (code 401) are more than 4096; the sound "
+              "plays nothing"},
+        {"a slice of 1e30 s",
+         withHolder({{"1", 3006}, {"100", "v"}, {"101", 1}, {"201", "v.wav"}, {"401", "1,1e30"}}),
+         {},
+         rm + "(VLSSlicedAudioHolder): a slice of 1e+30 s (code 401) is outside 0 .. 86400 s"},
+        {"a label box of 8192 x 8192",
+         onePage({{"301", "5"}}, Json::array({label})),
+         {},
+         p1 + "(VLSTextLabel): its box of 8192 x 8192 pixels (code 206) is beyond the limit of a "
+              "picture"},
+        {"a label text of 100001 characters",
+         onePage({{"301", "5"}}, Json::array({longLabel})),
+         {},
+         p1 + "(VLSTextLabel): its text of 100001 characters (code 301) is longer than 100000; "
+              "it is cut"},
+        {"a page transition of 60 s",
+         onePage(Json::object(), Json::array({move}), "3,5"),
+         {},
+         p1 + "(VLSPageMoveAction): a transition of 60 s (code 206) is beyond 10 s; it is cut"},
+        {"an action of 1e30 s",
+         onePage(Json::object(), Json::array({fade}), "3,5"),
+         {},
+         p1 + "(VLSFadeAction): 1e+30 s (code 206) is beyond 86400 s; it is 86400 s"},
+    };
+    ScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string src = scratch.file(c.name + "/src");
+        const std::string out = scratch.file(c.name + "/out");
+        for (const auto& [file, root] : c.files)
+            test::writeFile(src + "/" + file + ".json",
+                            Json{{"version", 1.0}, {"root", root}}.dump());
+        for (const auto& [file, bytes] : c.media)
+            test::writeFile(src + "/" + file, bytes);
+        ASSERT_TRUE(VltfBuild::build(src, out).ok());
+        std::ostringstream printed, summary;
+        EXPECT_EQ(VltfCli::run({"check", out}, printed, summary), VltfCli::kExitError);
+        const std::string expected = out + "/" + c.finding;
+        EXPECT_NE(printed.str().find(expected), std::string::npos) << printed.str();
     }
 }
 

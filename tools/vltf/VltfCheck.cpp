@@ -1,7 +1,9 @@
 #include "tools/vltf/VltfCheck.h"
 
+#include "engine/base/Limits.h"
 #include "engine/base/Ref.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/render/Image.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "tools/vltf/VltfBuild.h"
@@ -237,8 +239,19 @@ private:
             LoadScope scope;
             scope.prepareSaveDirectory(m_projectId);
             std::string error;
+            // What the player logs about the project file's resources while it loads them
+            // (media beyond their budgets, times cut).
+            const std::string name = VLSResourceManager::getVLTFNameForProjectId(fileId);
+            std::vector<std::string> logged;
+            engine::Log::setListener([&](const std::string& line) {
+                if (line.rfind(name + ": resource ", 0) == 0)
+                    logged.push_back(join(folder, line));
+            });
             VLSResourceManager* manager =
                 VLSResourceManager::loadProject(fileId, folder.string(), &error);
+            engine::Log::setListener({});
+            for (std::string& line : logged)
+                findings.push_back(std::move(line));
             if (!manager) {
                 findings.push_back(error);
             } else if (VLSDeviceInfo* info = manager->getDeviceInfo()) {
@@ -409,7 +422,38 @@ private:
             const std::string path = join(m_folder, media);
             if (!engine::FileUtils::shared().isFileExist(path))
                 report(file, what + ": media file " + path + " is not accessible");
+            else if (kind == Kind::Image || (kind == Kind::SpriteSheet && &media == &names[0]))
+                checkPictureSize(file, d, path, media);
         }
+    }
+
+    // A picture larger than the player decodes, read from its header alone.
+    void checkPictureSize(const std::string& file, VLSCodeDictionary* d, const std::string& path,
+                          const std::string& media) {
+        const engine::FileData data = engine::FileUtils::shared().getFileData(path, "r");
+        engine::Image::Format format;
+        int width = 0, height = 0;
+        if (!engine::Image::detectFormat(data.data(), data.size(), &format) ||
+            !engine::Image::readSize(data.data(), data.size(), format, &width, &height))
+            return;
+        if (engine::Image::isWithinPictureLimits(static_cast<unsigned long long>(width),
+                                                 static_cast<unsigned long long>(height)))
+            return;
+        report(file, resourceLabel(d) + ": its picture " + media + " is " + std::to_string(width) +
+                         " x " + std::to_string(height) +
+                         " pixels, beyond the limit of a picture (" +
+                         std::to_string(engine::kImageSideMax) + " a side, " +
+                         std::to_string(engine::kImagePixelsMax) + " pixels); it is not shown");
+    }
+
+    // "resource N (CLASS)", N the index as the file writes it (code 101).
+    static std::string resourceLabel(VLSCodeDictionary* d) {
+        VLSNumber* index = d->numberFor(VLSResource::kPropertyIndex);
+        VLSNumber* code = d->numberFor(VLSResource::kPropertyClassCode);
+        const char* name =
+            code ? VLSClassFactory::classNameForClassCode(code->getUnsignedInteger()) : nullptr;
+        return "resource " + std::to_string(index ? index->getUnsignedInteger() : 0) + " (" +
+               (name ? name : "?") + ")";
     }
 
     void queueSymbol(const std::string& name, const std::string& namedBy) {

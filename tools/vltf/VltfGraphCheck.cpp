@@ -1,6 +1,9 @@
 #include "tools/vltf/VltfGraphCheck.h"
 
+#include "engine/base/Limits.h"
+#include "engine/render/Image.h"
 #include "engine/system/Log.h"
+#include "engine/system/NumberFormat.h"
 #include "vorlen/actions/VLSActionGroup.h"
 #include "vorlen/actions/VLSGroupHitTestAction.h"
 #include "vorlen/actions/VLSLinkerAction.h"
@@ -10,10 +13,14 @@
 #include "vorlen/graphics/VLSSubProjectSprite.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"
+#include "vorlen/graphics/VLSTextLabel.h"
+#include "vorlen/player/VLSPageMoveAction.h"
+#include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -78,10 +85,11 @@ private:
         std::error_code ignored;
         if (!std::filesystem::exists(m_folder / file, ignored))
             return {};
+        // Every line about one of the file's resources: links dropped, times cut, media
+        // beyond their budgets.
         std::vector<std::string> dropped;
         engine::Log::setListener([&](const std::string& line) {
-            if (line.rfind(file + ": resource ", 0) == 0 &&
-                line.find("; the link is dropped") != std::string::npos)
+            if (line.rfind(file + ": resource ", 0) == 0)
                 dropped.push_back(line);
         });
         engine::Ref<VLSSymbol> symbol = engine::adoptRef(m_manager->newSymbol(name.c_str(), false));
@@ -133,6 +141,18 @@ private:
                 if (!sprite->getSymbolName().empty())
                     shown.push_back({file, label(r), sprite->getSymbolName()});
             }
+            if (auto* move = dynamic_cast<VLSPageMoveAction*>(r);
+                move && move->getDuration() > kVLSTransitionDurationMax)
+                report(file, r,
+                       "a transition of " +
+                           engine::NumberFormat::format("%g",
+                                                        static_cast<double>(move->getDuration())) +
+                           " s (code 206) is beyond " +
+                           engine::NumberFormat::format(
+                               "%g", static_cast<double>(kVLSTransitionDurationMax)) +
+                           " s; it is cut to that");
+            if (auto* text = dynamic_cast<VLSTextLabel*>(r))
+                checkLabel(text, file);
             if (auto* linker = dynamic_cast<VLSLinkerAction*>(r)) {
                 if (linker->getTargetAction() == linker)
                     report(file, r, "targets itself (code 401); the trigger never ends");
@@ -157,6 +177,33 @@ private:
             }
         }
         checkMessageCycles(notifications, hearers, file);
+    }
+
+    // A label whose box makes a picture larger than a picture may be (it is not drawn), or
+    // whose text is longer than a label lays out (it is cut).
+    void checkLabel(VLSTextLabel* text, const std::string& file) {
+        const engine::Size box = text->getSize();
+        const double scale = VLSPlatform::sharedPlatform()->getContentScaleFactor();
+        const double width = std::ceil(static_cast<double>(box.width) * scale);
+        const double height = std::ceil(static_cast<double>(box.height) * scale);
+        if (width > 0 && height > 0 &&
+            (width > engine::kImageSideMax || height > engine::kImageSideMax ||
+             !engine::Image::isWithinPictureLimits(static_cast<unsigned long long>(width),
+                                                   static_cast<unsigned long long>(height))))
+            report(file, text,
+                   "its box of " + engine::NumberFormat::format("%g x %g", width, height) +
+                       " pixels (code 206) is beyond the limit of a picture (" +
+                       std::to_string(engine::kImageSideMax) + " a side, " +
+                       std::to_string(engine::kImagePixelsMax) + " pixels); it is not drawn");
+        std::size_t characters = 0;
+        for (unsigned char c : text->getText())
+            characters += (c & 0xC0) != 0x80;
+        if (characters > engine::kLabelTextMax)
+            report(file, text,
+                   "its text of " + std::to_string(characters) +
+                       " characters (code 301) is "
+                       "longer than " +
+                       std::to_string(engine::kLabelTextMax) + "; it is cut");
     }
 
     // A notification on a cycle of notifications that answer one another's messages.
