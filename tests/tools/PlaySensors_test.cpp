@@ -28,8 +28,8 @@ TEST(PlaySensors, LinkerExpressionsReadTheTouchAndGyroscopeVariables) {
         VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/sensors", scratch.file("sensors"))
             .ok());
     // Surface 512x384 shows the 1024x768 page at half size; page points count from the bottom.
-    writeFile(scratch.file("events.txt"), "0.5 tap 400 50\n"      // page (800, 668)
-                                          "1.0 tap 100 300\n"     // page (200, 168)
+    writeFile(scratch.file("events.txt"), "0.5 tap 400 50\n"  // page (800, 668)
+                                          "1.0 tap 100 300\n" // page (200, 168)
                                           "1.5 accel 0 0 0.9\n"
                                           "1.6 tap 100 300\n");
     const std::string command = "cd '" + scratch.path().string() + "' && " + VORLEN_PLAY_TOOL +
@@ -44,9 +44,9 @@ TEST(PlaySensors, LinkerExpressionsReadTheTouchAndGyroscopeVariables) {
         if (!event.is_discarded() && event["ev"] == "host" && event["method"] == "notify")
             heard.push_back(event["t"].dump() + " " + event["args"][0].get<std::string>());
     }
-    EXPECT_EQ(heard, (std::vector<std::string>{"0.683 touch right", "0.683 touch high",
-                                               "1.183 touch left", "1.783 touch left",
-                                               "1.783 tilted"}))
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"0.683 touch right", "0.683 touch high", "1.183 touch left",
+                                        "1.783 touch left", "1.783 tilted"}))
         << "the second tap comes before any accelerometer sample: gyroZ is null, not > 0.5";
     EXPECT_EQ(readBytes(scratch.file("log.txt")).find("script:"), std::string::npos);
 }
