@@ -558,7 +558,9 @@ void VLSResourceManager::updateTableItem(const std::string& tableName,
                     getVLTFNameForProjectId(m_projectId).c_str(), tableName.c_str());
         return;
     }
-    engine::Ref<VLSTableItem> item = engine::retainRef(table->searchItemAtRow(rowId));
+    // Row id 0 is a new row: there is nothing to look up.
+    engine::Ref<VLSTableItem> item =
+        engine::retainRef(rowId != 0 ? table->searchItemAtRow(rowId) : nullptr);
     if (!item)
         item = engine::adoptRef(new VLSTableItem(table, rowId));
     item->setColumnValues(values);

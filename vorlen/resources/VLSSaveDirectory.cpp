@@ -41,6 +41,10 @@ bool VLSSaveDirectory::openDatabases(const std::string& projectId, std::string* 
         std::make_unique<VLSEnvDBManager>(kVariablesTableName, m_variablesConnection.get());
     m_projectDatabase = std::make_unique<VLSDBManager>();
     const bool projectOpen = m_projectDatabase->open(project);
+    // The data tables the same way: a frame's writes are one transaction that a crash never
+    // undoes once committed.
+    if (projectOpen)
+        m_projectDatabase->execSQL("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
     if (failedPath)
         *failedPath = !variablesOpen ? variables : !projectOpen ? project : std::string();
     return variablesOpen && projectOpen;

@@ -112,7 +112,7 @@ bool VLSDBManager::bindAll(sqlite3_stmt* statement, const Values& params) {
 }
 
 bool VLSDBManager::run(const std::string& sql, const Values& params, bool collectRows,
-                       VLSDBManagerDelegate* delegate) {
+                       VLSDBManagerDelegate* delegate, std::optional<std::int64_t>* integer) {
     if (collectRows)
         deleteValues();
     if (!ensureOpen())
@@ -172,6 +172,13 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
                 ok = false;
                 break;
             }
+            if (integer) {
+                if (sqlite3_column_type(statement, 0) == SQLITE_NULL)
+                    integer->reset();
+                else
+                    *integer = sqlite3_column_int64(statement, 0);
+                continue;
+            }
             if (!collectRows)
                 continue;
             int columns = sqlite3_column_count(statement);
@@ -220,6 +227,12 @@ bool VLSDBManager::execSQL(const std::string& sql, const Values& params) {
 
 bool VLSDBManager::searchSQL(const std::string& sql, const Values& params) {
     return run(sql, params, true, m_delegate);
+}
+
+bool VLSDBManager::searchInteger(const std::string& sql, const Values& params,
+                                 std::optional<std::int64_t>& value) {
+    value.reset();
+    return run(sql, params, false, nullptr, &value);
 }
 
 bool VLSDBManager::searchSQLWithDelegate(const std::string& sql, const Values& params,

@@ -123,6 +123,12 @@ public:
     bool searchSQLWithDelegate(const std::string& sql, const Values& params,
                                VLSDBManagerDelegate* delegate);
 
+    // Runs a query for one integer: the first column of its last row as a 64-bit integer (none
+    // for an SQL NULL or when no row came back). Leaves the searched values and the delegate
+    // alone. False when the query fails.
+    bool searchInteger(const std::string& sql, const Values& params,
+                       std::optional<std::int64_t>& value);
+
 private:
     // The prepared statements of one SQL text, kept for the next run of the same text; busy
     // while a run steps them (a delegate running the same text then prepares its own).
@@ -138,7 +144,7 @@ private:
     // Reopens when closed after a failure; false when the manager cannot run a statement.
     bool ensureOpen();
     bool run(const std::string& sql, const Values& params, bool collectRows,
-             VLSDBManagerDelegate* delegate);
+             VLSDBManagerDelegate* delegate, std::optional<std::int64_t>* integer = nullptr);
     bool bindAll(sqlite3_stmt* statement, const Values& params);
     void closeConnection();
 

@@ -4,6 +4,9 @@
 #include "engine/system/NumberParser.h"
 #include "vorlen/tables/VLSTableColumnDef.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace vorlen {
 
 void VLSNumberColumn::initWithString(const std::string& text) {
@@ -19,7 +22,16 @@ std::string VLSNumberColumn::toString() const {
 }
 
 VLSDBManager::Value VLSNumberColumn::toSQLValue() const {
-    return engine::NumberParser::parseDouble(toString());
+    if (!std::isfinite(m_number))
+        return m_number;
+    // The number of toString()'s text (six significant digits, as "%g"), without building a
+    // stream for every row written.
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, m_number, std::chars_format::general, 6);
+    double rounded = m_number;
+    std::from_chars(text, written.ptr, rounded);
+    return rounded;
 }
 
 } // namespace vorlen

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <system_error>
 
@@ -90,6 +91,8 @@ bool VLSTable::initWithProperties(VLSCodeDictionary* properties) {
     }
     m_columnNames.clear();
     m_updateStatement.clear();
+    m_selectRowStatement.clear();
+    m_maxRowIdStatement.clear();
 
     VLSResourceManager* manager = getResourceManager();
     if (!manager || !isGlobal())
@@ -323,9 +326,10 @@ VLSTableItem* VLSTable::searchItemAtRow(std::int64_t rowid) {
     if (!m_database)
         return nullptr;
     m_foundItems.clear();
-    const std::string sql = "SELECT " + getColumnNames() + " FROM " +
-                            VLSDBManager::quoteIdentifier(m_tableName) + " WHERE ROWID=?1;";
-    m_database->searchSQLWithDelegate(sql, {VLSDBManager::Value(rowid)}, this);
+    if (m_selectRowStatement.empty())
+        m_selectRowStatement = "SELECT " + getColumnNames() + " FROM " +
+                               VLSDBManager::quoteIdentifier(m_tableName) + " WHERE ROWID=?1;";
+    m_database->searchSQLWithDelegate(m_selectRowStatement, {VLSDBManager::Value(rowid)}, this);
     return m_foundItems.empty() ? nullptr : m_foundItems.front().get();
 }
 
@@ -361,14 +365,13 @@ void VLSTable::didFindItem(VLSDBManager* manager) {
 std::int64_t VLSTable::nextRowId() {
     if (!m_database)
         return 0;
-    if (!m_database->searchSQLWithDelegate("SELECT MAX(ROWID) FROM " +
-                                               VLSDBManager::quoteIdentifier(m_tableName) + ";",
-                                           {}, nullptr))
+    if (m_maxRowIdStatement.empty())
+        m_maxRowIdStatement =
+            "SELECT MAX(ROWID) FROM " + VLSDBManager::quoteIdentifier(m_tableName) + ";";
+    std::optional<std::int64_t> largest;
+    if (!m_database->searchInteger(m_maxRowIdStatement, {}, largest))
         return 0;
-    const VLSDBManager::Row& row = m_database->getSearchedValues();
-    const std::int64_t largest =
-        !row.empty() && row[0] ? engine::NumberParser::parseLongLong(row[0]->c_str()) : 0;
-    return largest + 1;
+    return largest.value_or(0) + 1;
 }
 
 void VLSTable::beginFrameWrite() {
@@ -484,16 +487,31 @@ void VLSTable::deleteAllItems() {
     if (!m_database)
         return;
     beginFrameWrite();
-    for (unsigned offset = 0;; offset += kVLSTableDeleteWindow) {
-        if (!searchItems(offset, kVLSTableDeleteWindow))
+    // Windows of rows in row-id order, each starting after the last row of the one before: every
+    // window is one index lookup, where skipping an offset would read the table again each time.
+    // Only the rows there now are read (an observer adding rows cannot keep the walk going).
+    const std::int64_t last = nextRowId() - 1;
+    const std::string window = "SELECT " + getColumnNames() + " FROM " +
+                               VLSDBManager::quoteIdentifier(m_tableName) +
+                               " WHERE ROWID>?1 AND ROWID<=?3 ORDER BY ROWID LIMIT ?2;";
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+        m_foundItems.clear();
+        if (!m_database->searchSQLWithDelegate(
+                window,
+                {VLSDBManager::Value(after),
+                 VLSDBManager::Value(static_cast<std::int64_t>(kVLSTableDeleteWindow)),
+                 VLSDBManager::Value(last)},
+                this))
             break;
-        const std::vector<engine::Ref<VLSTableItem>> window = std::exchange(m_foundItems, {});
-        for (const auto& item : window) {
+        const std::vector<engine::Ref<VLSTableItem>> rows = std::exchange(m_foundItems, {});
+        for (const auto& item : rows) {
+            after = std::max(after, item->getRowId());
             item->deleteFiles();
             m_itemCache.removeItemCache(item->getRowId());
             notifyDelete(item->getRowId());
         }
-        if (window.size() < kVLSTableDeleteWindow)
+        if (rows.size() < kVLSTableDeleteWindow)
             break;
     }
     m_database->execSQL("DELETE FROM " + VLSDBManager::quoteIdentifier(m_tableName) + ";");

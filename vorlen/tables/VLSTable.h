@@ -145,7 +145,10 @@ private:
     VLSTableItemCache m_itemCache;
     std::vector<engine::Ref<VLSTableItem>> m_foundItems;
     std::string m_columnNames;
+    // Statements built once: the row's write, the read of one row, the largest row id.
     std::string m_updateStatement;
+    std::string m_selectRowStatement;
+    std::string m_maxRowIdStatement;
     bool m_commitScheduled = false;
     std::vector<std::string> m_filesToDelete;
 };
