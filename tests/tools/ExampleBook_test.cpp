@@ -87,24 +87,24 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.front(),
               nlohmann::json::parse(R"({"t":0.0,"ev":"start","project":"book","page":"cover"})"));
-    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":43.0,"ev":"stop","reason":"quit"})"));
+    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":47.5,"ev":"stop","reason":"quit"})"));
 
     // Page changes before the quit: the green button, the swipe back, the green button again,
     // the orange button, the violet button, the host's messages that lead to the counter, to
-    // the physics page, to the drawing page and to the theatre.
+    // the physics page, to the drawing page, to the theatre, to the lists and to the stickers.
     std::vector<std::string> pages;
     for (const auto& line : trace) {
-        if (line["ev"] == "page" && line["t"].get<double>() < 43.0)
+        if (line["ev"] == "page" && line["t"].get<double>() < 47.5)
             pages.push_back(line["phase"].get<std::string>() + " " +
                             line["name"].get<std::string>());
     }
     const std::vector<std::string> expected = {
-        "willEnter cover", "willEnter meadow",  "didExit cover",   "willEnter cover",
-        "didExit meadow",  "willEnter meadow",  "didExit cover",   "willEnter sunset",
-        "didExit meadow",  "willEnter cover",   "didExit sunset",  "willEnter counter",
-        "didExit cover",   "willEnter physics", "didExit counter", "willEnter drawing",
-        "didExit physics", "willEnter theatre", "didExit drawing", "willEnter lists",
-        "didExit theatre",
+        "willEnter cover", "willEnter meadow",   "didExit cover",   "willEnter cover",
+        "didExit meadow",  "willEnter meadow",   "didExit cover",   "willEnter sunset",
+        "didExit meadow",  "willEnter cover",    "didExit sunset",  "willEnter counter",
+        "didExit cover",   "willEnter physics",  "didExit counter", "willEnter drawing",
+        "didExit physics", "willEnter theatre",  "didExit drawing", "willEnter lists",
+        "didExit theatre", "willEnter stickers", "didExit lists",
     };
     EXPECT_EQ(pages, expected);
 }
@@ -121,8 +121,8 @@ TEST_F(ExampleBook, TheMixHoldsTheMusicTheDingAndTheSilenceOfTheBackground) {
     sf_close(file);
     ASSERT_EQ(info.channels, 2);
     const double rate = info.samplerate;
-    // The run's 37.5 simulated seconds, to the frame.
-    EXPECT_NEAR(static_cast<double>(info.frames), 43.0 * rate, rate / 60.0);
+    // The run's 47.5 simulated seconds, to the frame.
+    EXPECT_NEAR(static_cast<double>(info.frames), 47.5 * rate, rate / 60.0);
 
     auto rmsBetween = [&](double from, double to) {
         double sum = 0.0;
@@ -164,11 +164,14 @@ TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
     // Every showing of a page runs its prologue again; every button press posts once; the
     // counter's three taps stay below five, so it does not post "counter reached five".
     const std::map<std::string, int> expected = {
-        {"cover shown", 3},   {"cover turned", 2},    {"meadow shown", 2},   {"meadow turned", 1},
-        {"sunset shown", 1},  {"sunset turned", 1},   {"tour-check", 1},     {"tour to counter", 1},
-        {"counter shown", 1}, {"tour to physics", 1}, {"physics shown", 1},  {"tour to drawing", 1},
-        {"drawing shown", 1}, {"tour to theatre", 1}, {"theatre shown", 1},  {"film paused", 1},
-        {"tour to lists", 1}, {"lists shown", 1},     {"shelf 9 tapped", 1},
+        {"cover shown", 3},     {"cover turned", 2},     {"meadow shown", 2},
+        {"meadow turned", 1},   {"sunset shown", 1},     {"sunset turned", 1},
+        {"tour-check", 1},      {"tour to counter", 1},  {"counter shown", 1},
+        {"tour to physics", 1}, {"physics shown", 1},    {"tour to drawing", 1},
+        {"drawing shown", 1},   {"tour to theatre", 1},  {"theatre shown", 1},
+        {"film paused", 1},     {"tour to lists", 1},    {"lists shown", 1},
+        {"shelf 9 tapped", 1},  {"tour to stickers", 1}, {"stickers shown", 1},
+        {"sticker made", 2},
     };
     EXPECT_EQ(notified, expected);
 }
@@ -228,6 +231,14 @@ TEST_F(ExampleBook, SnapshotsShowPicturesAtTheirPlacesAndTheSheetFramesAsked) {
         {"lists.png", 300, 250, {40, 70, 130, 255}, "page beside the shelf"},
         {"lists-flicked.png", 457, 311, {255, 230, 80, 255}, "row 9's label, second row"},
         {"lists-nine.png", 457, 356, {255, 230, 80, 255}, "row 9's label above the middle"},
+        // The sticker album: the frame (720,348 from the top, 240 x 240) shows its own cloud
+        // until a capture of the sun becomes row 1, then the sun, scaled 1.5; the cloud again
+        // once the row is deleted.
+        {"stickers-empty.png", 720, 400, {247, 249, 248, 255}, "the frame's own cloud"},
+        {"stickers.png", 720, 348, {255, 230, 80, 255}, "the captured sun's middle"},
+        {"stickers.png", 720, 250, {255, 200, 40, 255}, "a ray of the captured sun, scaled"},
+        {"stickers-deleted.png", 720, 348, {90, 140, 110, 255}, "no sun once the row is gone"},
+        {"stickers-deleted.png", 720, 400, {247, 249, 248, 255}, "the cloud again"},
     };
     for (const Case& c : cases) {
         const engine::Image::Pixel got = pixel(scratch_->file(c.file), c.x, c.y);
