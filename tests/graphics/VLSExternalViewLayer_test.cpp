@@ -155,6 +155,24 @@ TEST_F(ViewsPageTest, AFadeAndTheVisibilityItBringsReachTheHost) {
                   std::string::npos);
 }
 
+TEST_F(ViewsPageTest, AVisibilityActionHidesAndShowsTheView) {
+    start();
+    const int ad = codeOf("ad");
+    std::size_t before = callCount();
+    page()->triggerAction("hide the ad");
+    frames(2);
+    EXPECT_EQ(calls({"setViewHidden"}, before),
+              std::vector<std::string>{withCode("setViewHidden", ad, ",true")});
+    ASSERT_NE(host.findView(ad), nullptr);
+    EXPECT_TRUE(host.findView(ad)->hidden);
+    before = callCount();
+    page()->triggerAction("show the ad");
+    frames(2);
+    EXPECT_EQ(calls({"setViewHidden"}, before),
+              std::vector<std::string>{withCode("setViewHidden", ad, ",false")});
+    EXPECT_FALSE(host.findView(ad)->hidden);
+}
+
 TEST_F(ViewsPageTest, LeavingThePageRemovesEveryViewAndStopsTheVideo) {
     start();
     const int movie = codeOf("movie"), field = codeOf("name field"), web = codeOf("web"),

@@ -101,7 +101,10 @@ TEST(VltfCheck, ANativeViewsTouchLinkersNeedNoTouchListenerList) {
     const std::string d = buildFixture(scratch, "views");
     const VltfCheck::Report report = VltfCheck::run(d);
     EXPECT_TRUE(report.findings.empty()) << report.findings.front();
-    EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+    // (Its groups that only the tests start are warned about; the views are not.)
+    for (const std::string& warning : report.warnings)
+        EXPECT_EQ(warning.find("touch linkers"), std::string::npos) << warning;
+    EXPECT_FALSE(report.warnings.empty());
 }
 
 TEST(VltfCheck, WhatPlaysButDoesNothingIsAWarningThatFailsOnlyAStrictCheck) {

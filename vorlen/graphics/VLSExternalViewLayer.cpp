@@ -76,6 +76,16 @@ void VLSExternalViewLayer::updateAccOpacity(bool notify) {
     setViewHidden(!isNodeVisible());
 }
 
+void VLSExternalViewLayer::show() {
+    VLSGraphicGroup::show();
+    setViewHidden(!isNodeVisible());
+}
+
+void VLSExternalViewLayer::hide() {
+    VLSGraphicGroup::hide();
+    setViewHidden(!isNodeVisible());
+}
+
 void VLSExternalViewLayer::touchUI(unsigned uiCode, int event) {
     if (uiCode != m_uiCode || event < 0)
         return;

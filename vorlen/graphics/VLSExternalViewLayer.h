@@ -37,6 +37,10 @@ public:
     // The group's, then the view follows: setViewOpacity(running opacity) and
     // setViewHidden(not node visible).
     void updateAccOpacity(bool notify) override;
+    // The group's, then the view follows: setViewHidden(not node visible). (A visibility action
+    // shows and hides without working the opacity out again.)
+    void show() override;
+    void hide() override;
     // The linkers of that event (0 began, 1 ended) when the code is this layer's.
     void touchUI(unsigned uiCode, int event) override;
     // The group's, and the layer leaves its symbol's external views.
