@@ -8,6 +8,7 @@
 #include "vorlen/graphics/VLSPage.h"
 #include "vorlen/graphics/VLSPhysicsLayer.h"
 #include "vorlen/graphics/VLSTouch.h"
+#include "vorlen/resources/VLSResourceManager.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -49,6 +50,13 @@ VLSPhysicsController::~VLSPhysicsController() {
     m_mouseJoint = nullptr;
     m_groundBody = nullptr;
     m_world.reset();
+}
+
+std::string VLSPhysicsController::pageFile() const {
+    VLSResourceManager* manager = m_page->getResourceManager();
+    return manager ? VLSResourceManager::getVLTFNameForSymbol(manager->getProjectId(),
+                                                              m_page->getName())
+                   : "page " + m_page->getName();
 }
 
 VLSPhysicsLayer* VLSPhysicsController::physicsLayerOf(VLSGraphic* graphic) {
@@ -101,15 +109,15 @@ void VLSPhysicsController::setGravity(float x, float y) {
     // Decision: a gravity that is not a number, or so strong that one step throws bodies out
     // of the range of floats, would fill every node with NaN; it is mended here.
     if (!std::isfinite(x) || !std::isfinite(y)) {
-        engine::log("page %s: gravity (%g, %g) is not a number; 0 is used for it",
-                    m_page->getName().c_str(), static_cast<double>(x), static_cast<double>(y));
+        engine::log("%s: gravity (%g, %g) is not a number; 0 is used for it", pageFile().c_str(),
+                    static_cast<double>(x), static_cast<double>(y));
         x = std::isfinite(x) ? x : 0.0f;
         y = std::isfinite(y) ? y : 0.0f;
     }
     const double length = std::hypot(static_cast<double>(x), static_cast<double>(y));
     if (length > kVLSPhysicsMaxGravity) {
-        engine::log("page %s: gravity of %g m/s2 is more than %g; cut to it",
-                    m_page->getName().c_str(), length, static_cast<double>(kVLSPhysicsMaxGravity));
+        engine::log("%s: gravity of %g m/s2 is more than %g; cut to it", pageFile().c_str(), length,
+                    static_cast<double>(kVLSPhysicsMaxGravity));
         const double cut = kVLSPhysicsMaxGravity / length;
         x = static_cast<float>(x * cut);
         y = static_cast<float>(y * cut);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class b2Body;
 class b2Joint;
@@ -74,6 +75,8 @@ public:
 
 private:
     class DestructionListener;
+    // The page's file, for log lines.
+    std::string pageFile() const;
 
     VLSPage* m_page;
     std::unique_ptr<b2World> m_world;

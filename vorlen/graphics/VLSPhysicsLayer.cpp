@@ -8,6 +8,7 @@
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSPage.h"
+#include "vorlen/resources/VLSResourceManager.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -54,6 +55,17 @@ VLSPhysicsLayer::~VLSPhysicsLayer() {
 
 VLS_DEFINE_CLASS_NAME(VLSPhysicsLayer)
 
+std::string VLSPhysicsLayer::describe() const {
+    std::string where = "physics layer " + getName();
+    VLSSymbol* symbol = getParentSymbol();
+    VLSResourceManager* manager = getResourceManager();
+    if (symbol && manager)
+        where =
+            VLSResourceManager::getVLTFNameForSymbol(manager->getProjectId(), symbol->getName()) +
+            ": " + where;
+    return where;
+}
+
 float VLSPhysicsLayer::fixtureValue(VLSCodeDictionary* properties, std::uint32_t code,
                                     const char* what) {
     VLSNumber* number = properties->numberFor(code);
@@ -62,8 +74,8 @@ float VLSPhysicsLayer::fixtureValue(VLSCodeDictionary* properties, std::uint32_t
     const float value = number->getFloat();
     if (std::isfinite(value) && value >= 0.0f)
         return value;
-    engine::log("physics layer %s: %s %g is not a number of 0 or more; 0 is used",
-                getName().c_str(), what, static_cast<double>(value));
+    engine::log("%s: %s %g is not a number of 0 or more; 0 is used", describe().c_str(), what,
+                static_cast<double>(value));
     return 0.0f;
 }
 
@@ -123,16 +135,16 @@ void VLSPhysicsLayer::createBody(VLSPage* page) {
     // world and from there into every node it touches; the body starts at the origin instead.
     const bool badPlace = !finite(position) || !std::isfinite(angle);
     if (badPlace)
-        engine::log("physics layer %s: position or rotation is not a number; the body starts at "
+        engine::log("%s: position or rotation is not a number; the body starts at "
                     "(0, 0) without rotation",
-                    getName().c_str());
+                    describe().c_str());
     def.position = badPlace ? b2Vec2(0.0f, 0.0f) : position;
     def.angle = badPlace ? 0.0f : angle;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     m_body = world->CreateBody(&def);
     // The world makes no body while it steps.
     if (!m_body) {
-        engine::log("physics layer %s: the world is stepping; no body is made", getName().c_str());
+        engine::log("%s: the world is stepping; no body is made", describe().c_str());
         return;
     }
 
@@ -151,9 +163,9 @@ void VLSPhysicsLayer::createBody(VLSPage* page) {
     const float width = extent(b.size.width, sx, raised);
     const float height = extent(b.size.height, sy, raised);
     if (raised)
-        engine::log("physics layer %s: body size %g x %g at scale %g x %g is below %g points; "
+        engine::log("%s: body size %g x %g at scale %g x %g is below %g points; "
                     "raised to it",
-                    getName().c_str(), static_cast<double>(b.size.width),
+                    describe().c_str(), static_cast<double>(b.size.width),
                     static_cast<double>(b.size.height), static_cast<double>(m_scale.x),
                     static_cast<double>(m_scale.y), static_cast<double>(kVLSPhysicsMinExtent));
     b2PolygonShape box;
@@ -252,9 +264,9 @@ void VLSPhysicsLayer::updateNodeByPhysics() {
         // The renderer never sees a position that is not a number: the body starts again
         // where the node is, at rest.
         if (!m_reportedBadBody) {
-            engine::log("physics layer %s: the body's position is not a number; it is put back "
+            engine::log("%s: the body's position is not a number; it is put back "
                         "at its node, at rest",
-                        getName().c_str());
+                        describe().c_str());
             m_reportedBadBody = true;
         }
         const engine::Vec2& p = node->getPosition();

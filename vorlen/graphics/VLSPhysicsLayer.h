@@ -79,6 +79,8 @@ public:
 
 private:
     static bool isTransformKind(unsigned kind);
+    // The page's file and the layer's name, for log lines.
+    std::string describe() const;
     void createBody(VLSPage* page);
     void stopBody();
     // A fixture value read from a file: a non-negative number, else 0 with one log line.
