@@ -23,10 +23,11 @@ using engine::Vec2;
 
 class PhysicsControllerTest : public PhysicsTest {
 protected:
-    // A finger put down on the layer, which then follows it as a touch-follow action makes it.
+    // A finger put down on the layer, whose touch-follow action makes it follow the finger.
     void grab(const std::string& name) {
         touch(TouchPhase::Began, nodePosition(name));
-        page->startTouchFollowing(layer(name));
+        frames(1);
+        ASSERT_EQ(page->getFollowedGraphic(), layer(name));
     }
 };
 
