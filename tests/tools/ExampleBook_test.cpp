@@ -87,14 +87,15 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.front(),
               nlohmann::json::parse(R"({"t":0.0,"ev":"start","project":"book","page":"cover"})"));
-    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":47.5,"ev":"stop","reason":"quit"})"));
+    EXPECT_EQ(trace.back(), nlohmann::json::parse(R"({"t":56.5,"ev":"stop","reason":"quit"})"));
 
     // Page changes before the quit: the green button, the swipe back, the green button again,
     // the orange button, the violet button, the host's messages that lead to the counter, to
-    // the physics page, to the drawing page, to the theatre, to the lists and to the stickers.
+    // the physics page, to the drawing page, to the theatre, to the lists, to the stickers
+    // and to the physics page again.
     std::vector<std::string> pages;
     for (const auto& line : trace) {
-        if (line["ev"] == "page" && line["t"].get<double>() < 47.5)
+        if (line["ev"] == "page" && line["t"].get<double>() < 56.5)
             pages.push_back(line["phase"].get<std::string>() + " " +
                             line["name"].get<std::string>());
     }
@@ -104,7 +105,8 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
         "didExit meadow",  "willEnter cover",    "didExit sunset",  "willEnter counter",
         "didExit cover",   "willEnter physics",  "didExit counter", "willEnter drawing",
         "didExit physics", "willEnter theatre",  "didExit drawing", "willEnter lists",
-        "didExit theatre", "willEnter stickers", "didExit lists",
+        "didExit theatre", "willEnter stickers", "didExit lists", "willEnter physics",
+        "didExit stickers",
     };
     EXPECT_EQ(pages, expected);
 }
@@ -121,8 +123,8 @@ TEST_F(ExampleBook, TheMixHoldsTheMusicTheDingAndTheSilenceOfTheBackground) {
     sf_close(file);
     ASSERT_EQ(info.channels, 2);
     const double rate = info.samplerate;
-    // The run's 47.5 simulated seconds, to the frame.
-    EXPECT_NEAR(static_cast<double>(info.frames), 47.5 * rate, rate / 60.0);
+    // The run's 56.5 simulated seconds, to the frame.
+    EXPECT_NEAR(static_cast<double>(info.frames), 56.5 * rate, rate / 60.0);
 
     auto rmsBetween = [&](double from, double to) {
         double sum = 0.0;
@@ -167,7 +169,7 @@ TEST_F(ExampleBook, HostHearsEachNotificationOnceEachTimeItIsPosted) {
         {"cover shown", 3},     {"cover turned", 2},     {"meadow shown", 2},
         {"meadow turned", 1},   {"sunset shown", 1},     {"sunset turned", 1},
         {"tour-check", 1},      {"tour to counter", 1},  {"counter shown", 1},
-        {"tour to physics", 1}, {"physics shown", 1},    {"tour to drawing", 1},
+        {"tour to physics", 2}, {"physics shown", 2},    {"tour to drawing", 1},
         {"drawing shown", 1},   {"tour to theatre", 1},  {"theatre shown", 1},
         {"film paused", 1},     {"tour to lists", 1},    {"lists shown", 1},
         {"shelf 9 tapped", 1},  {"tour to stickers", 1}, {"stickers shown", 1},
@@ -239,6 +241,11 @@ TEST_F(ExampleBook, SnapshotsShowPicturesAtTheirPlacesAndTheSheetFramesAsked) {
         {"stickers.png", 720, 250, {255, 200, 40, 255}, "a ray of the captured sun, scaled"},
         {"stickers-deleted.png", 720, 348, {90, 140, 110, 255}, "no sun once the row is gone"},
         {"stickers-deleted.png", 720, 400, {247, 249, 248, 255}, "the cloud again"},
+        // The physics page again: the finger lifted the green crate to where it stopped; then
+        // it dragged the shelf, which stayed where the finger left it.
+        {"physics-drag.png", 450, 262, {60, 160, 90, 255}, "green crate at the finger"},
+        {"physics-end.png", 770, 455, {120, 80, 170, 255}, "shelf where the finger left it"},
+        {"physics-end.png", 250, 468, {119, 166, 234, 255}, "shelf's first place: sky"},
     };
     for (const Case& c : cases) {
         const engine::Image::Pixel got = pixel(scratch_->file(c.file), c.x, c.y);
