@@ -5,10 +5,13 @@
 
 #include "engine/actions/MoveActions.h"
 #include "engine/scene/Node.h"
+#include "engine/system/Log.h"
 #include "tests/actions/TimelineTestSupport.h"
 #include "vorlen/actions/VLSCCSequence.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+
+#include <cmath>
 
 namespace {
 
@@ -51,6 +54,33 @@ TEST_F(ActionTest, PropertiesAreReadAndMissingOrMistypedOnesKeepTheDefaults) {
     EXPECT_TRUE(call->isFrequent());
     EXPECT_EQ(call->getClassName(), "VLSAction");
     call->release();
+}
+
+// The longest duration and latest start time are kept; the next larger value is cut to them with
+// one log line naming the property.
+TEST_F(ActionTest, DurationAndStartTimeAtTheirLimitAreKeptAndBeyondItCut) {
+    engine::Log::setSink(nullptr);
+    const float limit = kVLSActionDurationMax;
+    const float beyond = std::nextafter(limit, INFINITY);
+    const struct {
+        std::uint32_t code;
+        float value;
+        bool cut;
+    } cases[] = {
+        {205, limit, false}, {205, beyond, true}, {206, limit, false}, {206, beyond, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " = " + std::to_string(c.value));
+        engine::Log::clear();
+        auto* action = new VLSAction(dict({{c.code, real(c.value)}}));
+        EXPECT_EQ(c.code == 205 ? action->getStartTime() : action->getDuration(), limit);
+        bool logged = false;
+        for (const std::string& line : engine::Log::lines())
+            logged |= line.find("(code " + std::to_string(c.code) + ") is beyond 86400 s") !=
+                      std::string::npos;
+        EXPECT_EQ(logged, c.cut);
+        action->release();
+    }
+    engine::Log::setSink(stderr);
 }
 
 // An action whose mid and post parts can each be switched off.

@@ -16,6 +16,7 @@
 #include "vorlen/scripts/VLSFuncValue.h"
 #include "vorlen/tables/VLSEnvDBManager.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace vorlen::test {
@@ -144,6 +145,28 @@ TEST_F(PageControllerTest, EveryTransitionTypeEndsWithTheNewPageOnStage) {
             EXPECT_NEAR(length, 0.25, 2 * kDt);
         else
             EXPECT_LE(length, kDt);
+        controller->stop();
+        resetEngine();
+        pages.notices.clear();
+    }
+}
+
+// The longest transition plays as long as it asks; a longer one is cut to it with one log line.
+TEST_F(PageControllerTest, ATransitionBeyondTheLongestIsCutToIt) {
+    for (const float duration :
+         {kVLSTransitionDurationMax, std::nextafter(kVLSTransitionDurationMax, INFINITY)}) {
+        SCOPED_TRACE(duration);
+        engine::Log::clear();
+        VLSPageController* controller = startAtP1();
+        controller->gotoPage("p2", duration, 0.0f, 2);
+        untilChanged(controller, kVLSTransitionDurationMax + 1.0);
+        EXPECT_EQ(currentPageName(), "p2");
+        EXPECT_NEAR(pages.timeOf("didExit p1") - pages.timeOf("willEnter p2"),
+                    kVLSTransitionDurationMax, 2 * kDt);
+        bool cut = false;
+        for (const std::string& line : engine::Log::lines())
+            cut |= line.find("page move to p2: a transition of") != std::string::npos;
+        EXPECT_EQ(cut, duration > kVLSTransitionDurationMax);
         controller->stop();
         resetEngine();
         pages.notices.clear();

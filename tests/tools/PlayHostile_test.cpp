@@ -126,6 +126,18 @@ Json symbolSprite(int id, const std::string& symbol) {
             {"205", "10,10"}, {"206", "10,10"}, {"301", symbol}};
 }
 
+// The page showing symbol a1 and each symbol a<k> showing a<k + 1>, up to a<n>.
+ProjectFiles symbolChain(int n) {
+    ProjectFiles files = onePage({{"301", "5"}}, Json::array({symbolSprite(5, "a1")}));
+    for (int k = 1; k <= n; ++k) {
+        const std::string name = "a" + std::to_string(k);
+        files["h_SYM_" + name] =
+            pageFile(name, {{"301", k < n ? "5" : ""}},
+                     Json::array({symbolSprite(5, "a" + std::to_string(k + 1))}), "3", 1001);
+    }
+    return files;
+}
+
 TEST(PlayHostile, SymbolsAndSubProjectsThatShowThemselvesAreNotShown) {
     const std::string refused =
         "(code 301) is a symbol that contains this sprite (it would show itself); it is not shown";
@@ -150,6 +162,11 @@ TEST(PlayHostile, SymbolsAndSubProjectsThatShowThemselvesAreNotShown) {
           {"h_SYM_p1", pageFile("p1", {{"301", "5"}}, Json::array({symbolSprite(5, "s")}))},
           {"h_SYM_s", shared}},
          "h_SYM_s.vltf: resource 5 (VLSSymbolSprite): symbol \"s\" " + refused},
+        {"symbols a1 to a20 each showing the next: the page and a1 to a15 are shown, a16 is one "
+         "too many",
+         symbolChain(20),
+         "h_SYM_a15.vltf: resource 5 (VLSSymbolSprite): symbol \"a16\" (code 301) is symbols "
+         "nested too deep; it is not shown"},
         {"a sub-project that is the project itself",
          onePage({{"301", "5"}}, Json::array({subProject})),
          "h_RM.vltf: the sub-project \"h\" is this project or one it is shown in; it is not "

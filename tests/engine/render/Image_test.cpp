@@ -443,6 +443,45 @@ TEST_F(ImageTest, OversizedPictureIsRefusedBeforeDecoding) {
     EXPECT_NE(error.find("picture too large"), std::string::npos) << error;
 }
 
+// The last accepted and the first refused side and pixel count, through the PNG decoder: 1-bit
+// grey pictures, so that even the largest takes only a few bytes before it is decoded.
+TEST_F(ImageTest, PicturesAtTheSideAndPixelLimitsDecodeAndOnePixelMoreIsRefused) {
+    constexpr int side = static_cast<int>(engine::kImageSideMax);
+    constexpr int half = 2048; // half x 2 half is exactly the pixel limit
+    static_assert(std::uint64_t{half} * 2 * half == engine::kImagePixelsMax);
+    const struct {
+        int width, height;
+        bool decodes;
+    } cases[] = {
+        {side, 1, true},        {1, side, true},
+        {side + 1, 1, false},   {1, side + 1, false},
+        {half, 2 * half, true}, {half + 1, 2 * half, false},
+        {2 * half, half, true}, {2 * half, half + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        imagetest::PngLayout layout;
+        layout.width = c.width;
+        layout.height = c.height;
+        layout.colorType = PNG_COLOR_TYPE_GRAY;
+        layout.bitDepth = 1;
+        layout.rows = Bytes(static_cast<std::size_t>((c.width + 7) / 8) * c.height, 0xFF);
+        // Each picture is freed before the next: two of the largest would exceed the budget of
+        // pictures alive at once.
+        engine::ReleasePool::push();
+        std::string error;
+        const Image* image = decode(imagetest::writePng(layout), Image::Format::Png, &error);
+        EXPECT_EQ(image != nullptr, c.decodes) << error;
+        if (image) {
+            EXPECT_EQ(image->getWidth(), c.width);
+            expectPixel(*image, c.width - 1, c.height - 1, 255, 255, 255, 255);
+        } else {
+            EXPECT_NE(error.find("pic: bad PNG data"), std::string::npos) << error;
+        }
+        engine::ReleasePool::pop();
+    }
+}
+
 // A JPEG of one pixel whose frame header claims the size given (the header is all that is
 // read).
 Bytes jpegClaiming(int width, int height) {

@@ -411,6 +411,8 @@ TEST_F(ParticleTest, EveryDocumentedKeyReachesItsField) {
         {"emitterType", String::create("radial"),
          [](auto& d) { return d.emitterType == ParticleSystem::EmitterType::Radial; }},
         {"maxParticles", integer(77), [](auto& d) { return d.maxParticles == 77; }},
+        // The largest count accepted (one more is refused, below).
+        {"maxParticles", integer(10000), [](auto& d) { return d.maxParticles == 10000; }},
         {"emissionRate", real(12.5), [](auto& d) { return d.emissionRate == 12.5f; }},
         {"duration", real(3), [](auto& d) { return d.duration == 3.0f; }},
         {"life", real(4), [](auto& d) { return d.life == 4.0f; }},

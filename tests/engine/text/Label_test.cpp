@@ -184,6 +184,47 @@ TEST_F(TextTest, TextExactlyAsWideAsItsBoxStaysOnOneLine) {
     EXPECT_EQ(narrower.getLines().size(), 2u);
 }
 
+// Each limit of a layout at its last value kept and the first one cut: the characters laid out,
+// the font size, and the picture's side.
+TEST_F(TextTest, LayoutLimitsKeepTheirLastValueAndCutTheNext) {
+    Log::setSink(nullptr);
+    const std::size_t chars = kLabelTextMax;
+    const float size = kLabelFontSizeMax;
+    const float side = static_cast<float>(kLabelSideMax);
+    const struct {
+        const char* name;
+        std::size_t characters;
+        float fontSize, boxWidth;
+        std::size_t keptCharacters;
+        long pixelSize;
+        int pixelWidth;
+    } cases[] = {
+        {"longest text", chars, 10.0f, 10.0f, chars, 640, 10},
+        {"one character more", chars + 1, 10.0f, 10.0f, chars, 640, 10},
+        {"largest font size", 1, size, 10.0f, 1, 64 * 1024, 10},
+        {"a point larger", 1, size + 1.0f, 10.0f, 1, 64 * 1024, 10},
+        {"a point smaller", 1, size - 1.0f, 10.0f, 1, 64 * 1023, 10},
+        {"widest box", 1, 10.0f, side, 1, 640, kLabelSideMax},
+        {"a point wider", 1, 10.0f, side + 1.0f, 1, 640, kLabelSideMax},
+        {"a point narrower", 1, 10.0f, side - 1.0f, 1, 640, kLabelSideMax - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::clear();
+        // Line ends: the cheapest characters to lay out, each one its own line.
+        const TextLayout layout = lay(std::string(c.characters, '\n'), c.boxWidth, 0.0f,
+                                      TextHAlignment::Left, TextVAlignment::Top, c.fontSize);
+        EXPECT_EQ(layout.getText().size(), c.keptCharacters);
+        EXPECT_EQ(layout.getPixelSize(), c.pixelSize);
+        EXPECT_EQ(layout.getPixelWidth(), c.pixelWidth);
+        bool cut = false;
+        for (const std::string& line : Log::lines())
+            cut |= line.find("label: text of") != std::string::npos;
+        EXPECT_EQ(cut, c.characters > c.keptCharacters);
+    }
+    Log::setSink(stderr);
+}
+
 // A label draws its new text once the text changes, and the same picture for the same text.
 TEST_F(TextTest, ALabelDrawsItsNewTextAfterTheTextChanges) {
     Label* label = Label::create("first", "", 20);
