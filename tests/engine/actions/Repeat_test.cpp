@@ -3,6 +3,7 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Limits.h"
 #include "tests/engine/SceneTestSupport.h"
 
 #include <limits>
@@ -94,6 +95,21 @@ TEST_F(RepeatTest, JumpToTheEndCarriesOutTheRemainingRuns) {
     repeat->update(1.0f);
     EXPECT_EQ(calls, 10);
     EXPECT_TRUE(repeat->isDone());
+}
+
+// One step carries out at most kRepeatRunsPerStepMax runs: a zero-length inner action repeated
+// that many times runs every time in the first frame, one time more skips exactly one run.
+TEST_F(RepeatTest, OneStepRunsAtMostTheLimitOfRunsAndSkipsTheRest) {
+    for (const unsigned times : {kRepeatRunsPerStepMax, kRepeatRunsPerStepMax + 1}) {
+        SCOPED_TRACE(times);
+        unsigned calls = 0;
+        Owned<Node> node(new Node());
+        Repeat* repeat = Repeat::create(CallFunc::create([&] { ++calls; }), times);
+        node->runAction(repeat);
+        frames(1);
+        EXPECT_EQ(calls, kRepeatRunsPerStepMax);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
 }
 
 TEST_F(RepeatTest, ZeroTimesIsDoneAtOnceWithoutRunningTheInnerAction) {
