@@ -1,5 +1,6 @@
 #include "tests/support/ScratchFolder.h"
 #include "tools/play/EventScript.h"
+#include "vorlen/core/VLSLimits.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -122,6 +123,15 @@ TEST(EventScript, ALineThatDoesNotParseIsNamedWithFileLineAndReason) {
         SCOPED_TRACE(text.substr(0, 60));
         EXPECT_EQ(parseError(text), message);
     }
+}
+
+// A line of the longest length is read; one byte more is refused.
+TEST(EventScript, ALineOfTheLongestLengthIsReadAndOneByteMoreRefused) {
+    const std::string quit = "1 quit #";
+    const std::string longest = quit + std::string(kPlayEventLineMax - quit.size(), 'x');
+    ASSERT_EQ(longest.size(), kPlayEventLineMax);
+    EXPECT_EQ(parseOk(longest + "\n").size(), 1u);
+    EXPECT_EQ(parseError(longest + "x\n"), "ev:1: line longer than 65536 bytes");
 }
 
 TEST(EventScript, EqualTimesAndCommentsAnywhereAreAccepted) {

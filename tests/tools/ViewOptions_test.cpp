@@ -36,6 +36,30 @@ TEST(ViewOptions, TakesVorlenPlaysWindowOptionsAndItsOwn) {
     EXPECT_EQ(plain.play.width, PlayOptions::kDefaultWidth);
 }
 
+// The --scale range and the largest window side, each at its last accepted value and the first
+// refused one.
+TEST(ViewOptions, ScaleAndWindowSideAreAcceptedUpToTheirLimitsAndNoFurther) {
+    const struct {
+        std::vector<std::string> args;
+        bool accepted;
+    } cases[] = {
+        {{"--scale", "0.1", "book"}, true},
+        {{"--scale", "0.0999", "book"}, false},
+        {{"--scale", "8", "book"}, true},
+        {{"--scale", "8.0001", "book"}, false},
+        {{"--size", "8192x1", "--scale", "2", "book"}, true},         // 16384 pixels wide
+        {{"--size", "16384x1", "--scale", "1.00004", "book"}, false}, // 16385 pixels wide
+        {{"--size", "1x8192", "--scale", "2", "book"}, true},
+        {{"--size", "1x16384", "--scale", "1.00004", "book"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ViewOptions o;
+        std::string error;
+        EXPECT_EQ(ViewOptions::parse(c.args, &o, &error), c.accepted) << error;
+    }
+}
+
 TEST(ViewOptions, RefusesWhatAWindowCannotMean) {
     struct Case {
         std::vector<std::string> args;
