@@ -1,5 +1,6 @@
 #include "engine/system/Random48.h"
 #include "tests/scripts/TreeTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/scripts/VLSCallerNode.h"
 #include "vorlen/scripts/VLSScriptStack.h"
 
@@ -120,6 +121,8 @@ TEST_F(VLSCallerNodeTest, EndlessRecursionStopsAtTheCallDepthWithOneLogLine) {
     statements(down, {ret(op(0, call({function(down)}), number(1)))});
     const std::string result = run(call({function(down)}));
     EXPECT_EQ(result.rfind("Number:", 0), 0u) << result;
+    // Every call down to the deepest allowed adds its one; the call beyond yields undefined.
+    EXPECT_EQ(result, "Number:" + std::to_string(kVLSScriptCallDepthMax));
     EXPECT_LE(engine::Log::lines().size(), 1u);
     EXPECT_EQ(VLSCallerNode::callDepth(), 0u);
     EXPECT_EQ(manager->getScriptStack().size(), 1u);

@@ -189,6 +189,15 @@ Json linker(int id, int target) {
             {"205", 0.0}, {"401", target}, {"402", 0}};
 }
 
+// Notifications from id 5 on, n of them: the first says "m1" when it runs, the one with id 4 + k
+// hears "m<k - 1>" and says "m<k>".
+Json notificationChain(int n) {
+    Json chain = Json::array();
+    for (int k = 1; k <= n; ++k)
+        chain.push_back(notification(4 + k, "m" + std::to_string(k - 1), "m" + std::to_string(k)));
+    return chain;
+}
+
 TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
     const std::string file = "h_SYM_p1.vltf: ";
     const std::string cut =
@@ -225,6 +234,9 @@ TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
         {"a group hit test listing itself",
          onePage(Json::object(), Json::array({hitTest, linker(6, 5)}), "3,5"),
          file + "resource 6 (VLSLinkerAction): a trigger" + cut},
+        {"100 notifications each answering the one before: the message to the 64th is one too deep",
+         onePage(Json::object(), notificationChain(100), "3,5"),
+         file + "resource 68 (VLSNotificationAction): a message" + cut},
         {"a linker targeting itself", onePage(Json::object(), Json::array({linker(5, 5)}), "3,5"),
          file + "resource 5 (VLSLinkerAction): a trigger" + cut},
         {"a prologue listing the symbol's own prologue control (id 3, made on demand)",
