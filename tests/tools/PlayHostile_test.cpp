@@ -234,9 +234,6 @@ TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
         {"a group hit test listing itself",
          onePage(Json::object(), Json::array({hitTest, linker(6, 5)}), "3,5"),
          file + "resource 6 (VLSLinkerAction): a trigger" + cut},
-        {"100 notifications each answering the one before: the message to the 64th is one too deep",
-         onePage(Json::object(), notificationChain(100), "3,5"),
-         file + "resource 68 (VLSNotificationAction): a message" + cut},
         {"a linker targeting itself", onePage(Json::object(), Json::array({linker(5, 5)}), "3,5"),
          file + "resource 5 (VLSLinkerAction): a trigger" + cut},
         {"a prologue listing the symbol's own prologue control (id 3, made on demand)",
@@ -265,6 +262,16 @@ TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
          file + "resource 5 (VLSNotificationAction): a trigger" + cut},
         {"a bezier move of 100000 anchors",
          onePage({{"301", "5"}}, Json::array({group(5, ""), bezier}), "3,6"), ""},
+    });
+}
+
+TEST(PlayHostile, ANotificationNestedOneTooDeepIsCut) {
+    const std::string file = "h_SYM_p1.vltf: ";
+    const std::string cut = " nested more than 64 actions deep";
+    playCases({
+        {"100 notifications each answering the one before: the message to the 64th is one too deep",
+         onePage(Json::object(), notificationChain(100), "3,5"),
+         file + "resource 68 (VLSNotificationAction): a message" + cut},
     });
 }
 
