@@ -1,6 +1,6 @@
 // The items node of a list finds the children along its axis through its index: the ones whose
-// extent meets a range (edges included), rebuilt only when a child is added, removed or changes its place or
-// size, with children that cannot report changes always included.
+// extent meets a range (edges included), rebuilt only when a child is added, removed or changes its
+// place or size, with children that cannot report changes always included.
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"

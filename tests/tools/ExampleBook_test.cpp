@@ -100,12 +100,12 @@ TEST_F(ExampleBook, TourTurnsEveryPageByButtonAndSwipeAndStopsAtTheQuit) {
                             line["name"].get<std::string>());
     }
     const std::vector<std::string> expected = {
-        "willEnter cover", "willEnter meadow",   "didExit cover",   "willEnter cover",
-        "didExit meadow",  "willEnter meadow",   "didExit cover",   "willEnter sunset",
-        "didExit meadow",  "willEnter cover",    "didExit sunset",  "willEnter counter",
-        "didExit cover",   "willEnter physics",  "didExit counter", "willEnter drawing",
-        "didExit physics", "willEnter theatre",  "didExit drawing", "willEnter lists",
-        "didExit theatre", "willEnter stickers", "didExit lists", "willEnter physics",
+        "willEnter cover",  "willEnter meadow",   "didExit cover",   "willEnter cover",
+        "didExit meadow",   "willEnter meadow",   "didExit cover",   "willEnter sunset",
+        "didExit meadow",   "willEnter cover",    "didExit sunset",  "willEnter counter",
+        "didExit cover",    "willEnter physics",  "didExit counter", "willEnter drawing",
+        "didExit physics",  "willEnter theatre",  "didExit drawing", "willEnter lists",
+        "didExit theatre",  "willEnter stickers", "didExit lists",   "willEnter physics",
         "didExit stickers",
     };
     EXPECT_EQ(pages, expected);

@@ -1,16 +1,19 @@
 // Saved variables survive a crash while they are being saved: vorlen-play runs the counter
 // fixture (a tap adds 1 to the saved variable "count"; 0.1 s after a tap that leaves count >= 3
 // it notifies "count reached three"), with the move to p2 at five taps put out of reach and a tap
-// every 50 ms of simulated time, and is killed with SIGKILL at a random moment, 200 times over
+// every 0.2 s of simulated time, and is killed with SIGKILL at a random moment, 200 times over
 // one variables database. After every kill the database passes its integrity check and holds
 // every count whose save had committed: the count the run started from plus one for each
 // notification the run traced (a tap's save commits at the end of its frame, its notification
-// comes six frames later, and the trace is flushed at every record).
+// comes six frames later, and the trace is flushed at every record). The kills fall around the
+// time a first, timed run took to trace its first notification, so that they land while the
+// runs save whatever the build's speed.
 
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/vltf/VltfBuild.h"
 #include "vorlen/tables/VLSDBManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -52,8 +55,10 @@ protected:
         }
         ASSERT_TRUE(VltfBuild::build(json, scratch.file("counter")).ok());
         std::string events;
-        for (int i = 1; i <= 12000; ++i)
-            events += std::to_string(i * 0.05) + " tap 100 309\n";
+        // A tap every 0.2 s: each tap (down, and up 0.05 s later) ends before the next begins,
+        // and the notification 0.1 s after it is not put off by the next tap.
+        for (int i = 1; i <= 3000; ++i)
+            events += std::to_string(i * 0.2) + " tap 100 309\n";
         writeFile(scratch.file("events.txt"), events);
     }
 
@@ -65,6 +70,8 @@ protected:
         const std::string trace = scratch.file("trace.jsonl");
         const std::string log = scratch.file("log.txt");
         const std::string project = scratch.file("counter");
+        // A run killed before it opens its trace must not be read with the last run's trace.
+        std::filesystem::remove(trace);
         std::vector<std::string> args = {
             VORLEN_PLAY_TOOL, "--data",  data,  "--size", "512x384", "--seed",  seed,  "--events",
             events,           "--trace", trace, "--log",  log,       "--until", "600", project};
@@ -112,10 +119,33 @@ protected:
 };
 
 TEST_F(PlayKillSave, EveryCommittedCountSurvivesSigkillWhileSaving) {
-    std::mt19937 random(20270102);
-    std::uniform_int_distribution<int> delay(5, 120);
+    // How long a run takes to commit its first saves depends on the build (a sanitizer build
+    // starts several times slower) and on the machine's load: a first run is timed until it
+    // traces its first notification, and the kills fall around that time.
     long count = 0;
+    int calibration = 0;
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        const pid_t pid = start(kRuns + 1);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        while (notifications() == 0 && ::waitpid(pid, &status, WNOHANG) == 0 &&
+               std::chrono::steady_clock::now() - begin < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        calibration = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - begin)
+                                           .count());
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ASSERT_GT(notifications(), 0) << "the first run traced no notification within 60 s (exit "
+                                      << status << "): " << readBytes(scratch.file("log.txt"));
+        ASSERT_EQ(check(&count), "ok");
+        ASSERT_GT(count, 0) << "a traced notification follows its tap's committed save";
+    }
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<int> delay(std::max(1, calibration / 4), calibration * 3 + 20);
     int killed = 0;
+    int tracedInAll = 0;
     for (int run = 1; run <= kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const long before = count;
@@ -130,16 +160,18 @@ TEST_F(PlayKillSave, EveryCommittedCountSurvivesSigkillWhileSaving) {
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             ++killed;
         const int traced = notifications();
+        tracedInAll += traced;
         long saved = -1;
         ASSERT_EQ(check(&saved), "ok");
         if (saved >= 0)
             count = saved;
         ASSERT_GE(count, before + traced)
-            << "the run started from " << before << " and traced " << traced
+            << "the run started from " << before << ", saved " << saved << " and traced " << traced
             << " notifications, each after its tap's save had committed";
     }
     EXPECT_GE(killed, kRuns * 3 / 4) << "most runs were killed while they played";
     EXPECT_GT(count, 0) << "the runs saved taps";
+    EXPECT_GT(tracedInAll, kRuns / 4) << "the kills fell after notifications, so the check bites";
 }
 
 } // namespace
