@@ -38,6 +38,7 @@ using test::ScratchFolder;
 using test::writeFile;
 
 constexpr int kRuns = 200;
+constexpr int kTaps = 20000;
 
 class PlayKillSave : public ::testing::Test {
 protected:
@@ -57,7 +58,8 @@ protected:
         std::string events;
         // A tap every 0.2 s: each tap (down, and up 0.05 s later) ends before the next begins,
         // and the notification 0.1 s after it is not put off by the next tap.
-        for (int i = 1; i <= 3000; ++i)
+        // Taps for far longer than any run lives before its kill.
+        for (int i = 1; i <= kTaps; ++i)
             events += std::to_string(i * 0.2) + " tap 100 309\n";
         writeFile(scratch.file("events.txt"), events);
     }
@@ -73,8 +75,8 @@ protected:
         // A run killed before it opens its trace must not be read with the last run's trace.
         std::filesystem::remove(trace);
         std::vector<std::string> args = {
-            VORLEN_PLAY_TOOL, "--data",  data,  "--size", "512x384", "--seed",  seed,  "--events",
-            events,           "--trace", trace, "--log",  log,       "--until", "600", project};
+            VORLEN_PLAY_TOOL, "--data",  data,  "--size", "512x384", "--seed",  seed,   "--events",
+            events,           "--trace", trace, "--log",  log,       "--until", "4000", project};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -143,7 +145,7 @@ TEST_F(PlayKillSave, EveryCommittedCountSurvivesSigkillWhileSaving) {
         ASSERT_GT(count, 0) << "a traced notification follows its tap's committed save";
     }
     std::mt19937 random(20270102);
-    std::uniform_int_distribution<int> delay(std::max(1, calibration / 4), calibration * 3 + 20);
+    std::uniform_int_distribution<int> delay(std::max(1, calibration / 4), calibration * 2 + 10);
     int killed = 0;
     int tracedInAll = 0;
     for (int run = 1; run <= kRuns; ++run) {
