@@ -1,4 +1,5 @@
 #include "TableTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/tables/VLSFileColumn.h"
 
 #include <filesystem>
@@ -318,6 +319,30 @@ TEST_F(TableTest, HostileTableAndColumnNamesLeaveEveryOtherTableIntact) {
         EXPECT_EQ(*tables[0][0], "2");
         fs::remove(saveDir() + "p.db");
     }
+}
+
+TEST_F(TableTest, ATableOfTheMostColumnsGetsItsDatabaseAndOneColumnMoreNone) {
+    // Tables "t256" and "t257" with that many text columns c1, c2, ...
+    auto wide = [](std::size_t columns) {
+        VLSCodeDictionary* table = tableProperties("t" + std::to_string(columns), {});
+        VLSArray* definitions = VLSArray::array();
+        for (std::size_t i = 1; i <= columns; ++i)
+            definitions->addObject(
+                test::dict({{202, test::str("c" + std::to_string(i))}, {201, test::num(1)}}));
+        table->setObjectForKey(definitions, 204);
+        return table;
+    };
+    VLSResourceManager* manager = load({wide(kVLSTableColumnsMax), wide(kVLSTableColumnsMax + 1)});
+    const std::string last = "c" + std::to_string(kVLSTableColumnsMax);
+    VLSTable* widest = manager->getTable("t256");
+    ASSERT_NE(widest, nullptr);
+    manager->updateTableItem("t256", {{last, "kept"}}, 0);
+    EXPECT_EQ(text(widest->searchItemAtRow(1), last), "kept");
+    EXPECT_EQ(logLinesContaining("table \"t256\" has"), 0);
+    EXPECT_EQ(logLinesContaining("table \"t257\" has 257 columns, more than 256; it gets no "
+                                 "database"),
+              1)
+        << ::testing::PrintToString(logLines());
 }
 
 TEST_F(TableTest, NameWithANulByteIsRefusedWithOneLine) {
