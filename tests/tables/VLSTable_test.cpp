@@ -114,6 +114,26 @@ TEST_F(TableTest, EnormousSeedFileIsNotReadAtAll) {
     EXPECT_EQ(logLinesContaining("is larger than"), 1);
 }
 
+TEST_F(TableTest, ASeedFileOfTheLargestSizeSeedsAndOneByteMoreIsNotRead) {
+    // One row, padded with white space between the elements to exactly the size given.
+    const std::size_t framing = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                                            "version=\"1.0\">\n\n</plist>\n")
+                                    .size();
+    const std::string row = seedBody({"a"}, {{"x"}});
+    for (const std::uintmax_t size : {kVLSTableSeedFileMax, kVLSTableSeedFileMax + 1}) {
+        SCOPED_TRACE(size);
+        engine::Log::clear();
+        writeSeed("s", std::string(size - framing - row.size(), ' ') + row);
+        ASSERT_EQ(fs::file_size(projectDir() + "/s.plist"), size);
+        VLSResourceManager* manager = load({tableProperties("s", {{"a"}})});
+        const bool fits = size <= kVLSTableSeedFileMax;
+        EXPECT_EQ(manager->getTable("s")->searchAllItems(), fits);
+        EXPECT_EQ(logLinesContaining("is larger than"), fits ? 0 : 1);
+        managers.clear();
+        fs::remove(saveDir() + "p.db");
+    }
+}
+
 // Values.
 
 TEST_F(TableTest, NumberColumnFromAnExpressionKeepsSixSignificantDigits) {
