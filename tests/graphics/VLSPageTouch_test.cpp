@@ -24,7 +24,10 @@ TEST_F(TouchTest, ASwipeNeedsMoreThan150PointsASecondAndMoreThan30Points) {
     const Case cases[] = {
         {"40 points in 6/64 s", {200, 20}, 40, 6, true, {"swipe right"}},
         {"31 points in 6/64 s", {200, 20}, 31, 6, true, {"swipe right"}},
+        {"exactly 30 points in 6/64 s", {200, 20}, 30, 6, true, {}},
         {"29 points in 6/64 s", {200, 20}, 29, 6, true, {}},
+        {"38 points in 16/64 s (152 a second)", {200, 20}, 38, 16, true, {"swipe right"}},
+        {"37.5 points in 16/64 s (exactly 150 a second)", {200, 20}, 37.5f, 16, true, {}},
         {"40 points in 17/64 s (150.6 a second)", {200, 20}, 40, 17, true, {"swipe right"}},
         {"40 points in 18/64 s (142.2 a second)", {200, 20}, 40, 18, true, {}},
         {"40 points to the left", {200, 20}, -40, 6, true, {"swipe left"}},
