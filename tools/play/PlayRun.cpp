@@ -1,5 +1,6 @@
 #include "tools/play/PlayRun.h"
 
+#include "tools/play/PlayPaths.h"
 #include "tools/play/PlaySession.h"
 #include "tools/vltf/VltfBuild.h"
 
@@ -15,19 +16,6 @@ namespace vorlen::tools {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kRmSuffix = "_RM.vltf";
-
-bool isFile(const std::string& path) {
-    std::error_code ignored;
-    return fs::is_regular_file(path, ignored);
-}
-
-std::string joinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/')
-        return directory + name;
-    return directory + "/" + name;
-}
 
 // A run of vorlen-play: the session's frames on simulated time, with the scheduled events and
 // pictures.

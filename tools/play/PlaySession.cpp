@@ -15,6 +15,7 @@
 #include "engine/system/Random48.h"
 #include "host/DesktopHost.h"
 #include "tools/play/PlayPageObserver.h"
+#include "tools/play/PlayPaths.h"
 #include "tools/play/PlayRun.h"
 #include "tools/play/ViewOutlines.h"
 #include "vorlen/core/VLSAutoreleasePool.h"
@@ -34,24 +35,6 @@ namespace vorlen::tools {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kRmSuffix = "_RM.vltf";
-
-bool isFile(const std::string& path) {
-    std::error_code ignored;
-    return fs::is_regular_file(path, ignored);
-}
-
-bool isDirectory(const std::string& path) {
-    std::error_code ignored;
-    return fs::is_directory(path, ignored);
-}
-
-std::string joinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/')
-        return directory + name;
-    return directory + "/" + name;
-}
 
 // Creates the folders above a file; false with the reason when that fails.
 bool makeParentFolders(const std::string& file, std::string* error) {
