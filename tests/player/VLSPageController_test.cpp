@@ -484,6 +484,7 @@ TEST(PageControllerDragSpeed, SpeedFromTheRecordsOfTheLastTenthOfASecond) {
         Vec2 speed;
     };
     const VLSTouch start(VLSTouch::kBegan, {0, 0}, 1.0f);
+    const VLSTouch zero(VLSTouch::kBegan, {0, 0}, 0.0f);
     const Case cases[] = {
         {"no records", {}, Affine::identity(), {0, 0}},
         {"one record", {start}, Affine::identity(), {0, 0}},
@@ -508,6 +509,22 @@ TEST(PageControllerDragSpeed, SpeedFromTheRecordsOfTheLastTenthOfASecond) {
          {start, VLSTouch(VLSTouch::kMoved, {10, 0}, 1.0005f)},
          Affine::identity(),
          {0, 0}},
+        {"a span of exactly the shortest is too short",
+         {zero, VLSTouch(VLSTouch::kMoved, {10, 0}, kVLSDragSpeedMinSpan)},
+         Affine::identity(),
+         {0, 0}},
+        {"a span of twice the shortest gives a speed",
+         {zero, VLSTouch(VLSTouch::kMoved, {10, 0}, 2 * kVLSDragSpeedMinSpan)},
+         Affine::identity(),
+         {10 / (2 * kVLSDragSpeedMinSpan), 0}},
+        {"a record exactly a tenth of a second old is left out",
+         {zero, VLSTouch(VLSTouch::kMoved, {10, 0}, kVLSDragSpeedWindow)},
+         Affine::identity(),
+         {0, 0}},
+        {"a record just inside the tenth counts",
+         {zero, VLSTouch(VLSTouch::kMoved, {9, 0}, 0.09f)},
+         Affine::identity(),
+         {100, 0}},
         {"a movement of exactly the dead zone counts",
          {start,
           VLSTouch(VLSTouch::kMoved, {kVLSDragSpeedDeadZone, -kVLSDragSpeedDeadZone}, 1.05f)},
