@@ -18,6 +18,7 @@
 // or ended. Steady looping allocates nothing: the program exits with status 1 when either stage
 // allocates at all.
 
+#include "bench/BenchPages.h"
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
 #include "engine/actions/FadeActions.h"
@@ -48,6 +49,10 @@
 namespace {
 
 using namespace vorlen;
+using bench::num;
+using bench::real;
+using bench::resource;
+using bench::str;
 
 constexpr int kGroups = 1000;
 constexpr float kDt = 1.0f / 64.0f;
@@ -57,26 +62,6 @@ constexpr int kPerGraphic = 5;
 // One and a half loop periods: past the first restart, clear of the second.
 constexpr int kWarmUpSteps = 192;
 constexpr int kSteadySteps = 1000;
-
-VLSNumber* num(int value) {
-    return VLSNumber::numberWithLong(value);
-}
-VLSNumber* real(double value) {
-    return VLSNumber::numberWithDouble(value);
-}
-VLSString* str(const std::string& text) {
-    return VLSString::stringWithString(text);
-}
-// A resource dictionary: class code and 1-based index, then the given codes.
-VLSCodeDictionary* resource(int classCode, int fileIndex,
-                            std::initializer_list<std::pair<std::uint32_t, VLSObject*>> codes) {
-    VLSCodeDictionary* d = VLSCodeDictionary::dictionary();
-    d->setObjectForKey(num(classCode), 1);
-    d->setObjectForKey(num(fileIndex), 101);
-    for (const auto& [key, value] : codes)
-        d->setObjectForKey(value, key);
-    return d;
-}
 
 // The page's file form: resource 1 the page, then kPerGraphic resources per graphic.
 VLSCodeDictionary* pageProperties() {

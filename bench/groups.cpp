@@ -5,6 +5,7 @@
 // the median frame. Starts and stops take constant time, so the loop-end frame stays within a
 // small factor of a normal one (the target is at most 2) however many groups run.
 
+#include "bench/BenchPages.h"
 #include "bench/BenchSupport.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/scene/Director.h"
@@ -29,6 +30,10 @@
 namespace {
 
 using namespace vorlen;
+using bench::num;
+using bench::real;
+using bench::resource;
+using bench::str;
 
 constexpr int kGroups = 5000;
 constexpr float kDt = 1.0f / 64.0f;
@@ -36,22 +41,6 @@ constexpr double kLoopSeconds = 2.0;
 constexpr int kFramesPerPeriod = 128;
 // Resources per graphic: the graphic group, its action group, the move.
 constexpr int kPerGraphic = 3;
-
-VLSNumber* num(int value) {
-    return VLSNumber::numberWithLong(value);
-}
-VLSString* str(const std::string& text) {
-    return VLSString::stringWithString(text);
-}
-VLSCodeDictionary* resource(int classCode, int fileIndex,
-                            std::initializer_list<std::pair<std::uint32_t, VLSObject*>> codes) {
-    VLSCodeDictionary* d = VLSCodeDictionary::dictionary();
-    d->setObjectForKey(num(classCode), 1);
-    d->setObjectForKey(num(fileIndex), 101);
-    for (const auto& [key, value] : codes)
-        d->setObjectForKey(value, key);
-    return d;
-}
 
 VLSCodeDictionary* pageProperties() {
     VLSArray* resources = VLSArray::array();

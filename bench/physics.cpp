@@ -14,6 +14,7 @@
 // Allocations: operator new is replaced by a counting one; the program prints how many
 // allocations kSteadySteps player ticks made and exits with status 1 when there were any.
 
+#include "bench/BenchPages.h"
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
 #include "engine/base/ReleasePool.h"
@@ -39,6 +40,10 @@
 namespace {
 
 using namespace vorlen;
+using bench::num;
+using bench::real;
+using bench::resource;
+using bench::str;
 
 constexpr int kColumns = 20;
 constexpr int kRows = 10;
@@ -46,25 +51,6 @@ constexpr int kLayers = kColumns * kRows;
 constexpr float kDt = 1.0f / 64.0f;
 constexpr int kWarmUpSteps = 640;
 constexpr int kSteadySteps = 1000;
-
-VLSNumber* num(int value) {
-    return VLSNumber::numberWithLong(value);
-}
-VLSNumber* real(double value) {
-    return VLSNumber::numberWithDouble(value);
-}
-VLSString* str(const std::string& text) {
-    return VLSString::stringWithString(text);
-}
-VLSCodeDictionary* resource(int classCode, int fileIndex,
-                            std::initializer_list<std::pair<std::uint32_t, VLSObject*>> codes) {
-    VLSCodeDictionary* d = VLSCodeDictionary::dictionary();
-    d->setObjectForKey(num(classCode), 1);
-    d->setObjectForKey(num(fileIndex), 101);
-    for (const auto& [key, value] : codes)
-        d->setObjectForKey(value, key);
-    return d;
-}
 
 // The page's file form: resource 1 the page, 2 the ground, then the boxes.
 VLSCodeDictionary* pageProperties() {
