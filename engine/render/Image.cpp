@@ -471,6 +471,23 @@ bool decodeTiff(const unsigned char* data, std::size_t size, Decoded& out) {
 
 // --- PNG encoding -----------------------------------------------------------------------------
 
+// The decoder of the format; "no data" for empty input.
+bool decodeAs(Image::Format format, const unsigned char* data, std::size_t size, Decoded& decoded) {
+    if (!data || size == 0) {
+        setMessage(decoded, "no data");
+        return false;
+    }
+    switch (format) {
+    case Image::Format::Png:
+        return decodePng(data, size, decoded);
+    case Image::Format::Jpeg:
+        return decodeJpeg(data, size, decoded);
+    case Image::Format::Tiff:
+        return decodeTiff(data, size, decoded);
+    }
+    return false;
+}
+
 void pngWrite(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
@@ -612,22 +629,7 @@ bool Image::readSize(const unsigned char* data, std::size_t size, Format format,
                      int* height, std::string* error) {
     Decoded decoded;
     decoded.headerOnly = true;
-    bool ok = false;
-    if (!data || size == 0) {
-        setMessage(decoded, "no data");
-    } else {
-        switch (format) {
-        case Format::Png:
-            ok = decodePng(data, size, decoded);
-            break;
-        case Format::Jpeg:
-            ok = decodeJpeg(data, size, decoded);
-            break;
-        case Format::Tiff:
-            ok = decodeTiff(data, size, decoded);
-            break;
-        }
-    }
+    const bool ok = decodeAs(format, data, size, decoded);
     if (!ok) {
         if (error)
             *error = decoded.message;
@@ -653,22 +655,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, Forma
                               const std::string& origin, std::string* error) {
     clear();
     Decoded decoded;
-    bool ok = false;
-    if (!data || size == 0) {
-        setMessage(decoded, "no data");
-    } else {
-        switch (format) {
-        case Format::Png:
-            ok = decodePng(data, size, decoded);
-            break;
-        case Format::Jpeg:
-            ok = decodeJpeg(data, size, decoded);
-            break;
-        case Format::Tiff:
-            ok = decodeTiff(data, size, decoded);
-            break;
-        }
-    }
+    const bool ok = decodeAs(format, data, size, decoded);
     if (!ok) {
         std::string line = origin + ": " + decoded.message;
         log("%s", line.c_str());
