@@ -5,6 +5,7 @@
 #include "tests/graphics/DrawingTestSupport.h"
 #include "tests/graphics/GraphicTestSupport.h"
 #include "tests/resources/ValueBuilders.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCDrawingLayer.h"
 
 #include <cmath>
@@ -180,6 +181,27 @@ TEST_F(DrawingLayerTest, PenWidthsOfZeroAndAMillionAreClampedWithOneLogLineEach)
     EXPECT_EQ(pixel(20, 20), kGreyPixel) << "nothing spills beyond the board";
 }
 
+TEST_F(DrawingLayerTest, PenWidthsAtTheirLimitsAreKeptAndJustBeyondThemClampedWithALine) {
+    struct Case {
+        float width;
+        float used;
+        bool logged;
+    };
+    const Case cases[] = {
+        {kVLSPenWidthMin, kVLSPenWidthMin, false},
+        {kVLSPenWidthMin - 0.25f, kVLSPenWidthMin, true},
+        {kVLSPenWidthMax, kVLSPenWidthMax, false},
+        {kVLSPenWidthMax + 0.25f, kVLSPenWidthMax, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width);
+        engine::Log::clear();
+        board->setPenWidth(c.width);
+        EXPECT_EQ(board->getCCDrawingLayer()->getPenWidth(), c.used);
+        EXPECT_EQ(logLinesWith("pen width").size(), c.logged ? 1u : 0u);
+    }
+}
+
 TEST_F(DrawingLayerTest, AStrokeFarOutsideTheBoardIsClampedWithOneLogLine) {
     engine::Log::clear();
     stroke({100, 140}, {{200, 140}, {1.0e7f, 140}, {-1.0e7f, 1.0e7f}, {1.0e7f, -3.0e7f}});
@@ -198,6 +220,33 @@ TEST_F(DrawingLayerTest, AStrokeFarOutsideTheBoardIsClampedWithOneLogLine) {
     // The next stroke has a line of its own when it goes far too.
     stroke({100, 100}, {{-1.0e9f, 100}});
     EXPECT_EQ(logLinesWith("far outside the board").size(), 2u);
+}
+
+TEST_F(DrawingLayerTest, AStrokePointExactlyItsReachBeyondAnEdgeIsKeptAndOneFurtherIsClamped) {
+    // The board is 300 x 200: points may lie one board size beyond each edge.
+    const float w = 300.0f * kVLSDrawingPointReach;
+    const float h = 200.0f * kVLSDrawingPointReach;
+    struct Case {
+        engine::Vec2 point;
+        engine::Vec2 kept;
+    };
+    const Case cases[] = {
+        {{300 + w, 100}, {300 + w, 100}}, {{300 + w + 1, 100}, {300 + w, 100}},
+        {{-w, 100}, {-w, 100}},           {{-w - 1, 100}, {-w, 100}},
+        {{100, 200 + h}, {100, 200 + h}}, {{100, 200 + h + 1}, {100, 200 + h}},
+        {{100, -h}, {100, -h}},           {{100, -h - 1}, {100, -h}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        engine::Log::clear();
+        board->beginDrawing(c.point);
+        const bool clamped = !(c.point == c.kept);
+        EXPECT_EQ(logLinesWith("far outside the board").size(), clamped ? 1u : 0u);
+        const auto& points = board->getCCDrawingLayer()->getRawPoints();
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(points.back().pos, c.kept);
+        board->endDrawing(c.kept);
+    }
 }
 
 TEST_F(DrawingLayerTest, AStrokePointThatIsNotANumberIsDroppedWithOneLogLine) {

@@ -7,6 +7,7 @@
 #include "tests/graphics/PhysicsTestSupport.h"
 #include "tests/graphics/SymbolTestSupport.h"
 #include "vorlen/actions/VLSAction.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSPage.h"
 #include "vorlen/graphics/VLSPhysicsController.h"
 #include "vorlen/graphics/VLSPhysicsLayer.h"
@@ -298,6 +299,60 @@ TEST_F(PhysicsLayerTest, BadSizesDensitiesAndGravityAreMendedWithOneLineAndNoNum
         const engine::Vec2 p = layerAt(page, 1)->getNode()->getPosition();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
         EXPECT_TRUE(std::isfinite(layerAt(page, 1)->getNode()->getRotation()));
+    }
+}
+
+// The smallest body extent and the strongest gravity are kept as they are; just beyond them the
+// input is mended with one line.
+TEST_F(PhysicsLayerTest, ExtentAndGravityAtTheirLimitsAreKeptAndJustBeyondThemMended) {
+    const std::string least = std::to_string(kVLSPhysicsMinExtent);
+    const std::string under = std::to_string(kVLSPhysicsMinExtent * 0.99f);
+    struct Case {
+        std::string size;
+        double gravity;
+        const char* line; // nullptr: nothing mended
+        float width;      // the body's box, points
+        float gravityY;   // the world's gravity
+    };
+    const Case cases[] = {
+        {least + "," + least, 9.8, nullptr, kVLSPhysicsMinExtent, -9.8f},
+        {under + "," + least, 9.8, "below 1 points", kVLSPhysicsMinExtent, -9.8f},
+        {"32,32", kVLSPhysicsMaxGravity, nullptr, 32.0f, -kVLSPhysicsMaxGravity},
+        {"32,32", kVLSPhysicsMaxGravity + 0.5, "cut to it", 32.0f, -kVLSPhysicsMaxGravity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " at gravity " << c.gravity);
+        engine::Log::clear();
+        VLSCodeDictionary* layer =
+            layerDict(1, "l", {{205, str("64,64")}, {206, str(c.size)}, {403, real(1.0)}});
+        VLSPage* page = physicsPage({layer}, {{503, real(c.gravity)}, {504, str("0,-1")}});
+        ASSERT_NE(page, nullptr);
+        int lines = 0;
+        for (const std::string& line : engine::Log::lines())
+            lines += c.line && line.find(c.line) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, c.line ? 1 : 0);
+        EXPECT_EQ(engine::Log::lines().size(), c.line ? 1u : 0u)
+            << (engine::Log::lines().empty() ? "" : engine::Log::lines().back());
+        EXPECT_FLOAT_EQ(page->getWorld()->GetGravity().y, c.gravityY);
+        b2Body* body = layerAt(page, 1)->getBody();
+        ASSERT_NE(body, nullptr);
+        const auto* box = static_cast<const b2PolygonShape*>(body->GetFixtureList()->GetShape());
+        EXPECT_NEAR(box->m_vertices[1].x - box->m_vertices[0].x, c.width / 32.0f, 1e-6);
+    }
+}
+
+// Steps up to the longest one run as given; longer ones run as the longest.
+TEST_F(PhysicsLayerTest, AStepUpToTheLongestRunsAsGivenAndALongerOneAsTheLongest) {
+    const float cases[][2] = {{kVLSPhysicsMaxStep * 0.99f, kVLSPhysicsMaxStep * 0.99f},
+                              {kVLSPhysicsMaxStep, kVLSPhysicsMaxStep},
+                              {kVLSPhysicsMaxStep * 1.01f, kVLSPhysicsMaxStep}};
+    for (const auto& [step, ran] : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        VLSPage* page = physicsPage({layerDict(1, "l", {{205, str("0,0")}, {206, str("32,32")}})},
+                                    {{504, str("0,-1")}});
+        ASSERT_NE(page, nullptr);
+        page->getPhysics()->step(step);
+        EXPECT_NEAR(layerAt(page, 1)->getBody()->GetLinearVelocity().y, -9.8f * ran, 1e-4);
     }
 }
 
