@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 
 namespace vorlen {
@@ -726,6 +727,46 @@ TEST_F(ManagerTest, SubProjectsLoadOnceFromTheirDirectoryAndShareTheTopLevelObse
     top->notifyMessage("ping");
     EXPECT_EQ(heard, (std::vector<std::string>{"all:ping"}));
     EXPECT_EQ(sub->getInstance(), top->getInstance());
+}
+
+// A chain of projects each showing the next: the deepest one the limit allows loads, the one
+// below it is refused with one line and loads nothing.
+TEST_F(ManagerTest, SubProjectsNestUpToTheLimitAndTheNextOneIsRefused) {
+    writeProjectFile("p_RM.vltf", project({}));
+    const unsigned chain = kVLSSubProjectNestingMax + 1; // p and the projects q1 .. q(chain-1)
+    std::map<std::string, std::string> folders;
+    for (unsigned i = 1; i < chain; ++i) {
+        const std::string id = "q" + std::to_string(i);
+        const std::string folder = m_data.file(id);
+        fs::create_directories(folder);
+        VLFWriter writer(dict({{102, str(id)}, {104, devices()}}), 1.0f);
+        ASSERT_TRUE(writer.writeFile(folder + "/" + id + "_RM.vltf"));
+        saveDirectory(id);
+        folders[id] = folder;
+    }
+    VLSResourceManager::setProjectDirectoryLookup(
+        [&](const std::string& id, std::string& directory) {
+            const auto found = folders.find(id);
+            if (found == folders.end())
+                return false;
+            directory = found->second;
+            return true;
+        });
+    VLSResourceManager* manager = loadP();
+    ASSERT_NE(manager, nullptr);
+    for (unsigned i = 1; i + 1 < chain; ++i) {
+        SCOPED_TRACE(testing::Message() << "q" << i);
+        manager = manager->getSubResourceManager("q" + std::to_string(i));
+        ASSERT_NE(manager, nullptr);
+    }
+    engine::Log::clear();
+    const std::string last = "q" + std::to_string(chain - 1);
+    EXPECT_EQ(manager->getSubResourceManager(last), nullptr);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("the sub-project \"" + last + "\" is nested too deep"),
+              std::string::npos)
+        << logLines()[0];
+    VLSResourceManager::setProjectDirectoryLookup({});
 }
 
 // --- Screen, device and language --------------------------------------------------------------
