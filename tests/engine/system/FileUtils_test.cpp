@@ -1,3 +1,4 @@
+#include "engine/base/Limits.h"
 #include "engine/system/FileUtils.h"
 
 #include <filesystem>
@@ -100,6 +101,18 @@ TEST_F(Files, WhatCannotBeReadGivesNoBlockAndSizeZero) {
         ASSERT_EQ(chmod(locked.c_str(), 0), 0);
         EXPECT_TRUE(files.getFileData(locked).empty());
     }
+}
+
+// A file one byte over the largest read (a sparse file: its size costs no disk) reads as absent
+// from its size alone, before any memory is taken. A file of exactly the largest size would be
+// read (two gigabytes of memory), so that side is left to the small files above.
+TEST_F(Files, AFileOneByteOverTheLargestReadGivesNoBytes) {
+    const std::string path = write("first/huge.bin", "");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(vorlen::engine::kFileReadMax + 1)), 0);
+    EXPECT_TRUE(FileUtils::shared().getFileData(path).empty());
+    // The same file at a small size is read.
+    ASSERT_EQ(truncate(path.c_str(), 3), 0);
+    EXPECT_EQ(FileUtils::shared().getFileData(path).size(), 3u);
 }
 
 TEST_F(Files, WritablePathAlwaysEndsWithASlash) {
