@@ -5,6 +5,7 @@
 #include "tools/play/PlaySession.h"
 #include "tools/view/ProjectWatcher.h"
 #include "tools/view/ViewAudio.h"
+#include "tools/view/ViewClock.h"
 #include "tools/view/ViewGestures.h"
 #include "tools/view/ViewWindow.h"
 #include "vorlen/core/VLSCodeDictionary.h"
@@ -92,9 +93,9 @@ private:
     ViewAudio m_audio;
     ProjectWatcher m_watcher;
     bool m_videoStarted = false;
-    // Frames run, and the real time (performance counter) of frame 0.
+    // Frames run, and the clock that says how many are due.
     long long m_frame = 0;
-    std::uint64_t m_start = 0;
+    ViewClock m_clock{1, kFps};
     std::vector<PlayRun::Scheduled> m_pending;
     // The mouse's finger: down, with the mirrored second finger, at this surface point.
     bool m_down = false;
@@ -202,7 +203,8 @@ int Viewer::run() {
                     (m_watcher.isNotified() ? "" : " (by polling)"));
     }
 
-    m_start = SDL_GetPerformanceCounter();
+    m_clock = ViewClock(SDL_GetPerformanceFrequency(), kFps);
+    m_clock.start(SDL_GetPerformanceCounter());
     while (!m_quit) {
         SDL_Event event;
         while (!m_quit && SDL_PollEvent(&event))
@@ -217,8 +219,7 @@ int Viewer::run() {
         if (!runFrames())
             break;
         // Until the next frame is due (events wake the loop sooner).
-        const double perFrame = static_cast<double>(SDL_GetPerformanceFrequency()) / kFps;
-        const double next = static_cast<double>(m_start) + (m_frame + 1) * perFrame;
+        const double next = m_clock.nextFrameAt(m_frame);
         const double wait = (next - static_cast<double>(SDL_GetPerformanceCounter())) * 1000.0 /
                             static_cast<double>(SDL_GetPerformanceFrequency());
         if (wait >= 1.0)
@@ -234,15 +235,7 @@ int Viewer::run() {
 bool Viewer::runFrames() {
     if (m_halted)
         return true;
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    auto due = static_cast<long long>(static_cast<double>(SDL_GetPerformanceCounter() - m_start) *
-                                      kFps / frequency);
-    if (due - m_frame > kViewCatchUpFramesMax) {
-        // Behind the real clock: run the most frames allowed and count from there.
-        m_start += static_cast<std::uint64_t>(
-            static_cast<double>(due - m_frame - kViewCatchUpFramesMax) * frequency / kFps);
-        due = m_frame + kViewCatchUpFramesMax;
-    }
+    const long long due = m_clock.due(SDL_GetPerformanceCounter(), m_frame);
     bool ran = false;
     while (m_frame < due) {
         deliverDue();
