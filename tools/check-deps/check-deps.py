@@ -103,10 +103,17 @@ def check(path, target, edges, used):
             used.add((own, other))
             return None
         return f"{own} -> {other} is not in {ALLOWED_EDGES.relative_to(TOP)}"
-    if path.startswith("tests/engine/"):
-        if ttop == "engine" or target.startswith("tests/engine/"):
+    if path.startswith("tests/support/"):
+        if target.startswith("tests/support/"):
             return None
-        return "the engine tests include only the engine and their own helpers"
+        return "the shared test helpers include nothing of the project"
+    if path.startswith("tests/engine/"):
+        # tests/support/ holds helpers free of the engine and the player (scratch folders, a
+        # decimal-comma locale), which every suite may share.
+        if (ttop == "engine" or target.startswith("tests/engine/")
+                or target.startswith("tests/support/")):
+            return None
+        return "the engine tests include only the engine, their own helpers and tests/support/"
     return None
 
 

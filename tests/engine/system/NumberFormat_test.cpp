@@ -1,12 +1,14 @@
 #include "engine/system/NumberFormat.h"
+#include "engine/system/NumberParser.h"
+#include "tests/support/DecimalCommaLocale.h"
 
-#include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
 using vorlen::engine::NumberFormat;
+using vorlen::engine::NumberParser;
 
 namespace {
 
@@ -77,18 +79,17 @@ TEST(NumberFormat, LongOutputIsNotCut) {
 }
 
 TEST(NumberFormat, DecimalPointStaysAPointInAnotherProcessLocale) {
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
-    const char* chosen = nullptr;
-    for (const char* name : names)
-        if (std::setlocale(LC_NUMERIC, name)) {
-            chosen = name;
-            break;
-        }
-    if (!chosen)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const vorlen::test::DecimalCommaLocale locale;
+    if (!locale.unavailable().empty())
+        GTEST_SKIP() << locale.unavailable();
     EXPECT_EQ(NumberFormat::general(0.5), "0.5");
     EXPECT_EQ(NumberFormat::fixed(0.1), "0.100000");
-    std::setlocale(LC_NUMERIC, "C");
+    // The text reads back with the point, and a comma ends the number as in the C locale.
+    const char* end = nullptr;
+    EXPECT_EQ(NumberParser::parseDouble(NumberFormat::general(0.25).c_str()), 0.25);
+    const char comma[] = "0,25";
+    EXPECT_EQ(NumberParser::parseDouble(comma, &end), 0.0);
+    EXPECT_EQ(end, comma + 1);
 }
 
 } // namespace
