@@ -1,3 +1,4 @@
+#include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "tests/tools/HostileTestSupport.h"
 
@@ -349,13 +350,20 @@ TEST(PlayHostile, BudgetsCutWhatWouldTakeTooMuchMemoryOrTime) {
                           {"307", "0,0,0,255"}});
         labelIds += (k ? "," : "") + std::to_string(5 + k);
     }
+    Json tooLong = labels[0];
+    tooLong["301"] = longText + "W";
+    tooLong["206"] = "100,100";
     playCases({
+        {"a label text one character longer than a label lays out",
+         onePage({{"301", "5"}}, Json::array({tooLong})),
+         "h_SYM_p1.vltf: resource 5 (VLSTextLabel): its text of 100001 characters (code 301) is "
+         "longer than 100000; the label shows nothing"},
         {"six labels of long text in a large font and box", onePage({{"301", labelIds}}, labels),
          "label: a picture of 8192 x 8192 pixels is beyond the budget of pictures; it is not "
          "drawn"},
         pictures("eight pictures that decode large", 8, 4096, 2048, {"10,10"},
-                 "pic2_ipad.png: bad PNG data (the pictures in memory would exceed their "
-                 "budget)"),
+                 "pic1_ipad.png of 4096 x 2048 pixels would take the page's pictures beyond "
+                 "8388608 pixels; it is not shown"),
         pictures("quads far off the screen", 4, 8, 8,
                  {"1e20,1e20", "-1e20,-1e20", "1e20,-3e25", "-3e38,3e38"}, ""),
         transition,
@@ -369,6 +377,110 @@ TEST(PlayHostile, BudgetsCutWhatWouldTakeTooMuchMemoryOrTime) {
         entered |= line.value("ev", "") == "page" && line.value("name", "") == "p2" &&
                    line.value("phase", "") == "willEnter";
     EXPECT_TRUE(entered);
+}
+
+// A particle definition of that many particles at most.
+std::string particleDefinition(int maxParticles) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>maxParticles</key><integer>" +
+           std::to_string(maxParticles) +
+           "</integer><key>life</key><real>1</real></dict></plist>\n";
+}
+
+// n particle sprites (ids 5 ..) on page p1, each running the project's one particle holder
+// (index 1), whose systems may hold maxParticles each.
+HostileCase particleSystems(std::string name, int n, int maxParticles, std::string logLine) {
+    Json sprites = Json::array();
+    std::string children;
+    for (int k = 0; k < n; ++k) {
+        sprites.push_back({{"1", 1007},
+                           {"100", "fx"},
+                           {"101", 5 + k},
+                           {"205", "100,100"},
+                           {"206", "40,40"},
+                           {"301", 1}});
+        children += (k ? "," : "") + std::to_string(5 + k);
+    }
+    HostileCase c{
+        std::move(name),
+        {{"h_RM",
+          projectFile(
+              "h", Json::array({{{"1", 3004}, {"100", "fx"}, {"101", 1}, {"201", "fx.plist"}}}))},
+         {"h_SYM_p1", pageFile("p1", {{"301", children}}, sprites)}},
+        std::move(logLine)};
+    c.media["fx.plist"] = particleDefinition(maxParticles);
+    return c;
+}
+
+TEST(PlayHostile, WhatAPageShowsBeyondItsBudgetsIsInert) {
+    const std::string page = "h_SYM_p1.vltf: resource ";
+    playCases({
+        // 300 systems of 10000 particles would reserve room for 3 million particles.
+        particleSystems("300 particle systems of 10000 particles each", 300, 10000,
+                        page + "10 (VLSParticleSprite): a system of 10000 particles would take "
+                               "the page's particle systems beyond 50000 particles; it shows "
+                               "nothing"),
+        pictures("three pictures that together go beyond the page's budget", 3, 2048, 2048,
+                 {"10,10"},
+                 "pic2_ipad.png of 2048 x 2048 pixels would take the page's pictures beyond "
+                 "8388608 pixels; it is not shown"),
+    });
+    // Within the budget, every system runs and no line is written.
+    ScratchFolder scratch;
+    const HostileCase five = particleSystems("five", 5, 10000, "");
+    const test::HostileRun run = playHostile(scratch, "five", five.files, five.media);
+    expectHostileRun(run, 0, "");
+    EXPECT_EQ(run.log.find("particle systems beyond"), std::string::npos) << run.log;
+}
+
+// Page p1 shows one picture of 2048 x 2048 and moves to p2 at once; p2 shows two others of that
+// size, covering its left and right halves: exactly the page's budget, which the picture p1
+// leaves in the texture cache does not take from.
+TEST(PlayHostile, APageBudgetCountsWhatThePageShowsNotWhatTheCacheKeeps) {
+    auto holder = [](int index, const std::string& file) {
+        return Json{{"1", 3002}, {"100", file}, {"101", index}, {"201", file + ".png"}};
+    };
+    auto sprite = [](int id, int image, const std::string& position) {
+        return Json{{"1", 1004},        {"100", "s"},   {"101", id},   {"205", position},
+                    {"206", "512,768"}, {"207", "0,0"}, {"304", image}};
+    };
+    HostileCase c{
+        "kept pictures",
+        {{"h_RM", projectFile("h", Json::array({holder(1, "a"), holder(2, "b"), holder(3, "c")}))},
+         {"h_SYM_p1", pageFile("p1", {{"301", "5"}},
+                               Json::array({sprite(5, 1, "0,0"),
+                                            {{"1", 2010},
+                                             {"100", "go"},
+                                             {"101", 6},
+                                             {"202", 2},
+                                             {"205", 0.1},
+                                             {"206", 0.0},
+                                             {"502", "p2"},
+                                             {"503", 1}}}),
+                               "6")},
+         {"h_SYM_p2", pageFile("p2", {{"301", "5,6"}},
+                               Json::array({sprite(5, 2, "0,0"), sprite(6, 3, "512,0")}))}},
+        ""};
+    const std::string png = greyPng(2048, 2048);
+    for (const char* file : {"a_ipad.png", "b_ipad.png", "c_ipad.png"})
+        c.media[file] = png;
+    ScratchFolder scratch;
+    const test::HostileRun run = playHostile(scratch, c.name, c.files, c.media);
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_TRUE(run.traceValid);
+    EXPECT_EQ(run.log.find("would take the page's pictures beyond"), std::string::npos) << run.log;
+    // Both halves of p2 show their pictures: half-transparent white (greyPng's premultiplied
+    // grey) over the page's red.
+    engine::Ref<engine::Image> shot = engine::adoptRef(new engine::Image());
+    const std::string bytes = test::readBytes(scratch.file(c.name + "/shot.png"));
+    ASSERT_TRUE(shot->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size(), engine::Image::Format::Png));
+    for (const int x : {shot->getWidth() / 4, shot->getWidth() * 3 / 4}) {
+        SCOPED_TRACE(x);
+        const engine::Image::Pixel p = shot->pixelAt(x, shot->getHeight() / 2);
+        EXPECT_EQ(p.g, 128);
+        EXPECT_EQ(p.b, 128);
+    }
 }
 
 // A project whose only project-wide resource is the holder given (index 1), and a page p1 whose

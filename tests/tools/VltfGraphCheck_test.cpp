@@ -143,6 +143,37 @@ std::string pngHeader(std::uint32_t width, std::uint32_t height) {
            chunk("IEND", "");
 }
 
+// Page p1 with n sprites (ids 5 ..), each showing its own image holder (indexes 1 ..,
+// "pic<k>.png").
+ProjectFiles picturesPage(int n) {
+    Json holders = Json::array();
+    Json sprites = Json::array();
+    std::string children;
+    for (int k = 0; k < n; ++k) {
+        const std::string file = "pic" + std::to_string(k);
+        holders.push_back({{"1", 3002}, {"100", file}, {"101", k + 1}, {"201", file + ".png"}});
+        sprites.push_back({{"1", 1004}, {"100", file}, {"101", 5 + k}, {"304", k + 1}});
+        children += (k ? "," : "") + std::to_string(5 + k);
+    }
+    ProjectFiles files = onePage({{"301", children}}, sprites);
+    files["h_RM"] = projectFile("h", holders);
+    return files;
+}
+
+// Page p1 with n particle sprites (ids 5 ..) of the project's one particle holder "fx.plist".
+ProjectFiles particlesPage(int n) {
+    Json sprites = Json::array();
+    std::string children;
+    for (int k = 0; k < n; ++k) {
+        sprites.push_back({{"1", 1007}, {"100", "fx"}, {"101", 5 + k}, {"301", 1}});
+        children += (k ? "," : "") + std::to_string(5 + k);
+    }
+    ProjectFiles files = onePage({{"301", children}}, sprites);
+    files["h_RM"] = projectFile(
+        "h", Json::array({{{"1", 3004}, {"100", "fx"}, {"101", 1}, {"201", "fx.plist"}}}));
+    return files;
+}
+
 // Over-budget media and times: check reads picture sizes from the headers and the holders and
 // actions as the player loads them, one line each, and exits 1.
 TEST(VltfGraphCheck, MediaAndTimesBeyondTheirBudgetsAreOneLineEach) {
@@ -201,7 +232,20 @@ TEST(VltfGraphCheck, MediaAndTimesBeyondTheirBudgetsAreOneLineEach) {
          onePage({{"301", "5"}}, Json::array({longLabel})),
          {},
          p1 + "(VLSTextLabel): its text of 100001 characters (code 301) is longer than 100000; "
-              "it is cut"},
+              "the label shows nothing"},
+        {"three pictures of 2048 x 2048 on one page",
+         picturesPage(3),
+         {{"pic0_ipad.png", pngHeader(2048, 2048)},
+          {"pic1_ipad.png", pngHeader(2048, 2048)},
+          {"pic2_ipad.png", pngHeader(2048, 2048)}},
+         "h_RM.vltf: resource 3 (VLSImageHolder): its picture of 4194304 pixels would take the "
+         "pictures of page \"p1\" beyond 8388608 pixels; it is not shown"},
+        {"six particle systems of 10000 particles on one page",
+         particlesPage(6),
+         {{"fx.plist", "<plist><dict><key>maxParticles</key><integer>10000</integer></dict>"
+                       "</plist>"}},
+         "h_SYM_p1.vltf: resource 10 (VLSParticleSprite): a system of 10000 particles would take "
+         "the particle systems of page \"p1\" beyond 50000 particles; it shows nothing"},
         {"a page transition of 60 s",
          onePage(Json::object(), Json::array({move}), "3,5"),
          {},

@@ -2,6 +2,8 @@
 
 #include "engine/base/Limits.h"
 #include "engine/render/Image.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/system/NumberFormat.h"
 #include "vorlen/actions/VLSActionGroup.h"
@@ -10,12 +12,16 @@
 #include "vorlen/actions/VLSNotificationAction.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSParticleSprite.h"
+#include "vorlen/graphics/VLSSprite.h"
 #include "vorlen/graphics/VLSSubProjectSprite.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"
 #include "vorlen/graphics/VLSTextLabel.h"
 #include "vorlen/player/VLSPageMoveAction.h"
 #include "vorlen/player/VLSPlatform.h"
+#include "vorlen/resources/VLSImageHolder.h"
+#include "vorlen/resources/VLSParticleHolder.h"
 #include "vorlen/resources/VLSResourceArray.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
@@ -59,6 +65,12 @@ public:
                 queue.push_back(shown.symbol);
         }
         findSymbolCycles();
+        std::set<std::string> pages;
+        if (!m_manager->getStartSymbolName().empty())
+            pages.insert(m_manager->getStartSymbolName());
+        pages.insert(m_manager->getPageOrder().begin(), m_manager->getPageOrder().end());
+        for (const std::string& page : pages)
+            checkPageBudgets(page);
         return std::move(m_findings);
     }
 
@@ -68,6 +80,17 @@ private:
         std::string file;
         std::string sprite;
         std::string symbol;
+    };
+    // What a symbol's own sprites and particle sprites show: the image holders (the manager's,
+    // so they outlive the symbol) and, per particle system, its file, label and most particles.
+    struct Particles {
+        std::string file;
+        std::string sprite;
+        unsigned long long count = 0;
+    };
+    struct Media {
+        std::vector<VLSImageHolder*> pictures;
+        std::vector<Particles> particles;
     };
 
     std::string pathOf(const std::string& file) const { return (m_folder / file).string(); }
@@ -99,6 +122,7 @@ private:
         if (!symbol)
             return {};
         std::vector<Shown> shown;
+        m_media = &m_mediaOf[name];
         checkTable(symbol, file, shown);
         m_symbols[name] = shown;
         return shown;
@@ -153,6 +177,7 @@ private:
                            " s; it is cut to that");
             if (auto* text = dynamic_cast<VLSTextLabel*>(r))
                 checkLabel(text, file);
+            noteMedia(r, file, *m_media);
             if (auto* linker = dynamic_cast<VLSLinkerAction*>(r)) {
                 if (linker->getTargetAction() == linker)
                     report(file, r, "targets itself (code 401); the trigger never ends");
@@ -179,8 +204,7 @@ private:
         checkMessageCycles(notifications, hearers, file);
     }
 
-    // A label whose box makes a picture larger than a picture may be (it is not drawn), or
-    // whose text is longer than a label lays out (it is cut).
+    // A label whose box makes a picture larger than a picture may be (it is not drawn).
     void checkLabel(VLSTextLabel* text, const std::string& file) {
         const engine::Size box = text->getSize();
         const double scale = VLSPlatform::sharedPlatform()->getContentScaleFactor();
@@ -195,15 +219,92 @@ private:
                        " pixels (code 206) is beyond the limit of a picture (" +
                        std::to_string(engine::kImageSideMax) + " a side, " +
                        std::to_string(engine::kImagePixelsMax) + " pixels); it is not drawn");
-        std::size_t characters = 0;
-        for (unsigned char c : text->getText())
-            characters += (c & 0xC0) != 0x80;
-        if (characters > engine::kLabelTextMax)
-            report(file, text,
-                   "its text of " + std::to_string(characters) +
-                       " characters (code 301) is "
-                       "longer than " +
-                       std::to_string(engine::kLabelTextMax) + "; it is cut");
+        // A text too long to show is reported by the label as it loads.
+    }
+
+    void noteMedia(VLSResource* r, const std::string& file, Media& media) {
+        if (auto* sprite = dynamic_cast<VLSSprite*>(r)) {
+            if (VLSImageHolder* holder = sprite->getImageHolder())
+                media.pictures.push_back(holder);
+        } else if (auto* particles = dynamic_cast<VLSParticleSprite*>(r)) {
+            engine::ParticleSystem::Definition definition;
+            VLSParticleHolder* holder = particles->getParticleHolder();
+            engine::Dictionary* dictionary = holder ? holder->getParticleDict() : nullptr;
+            if (dictionary && engine::ParticleSystem::readDefinition(dictionary, &definition,
+                                                                     holder->getRuntimeFullPath()))
+                media.particles.push_back(
+                    {file, label(r),
+                     static_cast<unsigned long long>(std::max(definition.maxParticles, 0))});
+        }
+    }
+
+    // The pixels of a holder's picture, from its file's header (0 when it does not read or is
+    // beyond the limits of one picture, which the media check reports).
+    unsigned long long picturePixels(VLSImageHolder* holder) {
+        const auto known = m_pixels.find(holder);
+        if (known != m_pixels.end())
+            return known->second;
+        unsigned long long pixels = 0;
+        const std::string& path = holder->getRuntimeFullPath();
+        const engine::FileData data =
+            path.empty() ? engine::FileData() : engine::FileUtils::shared().getFileData(path, "r");
+        int width = 0, height = 0;
+        if (!data.empty() &&
+            engine::Image::readSize(data.data(), data.size(),
+                                    VLSImageHolder::formatForImageType(holder->getImageType()),
+                                    &width, &height) &&
+            engine::Image::isWithinPictureLimits(static_cast<unsigned long long>(width),
+                                                 static_cast<unsigned long long>(height)))
+            pixels =
+                static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+        m_pixels[holder] = pixels;
+        return pixels;
+    }
+
+    // The pictures and particle systems of a page and the symbols it shows, each counted as the
+    // player does against the page's budgets: what would go beyond one is reported (it is not
+    // shown).
+    void checkPageBudgets(const std::string& page) {
+        std::set<std::string> seen;
+        std::deque<std::string> queue{page};
+        std::set<VLSImageHolder*> counted;
+        unsigned long long pixels = 0, particles = 0;
+        while (!queue.empty()) {
+            const std::string name = queue.front();
+            queue.pop_front();
+            if (!seen.insert(name).second)
+                continue;
+            if (const auto shown = m_symbols.find(name); shown != m_symbols.end()) {
+                for (const Shown& next : shown->second)
+                    queue.push_back(next.symbol);
+            }
+            const Media& media = m_mediaOf[name];
+            for (VLSImageHolder* holder : media.pictures) {
+                if (!counted.insert(holder).second)
+                    continue;
+                const unsigned long long more = picturePixels(holder);
+                if (pixels + more <= kVLSPagePixelsMax) {
+                    pixels += more;
+                    continue;
+                }
+                m_findings.push_back(
+                    pathOf(VLSResourceManager::getVLTFNameForProjectId(m_manager->getProjectId())) +
+                    ": " + label(holder) + ": its picture of " + std::to_string(more) +
+                    " pixels would take the pictures of page \"" + page + "\" beyond " +
+                    std::to_string(kVLSPagePixelsMax) + " pixels; it is not shown");
+            }
+            for (const Particles& system : media.particles) {
+                if (particles + system.count <= kVLSPageParticlesMax) {
+                    particles += system.count;
+                    continue;
+                }
+                m_findings.push_back(pathOf(system.file) + ": " + system.sprite + ": a system of " +
+                                     std::to_string(system.count) +
+                                     " particles would take the particle systems of page \"" +
+                                     page + "\" beyond " + std::to_string(kVLSPageParticlesMax) +
+                                     " particles; it shows nothing");
+            }
+        }
     }
 
     // A notification on a cycle of notifications that answer one another's messages.
@@ -273,6 +374,9 @@ private:
     VLSResourceManager* m_manager;
     std::filesystem::path m_folder;
     std::map<std::string, std::vector<Shown>> m_symbols;
+    std::map<std::string, Media> m_mediaOf;
+    Media* m_media = nullptr; // of the symbol whose table is checked
+    std::map<VLSImageHolder*, unsigned long long> m_pixels;
     std::vector<std::string> m_findings;
 };
 

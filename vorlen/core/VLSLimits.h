@@ -131,6 +131,12 @@ inline constexpr float kVLSActionDurationMax = 86400.0f;
 // 401); a holder that lists more is inert (it plays or shows nothing), with one log line.
 inline constexpr std::size_t kVLSAudioSlicesMax = 4096;
 inline constexpr std::size_t kVLSSpriteSheetFramesMax = 4096;
+// What the page on the screen may take in all (see VLSPageBudget): the pixels of the pictures
+// its image holders decode, half the pictures' live budget so that the page leaving and the page
+// coming both fit during a transition, and the particles all its particle systems may hold at
+// once. A picture or particle system beyond its page's budget is inert (one log line).
+inline constexpr unsigned long long kVLSPagePixelsMax = 1ull << 23;
+inline constexpr unsigned long long kVLSPageParticlesMax = 50000;
 // Longest run of segments an engine action chains one inside the next; longer paths are built
 // as a balanced tree of such runs, so nesting stays shallow.
 inline constexpr std::size_t kVLSActionChainRunMax = 32;

@@ -3,10 +3,12 @@
 #include "engine/base/Dictionary.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/system/Log.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/resources/VLSPageBudget.h"
 #include "vorlen/resources/VLSParticleHolder.h"
 #include "vorlen/resources/VLSResourceManager.h"
 
@@ -29,6 +31,7 @@ VLSParticleSprite::VLSParticleSprite(VLSCodeDictionary* properties) : VLSGraphic
 }
 
 VLSParticleSprite::~VLSParticleSprite() {
+    VLSPageBudget::giveBack(VLSPageBudget::Kind::Particles, &m_pageShare);
     if (m_particleHolder)
         m_particleHolder->decreaseReference();
 }
@@ -78,6 +81,19 @@ VLSParticleHolder* VLSParticleSprite::getParticleHolder() {
     return m_particleHolder;
 }
 
+bool VLSParticleSprite::takePageParticles(int maxParticles) {
+    const auto particles = static_cast<unsigned long long>(maxParticles > 0 ? maxParticles : 0);
+    if (VLSPageBudget::take(VLSPageBudget::Kind::Particles, particles, &m_pageShare))
+        return true;
+    // Decision: systems that are each within their limit could together hold millions of
+    // particles on one page; the system that would take the page beyond its budget is not made.
+    engine::log("%s: a system of %llu particles would take the page's particle systems beyond "
+                "%llu particles; it shows nothing",
+                describe().c_str(), particles,
+                VLSPageBudget::limit(VLSPageBudget::Kind::Particles));
+    return false;
+}
+
 // Particle node, built once: the container as for sprites; the system from the holder's
 // definition, its colours' alphas remembered, added to the container, stopped and placed in the
 // middle of the graphic's size. The node is the system when sharing the parent's node, else the
@@ -90,8 +106,12 @@ engine::Node* VLSParticleSprite::createNode() {
     if (VLSParticleHolder* holder = getParticleHolder()) {
         const std::string& path = holder->getRuntimeFullPath();
         engine::ParticleSystem* system = nullptr;
-        if (engine::Dictionary* definition = holder->getParticleDict())
-            system = engine::ParticleSystem::create(definition, directoryOf(path), path);
+        engine::ParticleSystem::Definition definition;
+        // A definition that does not read is logged by the reader, naming the file.
+        if (engine::Dictionary* dictionary = holder->getParticleDict();
+            dictionary && engine::ParticleSystem::readDefinition(dictionary, &definition, path) &&
+            takePageParticles(definition.maxParticles))
+            system = engine::ParticleSystem::create(definition, directoryOf(path));
         if (system) {
             m_system.reset(system);
             m_startAlpha = system->getStartColor().a;

@@ -3,13 +3,15 @@
 // A leaf graphic that runs a particle effect from a VLSParticleHolder of the resource manager.
 // The system is made stopped and emits only while its parent group is shown; the group starts
 // and stops it from show() and hide(). Opacity fades the alphas of the start and end colours of
-// newly emitted particles.
+// newly emitted particles. A system counts the most particles its definition allows against the
+// budget of the page on the screen (VLSPageBudget); one beyond it is not made (one log line).
 //
 // Property (after those of VLSGraphic): 301 particle id (index).
 
 #include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
+#include "vorlen/resources/VLSPageBudget.h"
 
 #include <cstdint>
 #include <string>
@@ -70,6 +72,12 @@ protected:
     bool m_particleHolderResolved = false;
     float m_startAlpha = 0.0f;
     float m_endAlpha = 0.0f;
+
+private:
+    // Takes the system's particles of the page's budget; false (one log line) when beyond it.
+    bool takePageParticles(int maxParticles);
+
+    VLSPageBudget::Share m_pageShare;
 };
 
 } // namespace vorlen

@@ -1,6 +1,8 @@
 #include "vorlen/graphics/VLSTextLabel.h"
 
+#include "engine/base/Limits.h"
 #include "engine/scene/Node.h"
+#include "engine/system/Log.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextLayout.h"
 #include "vorlen/core/VLSClassName.h"
@@ -54,8 +56,18 @@ bool VLSTextLabel::initWithProperties(VLSCodeDictionary* properties) {
         return false;
     if (!properties)
         return true;
-    if (VLSString* s = properties->stringFor(kPropertyText))
+    if (VLSString* s = properties->stringFor(kPropertyText)) {
         m_text = s->getString();
+        // Decision: a text longer than a label lays out was cut where the limit fell; the label
+        // is inert instead (it shows nothing), as any resource beyond its budget.
+        if (const std::size_t characters = characterCount(m_text);
+            characters > engine::kLabelTextMax) {
+            engine::log("%s: its text of %zu characters (code %u) is longer than %zu; the label "
+                        "shows nothing",
+                        describe().c_str(), characters, kPropertyText, engine::kLabelTextMax);
+            m_text.clear();
+        }
+    }
     if (VLSString* s = properties->stringFor(kPropertyFontName))
         m_fontName = s->getString();
     if (VLSNumber* n = properties->numberFor(kPropertyFontSize))
@@ -141,9 +153,24 @@ void VLSTextLabel::updateAccOpacity() {
 }
 
 void VLSTextLabel::setRunningText(const std::string& text) {
-    if (m_label)
-        m_label->setString(text);
     m_runningText = text;
+    if (!m_label)
+        return;
+    // A text beyond what a label lays out is kept but not shown.
+    if (const std::size_t characters = characterCount(text); characters > engine::kLabelTextMax) {
+        engine::log("%s: a text of %zu characters is longer than %zu; the label shows nothing",
+                    describe().c_str(), characters, engine::kLabelTextMax);
+        m_label->setString(std::string());
+        return;
+    }
+    m_label->setString(text);
+}
+
+std::size_t VLSTextLabel::characterCount(const std::string& text) {
+    std::size_t characters = 0;
+    for (const unsigned char c : text)
+        characters += (c & 0xC0u) != 0x80u;
+    return characters;
 }
 
 // Decision: the expression is resolved and cached, but does not drive the text; nothing in the

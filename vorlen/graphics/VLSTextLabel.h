@@ -3,7 +3,9 @@
 // A leaf graphic that shows text in a font, size and colour, laid out in the graphic's size with
 // a horizontal and a vertical alignment. The label takes the colour's r, g, b; its opacity is the
 // graphic's accumulated opacity. The running text is what the label shows now (variables bind to
-// it); every showing of the page starts again from the stored text.
+// it); every showing of the page starts again from the stored text. A text of more characters
+// than a label lays out (engine::kLabelTextMax) is not shown: the label shows nothing, with one
+// log line.
 //
 // Properties (after those of VLSGraphic): 301 text, 302 font name, 303 font size (float),
 // 304 expression id (index), 305 vertical alignment (0 top, 1 centre, 2 bottom), 306 horizontal
@@ -14,6 +16,7 @@
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/graphics/VLSGraphic.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -62,8 +65,11 @@ public:
     // The graphic's, then the label's opacity := accumulated opacity.
     void updateAccOpacity() override;
 
-    // Sets the engine label's string (when the label exists) and keeps the text.
+    // Sets the engine label's string (when the label exists; the empty string for a text too
+    // long to show) and keeps the text.
     virtual void setRunningText(const std::string& text);
+    // The characters of a UTF-8 text (bytes that do not continue a sequence).
+    static std::size_t characterCount(const std::string& text);
     virtual const std::string& getRunningText() const { return m_runningText; }
 
     // The resource of the expression id in the container symbol, looked up once and cached;

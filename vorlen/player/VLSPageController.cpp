@@ -23,6 +23,7 @@
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/player/VLSUtil.h"
 #include "vorlen/resources/VLSAudioHolder.h"
+#include "vorlen/resources/VLSPageBudget.h"
 #include "vorlen/resources/VLSResourceManager.h"
 #include "vorlen/resources/VLSVideoHolder.h"
 #include "vorlen/scripts/VLSBooleanValue.h"
@@ -255,10 +256,13 @@ void VLSPageController::gotoPage(const std::string& name, float duration, float 
 }
 
 void VLSPageController::commitTransition() {
+    // What the new page decodes and emits counts from nothing, whatever the page leaving holds.
+    const VLSPageBudget::State leaving = VLSPageBudget::openPage();
     // Held to the end: the scene holds the page from its initWithSymbol on.
     const engine::Ref<VLSSymbol> symbol = engine::adoptRef(
         m_resourceManager ? m_resourceManager->newSymbol(m_targetPageName.c_str(), true) : nullptr);
     if (!symbol) {
+        VLSPageBudget::restore(leaving);
         abandonPageChange();
         return;
     }

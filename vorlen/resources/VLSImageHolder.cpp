@@ -24,7 +24,9 @@ VLSImageHolder::VLSImageHolder(VLSCodeDictionary* properties) : VLSMedium(nullpt
         VLSImageHolder::initWithProperties(properties);
 }
 
-VLSImageHolder::~VLSImageHolder() = default;
+VLSImageHolder::~VLSImageHolder() {
+    givePagePixelsBack();
+}
 
 VLS_DEFINE_CLASS_NAME(VLSImageHolder)
 
@@ -61,6 +63,7 @@ void VLSImageHolder::clearCachedData() {
     // Kept for a page shown again, within the cache's budget.
     engine::TextureCache::shared().keepUnusedTexture(m_texture);
     m_texture = nullptr;
+    givePagePixelsBack();
 }
 
 const std::string& VLSImageHolder::getRuntimeFullPath() {
@@ -113,9 +116,38 @@ engine::Image::Format VLSImageHolder::formatForImageType(std::int32_t type) {
     }
 }
 
+bool VLSImageHolder::takePagePixels(int width, int height, const std::string& path) {
+    const auto pixels =
+        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+    if (VLSPageBudget::take(VLSPageBudget::Kind::Pixels, pixels, &m_pageShare))
+        return true;
+    // Decision: pictures that are each within their limit could together take gigabytes of one
+    // page; the picture that would take the page beyond its budget is not shown.
+    m_refusedOnPage = VLSPageBudget::current().page;
+    engine::log("%s: its picture %s of %d x %d pixels would take the page's pictures beyond %llu "
+                "pixels; it is not shown",
+                describe().c_str(), path.c_str(), width, height,
+                VLSPageBudget::limit(VLSPageBudget::Kind::Pixels));
+    return false;
+}
+
+void VLSImageHolder::givePagePixelsBack() {
+    VLSPageBudget::giveBack(VLSPageBudget::Kind::Pixels, &m_pageShare);
+}
+
 engine::Texture* VLSImageHolder::getTexture() {
-    if (m_texture)
-        return m_texture;
+    const std::uint64_t page = VLSPageBudget::current().page;
+    if (m_refusedOnPage != 0 && m_refusedOnPage == page)
+        return nullptr;
+    if (m_texture) {
+        // A picture held since an earlier page counts for this page as well.
+        if (page == 0 || m_pageShare.page == page ||
+            takePagePixels(m_texture->getPixelsWide(), m_texture->getPixelsHigh(),
+                           getRuntimeFullPath()))
+            return m_texture;
+        clearCachedData();
+        return nullptr;
+    }
     const std::string& path = getRuntimeFullPath();
     if (path.empty()) {
         // A name the manager refused was logged when the path was computed.
@@ -136,17 +168,36 @@ engine::Texture* VLSImageHolder::getTexture() {
                                 1u;
     engine::TextureCache& cache = engine::TextureCache::shared();
     if (engine::Texture* kept = cache.takeTexture(path, stamp)) {
+        if (!takePagePixels(kept->getPixelsWide(), kept->getPixelsHigh(), path)) {
+            cache.keepUnusedTexture(kept);
+            return nullptr;
+        }
         m_texture.reset(kept);
         return m_texture;
     }
+    const engine::Image::Format format = formatForImageType(m_imageType);
+    // The size from the header, before any pixel is decoded; a header that does not read, or a
+    // picture beyond the limits of one picture, is left to the decoder, which logs it.
+    int width = 0, height = 0;
+    if (engine::Image::readSize(data.data(), data.size(), format, &width, &height) &&
+        engine::Image::isWithinPictureLimits(static_cast<unsigned long long>(width),
+                                             static_cast<unsigned long long>(height)) &&
+        !takePagePixels(width, height, path))
+        return nullptr;
     // A file that does not decode is logged by the decoder, naming the path.
-    engine::Image* image = engine::Image::createWithImageData(
-        data.data(), data.size(), formatForImageType(m_imageType), path);
-    if (!image)
+    engine::Image* image =
+        engine::Image::createWithImageData(data.data(), data.size(), format, path);
+    engine::Texture* texture = image ? cache.addImage(image, path, stamp) : nullptr;
+    if (!texture) {
+        givePagePixelsBack();
         return nullptr;
-    engine::Texture* texture = cache.addImage(image, path, stamp);
-    if (!texture)
+    }
+    // The decoded size is what the page holds, should the header have said otherwise.
+    if ((texture->getPixelsWide() != width || texture->getPixelsHigh() != height) &&
+        !takePagePixels(texture->getPixelsWide(), texture->getPixelsHigh(), path)) {
+        cache.keepUnusedTexture(texture);
         return nullptr;
+    }
     m_texture.reset(texture);
     return m_texture;
 }

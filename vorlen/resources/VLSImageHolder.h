@@ -9,12 +9,18 @@
 // A file that is missing or cannot be decoded gives no texture and one log line naming the file;
 // the next getTexture tries again. Textures sit in the engine's texture cache under the run-time
 // full path.
+//
+// A picture counts against the budget of the page on the screen (VLSPageBudget), read from the
+// file's header before it is decoded: one that would take the page beyond it gives no texture,
+// with one log line naming the holder and the file, and the holder stays without a texture for
+// the rest of that page.
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSMedium.h"
+#include "vorlen/resources/VLSPageBudget.h"
 
 #include <cstdint>
 #include <string>
@@ -58,7 +64,8 @@ public:
     // without a device suffix.
     virtual std::string getFilenameForDevice(VLSDevice* device);
     // The texture, loaded when needed (see the header comment); null when the file cannot be
-    // read or decoded. The holder keeps (retains) a loaded texture until clearCachedData.
+    // read or decoded, or the picture is beyond the page's budget. The holder keeps (retains) a
+    // loaded texture until clearCachedData.
     virtual engine::Texture* getTexture();
 
     // getFilenameForDevice of the device info's current device (the main model device when
@@ -81,6 +88,15 @@ protected:
     std::string m_runtimeFilename;
     bool m_hasRuntimeFilename = false;
     engine::Ref<engine::Texture> m_texture;
+
+private:
+    // Takes the picture's pixels of the page's budget; false (one log line) when beyond it,
+    // and the holder is then inert for the rest of the page.
+    bool takePagePixels(int width, int height, const std::string& path);
+    void givePagePixelsBack();
+
+    VLSPageBudget::Share m_pageShare;
+    std::uint64_t m_refusedOnPage = 0;
 };
 
 } // namespace vorlen
