@@ -1,11 +1,18 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "tests/engine/ImageTestSupport.h"
 #include "tests/tools/HostileTestSupport.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace vorlen::tools {
@@ -284,23 +291,35 @@ std::string greyPng(int width, int height) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Image holders 1 .. n in the project's table, each its own picture of that size, and a page p1
-// showing each in a sprite at the position given; page p2 is plain.
+// A grey JPEG of that size, at the lowest quality: a large picture in a small file.
+std::string greyJpeg(int width, int height) {
+    const imagetest::Bytes bytes =
+        imagetest::writeJpeg(width, height, imagetest::JpegColor::Grey,
+                             imagetest::Bytes(static_cast<std::size_t>(width) * height, 128), 1);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Image holders 1 .. n in the project's table, each its own picture of that size (PNG, or JPEG
+// when jpeg is true), and a page p1 showing each in a sprite at the position given; page p2 is
+// plain.
 HostileCase pictures(std::string name, int n, int width, int height,
-                     const std::vector<std::string>& positions, std::string logLine) {
+                     const std::vector<std::string>& positions, std::string logLine,
+                     bool jpeg = false) {
     Json holders = Json::array();
     Json resources = Json::array();
     std::string children;
     HostileCase c{std::move(name), {}, std::move(logLine)};
-    const std::string png = greyPng(width, height);
+    const std::string bytes = jpeg ? greyJpeg(width, height) : greyPng(width, height);
+    const std::string extension = jpeg ? ".jpg" : ".png";
     for (int k = 0; k < n; ++k) {
         const std::string file = "pic" + std::to_string(k);
         holders.push_back({{"1", 3002},
                            {"100", file},
                            {"101", k + 1},
-                           {"201", file + ".png"},
-                           {"301", std::to_string(width) + "," + std::to_string(height)}});
-        c.media[file + "_ipad.png"] = png;
+                           {"201", file + extension},
+                           {"301", std::to_string(width) + "," + std::to_string(height)},
+                           {"302", jpeg ? 2 : 0}});
+        c.media[file + "_ipad" + extension] = bytes;
         const int id = 5 + k;
         resources.push_back({{"1", 1004},
                              {"100", file},
@@ -384,11 +403,11 @@ std::string particleDefinition(int maxParticles) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>maxParticles</key><integer>" +
            std::to_string(maxParticles) +
-           "</integer><key>life</key><real>1</real></dict></plist>\n";
+           "</integer><key>life</key><real>0.5</real></dict></plist>\n";
 }
 
-// n particle sprites (ids 5 ..) on page p1, each running the project's one particle holder
-// (index 1), whose systems may hold maxParticles each.
+// n particle sprites (ids 5 ..) on page p1, each in a group of its own (ids 5 + n ..) and
+// running the project's one particle holder (index 1), whose systems may hold maxParticles each.
 HostileCase particleSystems(std::string name, int n, int maxParticles, std::string logLine) {
     Json sprites = Json::array();
     std::string children;
@@ -396,10 +415,11 @@ HostileCase particleSystems(std::string name, int n, int maxParticles, std::stri
         sprites.push_back({{"1", 1007},
                            {"100", "fx"},
                            {"101", 5 + k},
-                           {"205", "100,100"},
+                           {"205", "0,0"},
                            {"206", "40,40"},
                            {"301", 1}});
-        children += (k ? "," : "") + std::to_string(5 + k);
+        sprites.push_back(group(5 + n + k, std::to_string(5 + k)));
+        children += (k ? "," : "") + std::to_string(5 + n + k);
     }
     HostileCase c{
         std::move(name),
@@ -424,6 +444,10 @@ TEST(PlayHostile, WhatAPageShowsBeyondItsBudgetsIsInert) {
                  {"10,10"},
                  "pic2_ipad.png of 2048 x 2048 pixels would take the page's pictures beyond "
                  "8388608 pixels; it is not shown"),
+        pictures("six small JPEGs that decode large", 6, 2048, 4096, {"10,10"},
+                 "pic1_ipad.jpg of 2048 x 4096 pixels would take the page's pictures beyond "
+                 "8388608 pixels; it is not shown",
+                 true),
     });
     // Within the budget, every system runs and no line is written.
     ScratchFolder scratch;
@@ -596,6 +620,81 @@ TEST(PlayHostile, FailuresExitThreeAndTheTraceStaysValidJson) {
     }
     EXPECT_TRUE(message);
     EXPECT_TRUE(page);
+}
+
+// A player that dies of a fatal signal while it plays leaves every line it traced until then
+// (each is written out as it happens) and a last stop line that names the signal.
+TEST(PlayHostile, AFatalSignalLeavesTheTraceSoFarAndACrashStop) {
+    ScratchFolder scratch;
+    const std::string out = scratch.file("out");
+    const std::string src = scratch.file("src");
+    for (const auto& [file, root] : onePage(Json::object(), Json::array()))
+        test::writeFile(src + "/" + file + ".json", Json{{"version", 1.0}, {"root", root}}.dump());
+    ASSERT_TRUE(VltfBuild::build(src, out).ok());
+    const struct {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGSEGV, "SIGSEGV"},
+                 {SIGBUS, "SIGBUS"},
+                 {SIGFPE, "SIGFPE"},
+                 {SIGILL, "SIGILL"},
+                 {SIGABRT, "SIGABRT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string trace = scratch.file(std::string(c.name) + ".jsonl");
+        std::vector<std::string> args = {VORLEN_PLAY_TOOL,
+                                         "--data",
+                                         scratch.file("data"),
+                                         "--until",
+                                         "100000",
+                                         "--size",
+                                         "64x48",
+                                         "--trace",
+                                         trace,
+                                         "--log",
+                                         scratch.file("log.txt"),
+                                         out};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::alarm(test::kHostileRunSeconds);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        // Signalled once the page has played: the host heard "still plays".
+        const auto begin = std::chrono::steady_clock::now();
+        int raw = 0;
+        bool running = true;
+        while ((running = ::waitpid(pid, &raw, WNOHANG) == 0) &&
+               test::readBytes(trace).find("still plays") == std::string::npos &&
+               std::chrono::steady_clock::now() - begin < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(running) << "the run ended before it was signalled";
+        ::kill(pid, c.signal);
+        ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(raw));
+        EXPECT_EQ(WTERMSIG(raw), c.signal);
+        std::vector<Json> lines;
+        std::istringstream text(test::readBytes(trace));
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(Json::parse(line, nullptr, false));
+            EXPECT_FALSE(lines.back().is_discarded()) << line;
+        }
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front().value("ev", ""), "start");
+        bool played = false;
+        for (const Json& line : lines)
+            played |= line.value("method", "") == "notify" &&
+                      line["args"] == Json::array({"still plays"});
+        EXPECT_TRUE(played);
+        const Json& last = lines.back();
+        EXPECT_EQ(last.value("ev", ""), "stop");
+        EXPECT_EQ(last.value("reason", ""), "crash");
+        EXPECT_EQ(last.value("signal", ""), c.name);
+    }
 }
 
 } // namespace
