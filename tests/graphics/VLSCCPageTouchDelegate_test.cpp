@@ -4,6 +4,7 @@
 
 #include "engine/input/TouchDispatcher.h"
 #include "tests/player/PageTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCPageTouchDelegate.h"
 
 namespace vorlen::test {
@@ -80,7 +81,9 @@ TEST_F(PageTouchTest, ASecondFingerSoonAfterTheFirstIsIgnoredToItsEndALaterOneSt
         double after;
         bool ignored;
     };
-    for (const Case& c : {Case{1.5, true}, Case{2.5, false}}) {
+    const double interval = kVLSFirstTouchInterval;
+    for (const Case& c :
+         {Case{1.5, true}, Case{interval - kDt, true}, Case{interval, false}, Case{2.5, false}}) {
         SCOPED_TRACE("second finger after " + std::to_string(c.after) + " s");
         VLSCCPageTouchDelegate* delegate = startAt("p2");
         touch(TouchPhase::Began, 1, {10, 10});

@@ -2,6 +2,7 @@
 // taps, and neither while a graphic holds the touch.
 
 #include "tests/graphics/TouchTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/resources/VLSResourceArray.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,26 @@ TEST_F(TouchTest, ASwipeIsMeasuredOverItsLastSamplesNotFromWhereTheFingerRested)
     frames(3);
     touch(TouchPhase::Ended, 1, {240, 20});
     EXPECT_EQ(heard(), Heard{"swipe right"});
+}
+
+TEST_F(TouchTest, ASampleInsideTheSwipeWindowIsPassedOverAndTheFirstOneBeyondItMeasures) {
+    // The finger rests for a second, moves on the spot, and after `frames` more frames ends 40
+    // points on. Three frames (3/64 s) lie inside the window, so the swipe is measured from the
+    // began sample a second earlier: too slow. Four frames lie beyond it: measured from the
+    // moved sample.
+    ASSERT_LT(3 * kDt, kVLSSwipeWindow);
+    ASSERT_GT(4 * kDt, kVLSSwipeWindow);
+    for (const auto& [frameCount, expected] :
+         {std::pair{3, Heard{}}, std::pair{4, Heard{"swipe right"}}}) {
+        SCOPED_TRACE(testing::Message() << frameCount << " frames");
+        forget();
+        touch(TouchPhase::Began, 1, {200, 20});
+        seconds(1.0);
+        touch(TouchPhase::Moved, 1, {200, 20});
+        frames(frameCount - 1);
+        touch(TouchPhase::Ended, 1, {240, 20});
+        EXPECT_EQ(heard(), expected);
+    }
 }
 
 TEST_F(TouchTest, AnEmptyTapEndsLessThan13PointsFromWhereItBegan) {

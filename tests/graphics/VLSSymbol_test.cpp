@@ -1,6 +1,7 @@
 #include "engine/render/GlShim.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/system/Log.h"
 #include "tests/graphics/SymbolTestSupport.h"
 #include "tests/graphics/TouchTestSupport.h"
 #include "tests/support/ScratchFolder.h"
@@ -9,6 +10,7 @@
 #include "vorlen/actions/VLSCCMoveTo.h"
 #include "vorlen/actions/VLSInstantCallAction.h"
 #include "vorlen/actions/VLSSymbolControlAction.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSCCSymbolLayer.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/graphics/VLSSymbolSprite.h"
@@ -154,6 +156,23 @@ TEST_F(SymbolTest, ResourcesWithIdsOutsideTheTableOrOnTheSymbolsOwnSlotAreDroppe
     EXPECT_NE(symbol->getResourceForTag("kept"), nullptr);
     for (const char* dropped : {"onSymbol", "beyond", "noId"})
         EXPECT_EQ(symbol->getResourceForTag(dropped), nullptr) << dropped;
+}
+
+TEST_F(SymbolTest, TheLargestSlotCountIsTakenAndOneMoreKeepsTheDefaultTableWithALine) {
+    for (const std::size_t slots : {kVLSResourceTableMax, kVLSResourceTableMax + 1}) {
+        SCOPED_TRACE(slots);
+        engine::Log::clear();
+        VLSSymbol* symbol =
+            make(symbolDict(1001, {{407, num(static_cast<int>(slots))}, {402, str("")}}, {}));
+        ASSERT_NE(symbol, nullptr);
+        const bool refused = slots > kVLSResourceTableMax;
+        EXPECT_EQ(engine::Log::lines().size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_NE(engine::Log::lines().back().find("resource slots is more than"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(symbol->getResourceCount(), refused ? 4u : slots);
+    }
 }
 
 TEST_F(SymbolTest, NodeTreeStacksChildrenByIndexAndResolvesTheClipChild) {

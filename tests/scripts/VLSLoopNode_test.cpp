@@ -1,4 +1,5 @@
 #include "tests/scripts/TreeTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/scripts/VLSBreakNode.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,20 @@ TEST_F(VLSLoopNodeTest, LoopThatNeverEndsStopsAtTheRoundsLimitWithOneLogLine) {
     run(loop(truth(true), node(4001, {})));
     ASSERT_EQ(engine::Log::lines().size(), 1u);
     EXPECT_NE(engine::Log::lines().front().find("rounds"), std::string::npos);
+}
+
+TEST_F(VLSLoopNodeTest, ALoopOfExactlyTheMostRoundsEndsByItselfAndOneRoundMoreIsStopped) {
+    // for (i = 0; i < n; i = i + 1) {}
+    const auto most = static_cast<double>(kVLSScriptLoopRoundsMax);
+    for (const double n : {most, most + 1}) {
+        SCOPED_TRACE(testing::Message() << n << " rounds");
+        engine::Log::clear();
+        run(assign(var("i"), number(0)));
+        run(loop(op(10, var("i"), number(n)), node(4001, {}),
+                 assign(var("i"), op(0, var("i"), number(1)))));
+        EXPECT_EQ(engine::Log::lines().size(), n > most ? 1u : 0u);
+        EXPECT_EQ(run(op(19, var("i"), number(most))), "Boolean:true");
+    }
 }
 
 TEST_F(VLSLoopNodeTest, SwitchFallsThroughIntoTheDefaultBody) {

@@ -232,6 +232,10 @@ TEST_F(Dispatch, AnIdKeepsItsTouchObjectFromBeganToEndedAndWhenReused) {
     // Address order is id order.
     EXPECT_LT(dispatcher.getTouch(0), dispatcher.getTouch(1));
     EXPECT_LT(dispatcher.getTouch(1), dispatcher.getTouch(engine::kTouchSlots - 1));
+    // The ids end with the slots.
+    EXPECT_EQ(dispatcher.getTouch(engine::kTouchSlots), nullptr);
+    EXPECT_EQ(dispatcher.getTouch(-1), nullptr);
+    EXPECT_FALSE(dispatcher.isTouchDown(engine::kTouchSlots));
 }
 
 TEST_F(Dispatch, InconsistentEventsAreDroppedWithALogLine) {
