@@ -18,10 +18,6 @@ namespace {
 // Order of arrival of children, process-wide so that it only ever grows.
 std::uint64_t g_nextArrival = 1;
 
-bool drawsBefore(int aZ, std::uint64_t aArrival, int bZ, std::uint64_t bArrival) {
-    return aZ != bZ ? aZ < bZ : aArrival < bArrival;
-}
-
 double radians(float degrees) {
     return static_cast<double>(degrees) * std::numbers::pi / 180.0;
 }
@@ -49,6 +45,8 @@ Node::Node() = default;
 Node::~Node() {
     if (m_actionManager)
         m_actionManager->targetDestroyed(this);
+    // Children are released in drawing order, as they always were.
+    getChildren();
     std::vector<Ref<Node>> children;
     children.swap(m_children);
     for (Ref<Node>& child : children) {
@@ -147,7 +145,7 @@ void Node::setZOrder(int z) {
         return;
     m_zOrder = z;
     if (m_parent)
-        m_parent->reorderChild(this);
+        m_parent->m_childrenUnsorted = true;
 }
 
 void Node::setOpacity(std::uint8_t opacity) {
@@ -192,20 +190,24 @@ bool Node::addChild(Node* child, int z) {
 }
 
 void Node::insertChild(Ref<Node> child) {
-    auto pos = std::upper_bound(
-        m_children.begin(), m_children.end(), child.get(), [](const Node* a, const Node* b) {
-            return drawsBefore(a->m_zOrder, a->m_orderOfArrival, b->m_zOrder, b->m_orderOfArrival);
-        });
+    // An unsorted list takes the child at the end; the next read sorts it into place.
+    if (m_childrenUnsorted) {
+        m_children.push_back(std::move(child));
+        return;
+    }
+    auto pos = std::upper_bound(m_children.begin(), m_children.end(), child.get(), drawsBefore);
     m_children.insert(pos, std::move(child));
 }
 
-void Node::reorderChild(Node* child) {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end())
-        return;
-    Ref<Node> held = std::move(*it);
-    m_children.erase(it);
-    insertChild(std::move(held));
+void Node::sortChildren() const {
+    m_childrenUnsorted = false;
+    std::sort(m_children.begin(), m_children.end(),
+              [](const Ref<Node>& a, const Ref<Node>& b) { return drawsBefore(a, b); });
+}
+
+bool Node::drawsBefore(const Node* a, const Node* b) {
+    return a->m_zOrder != b->m_zOrder ? a->m_zOrder < b->m_zOrder
+                                      : a->m_orderOfArrival < b->m_orderOfArrival;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -232,7 +234,7 @@ void Node::detachChild(Node* child, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    forEachChildSnapshot(this, m_children, [&](Node* child) { detachChild(child, cleanup); });
+    forEachChildSnapshot(this, getChildren(), [&](Node* child) { detachChild(child, cleanup); });
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -267,7 +269,7 @@ void Node::cleanup() {
     const Ref<Node> keep(this);
     stopAllActions();
     Director::shared().getScheduler().unscheduleAllForTarget(this);
-    forEachChildSnapshot(this, m_children, [](Node* child) { child->cleanup(); });
+    forEachChildSnapshot(this, getChildren(), [](Node* child) { child->cleanup(); });
 }
 
 // --- Transforms ---------------------------------------------------------------------------------
@@ -340,17 +342,17 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 void Node::onEnter() {
     m_running = true;
-    forEachChildSnapshot(this, m_children, [](Node* child) { child->onEnter(); });
+    forEachChildSnapshot(this, getChildren(), [](Node* child) { child->onEnter(); });
 }
 
 void Node::onEnterTransitionDidFinish() {
     m_enterTransitionFinished = true;
-    forEachChildSnapshot(this, m_children,
+    forEachChildSnapshot(this, getChildren(),
                          [](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExit() {
-    forEachChildSnapshot(this, m_children, [](Node* child) { child->onExit(); });
+    forEachChildSnapshot(this, getChildren(), [](Node* child) { child->onExit(); });
     m_running = false;
     m_enterTransitionFinished = false;
 }
@@ -361,6 +363,7 @@ void Node::visit(Renderer* renderer, const Affine& parentToWorld) {
     if (!m_visible)
         return;
     const Affine world = Affine::concat(getNodeToParentTransform(), parentToWorld);
+    getChildren(); // sorted
     // Indexes, not iterators: drawing code is not expected to change the tree, but must not
     // crash when it does.
     std::size_t i = 0;

@@ -19,9 +19,11 @@
 // Node-to-world is node-to-parent, then the parent's node-to-parent, up to the root.
 //
 // Setters are virtual and are the only path by which engine actions change a node. Children are
-// kept sorted by (z-order, order of arrival); a z-order change re-sorts the child among its
-// siblings and keeps its order of arrival. Opacity and colour are stored per node and never
-// cascade to children.
+// seen sorted by (z-order, order of arrival); a z-order change moves the child among its siblings
+// and keeps its order of arrival. The change only marks the parent's list unsorted; the list is
+// sorted once when it is next read (children, visit, notices, removal), so setting the z-order of
+// each of n children costs one sort, not n linear moves. Opacity and colour are stored per node
+// and never cascade to children.
 
 #include "engine/base/Affine.h"
 #include "engine/base/Geometry.h"
@@ -95,8 +97,9 @@ public:
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
 
-    // Sorting key among siblings; setting it while the node has a parent re-sorts the parent's
-    // children. Setting the value the node already has changes nothing.
+    // Sorting key among siblings; setting it while the node has a parent marks the parent's
+    // children for sorting at their next read. Setting the value the node already has changes
+    // nothing.
     virtual void setZOrder(int z);
     int getZOrder() const { return m_zOrder; }
 
@@ -114,8 +117,13 @@ public:
     bool addChild(Node* child);
     virtual bool addChild(Node* child, int z);
     Node* getParent() const { return m_parent; }
-    // Children in drawing order (ascending z-order, equal z-orders in order of arrival).
-    const std::vector<Ref<Node>>& getChildren() const { return m_children; }
+    // Children in drawing order (ascending z-order, equal z-orders in order of arrival); sorts
+    // the list first when a z-order changed since the last read.
+    const std::vector<Ref<Node>>& getChildren() const {
+        if (m_childrenUnsorted)
+            sortChildren();
+        return m_children;
+    }
     std::size_t getChildrenCount() const { return m_children.size(); }
 
     // Removes a child. A running child exits first; with cleanup its actions and timers (and
@@ -189,11 +197,16 @@ protected:
 private:
     friend class ActionManager;
     void insertChild(Ref<Node> child);
-    void reorderChild(Node* child);
     void detachChild(Node* child, bool cleanup);
+    // Sorts the children by (z-order, order of arrival), a total order, so the result is the
+    // one inserting each child in turn gives.
+    void sortChildren() const;
+    static bool drawsBefore(const Node* a, const Node* b);
 
     Node* m_parent = nullptr;
-    std::vector<Ref<Node>> m_children;
+    // Sorted lazily (see getChildren), hence mutable.
+    mutable std::vector<Ref<Node>> m_children;
+    mutable bool m_childrenUnsorted = false;
     std::uint64_t m_orderOfArrival = 0;
     bool m_running = false;
     bool m_enterTransitionFinished = false;

@@ -3,8 +3,12 @@
 #include "engine/scene/Scheduler.h"
 #include "tests/engine/SceneTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -197,6 +201,92 @@ TEST(NodeTree, ZChangeResortsAndKeepsArrivalAmongEquals) {
     EXPECT_EQ(tags(parent, kids), (std::vector<int>{3, 0, 1, 2}));
     kids[1]->setZOrder(1); // the same value again changes nothing
     EXPECT_EQ(tags(parent, kids), (std::vector<int>{3, 0, 1, 2}));
+}
+
+// A z-order change only marks the list; reads sort it. Mixed runs of additions, z-order changes
+// (many ties: z in -2..2) and removals, read after runs of 1 to 6 changes, must give the order
+// that moving each child at once gives: the reference re-inserts a changed child after every
+// sibling that draws before it (upper bound of (z, arrival)).
+TEST(NodeTree, LazyResortGivesTheOrderOfImmediateMoves) {
+    struct Child {
+        Node* node;
+        int z;
+        int arrival;
+    };
+    std::vector<Child> reference;
+    auto insert = [&](Child r) {
+        auto pos = std::upper_bound(reference.begin(), reference.end(), r,
+                                    [](const Child& a, const Child& b) {
+                                        return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+                                    });
+        reference.insert(pos, r);
+    };
+    Owned<Node> parent(new Node());
+    std::mt19937 random(21);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int arrivals = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int changes = 1 + pick(6);
+        for (int c = 0; c < changes; ++c) {
+            const int op = reference.size() < 4 ? 0 : pick(5);
+            if (op == 0) {
+                Node* kid = Node::create();
+                const int z = pick(5) - 2;
+                parent->addChild(kid, z);
+                insert({kid, z, arrivals++});
+            } else if (op == 4) {
+                const std::size_t at = static_cast<std::size_t>(pick(int(reference.size())));
+                parent->removeChild(reference[at].node);
+                reference.erase(reference.begin() + static_cast<std::ptrdiff_t>(at));
+            } else {
+                const std::size_t at = static_cast<std::size_t>(pick(int(reference.size())));
+                Child moved = reference[at];
+                moved.z = pick(5) - 2;
+                moved.node->setZOrder(moved.z);
+                reference.erase(reference.begin() + static_cast<std::ptrdiff_t>(at));
+                insert(moved);
+            }
+        }
+        std::vector<Node*> expected;
+        for (const Child& r : reference)
+            expected.push_back(r.node);
+        std::vector<Node*> seen;
+        for (Node* kid : parent->getChildren())
+            seen.push_back(kid);
+        ASSERT_EQ(seen, expected) << "after round " << round;
+    }
+}
+
+// Drawing and the stage notices read the children themselves: after z-order changes with no read
+// in between they still go in the new order.
+TEST(NodeTree, VisitAndNoticesSortAfterZChanges) {
+    std::vector<std::string> order;
+    struct Logged : Node {
+        std::vector<std::string>* out;
+        std::string name;
+        Logged(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+        void draw(Renderer*, const Affine&) override { out->push_back("draw " + name); }
+        void onEnter() override {
+            out->push_back("enter " + name);
+            Node::onEnter();
+        }
+    };
+    Owned<Logged> root(new Logged(&order, "root"));
+    std::vector<Logged*> kids;
+    for (const char* name : {"a", "b", "c"}) {
+        kids.push_back(new Logged(&order, name));
+        root->addChild(kids.back(), static_cast<int>(kids.size()));
+        kids.back()->release();
+    }
+    kids[2]->setZOrder(-1);
+    kids[0]->setZOrder(3);
+    root->visit(nullptr, Affine::identity());
+    EXPECT_EQ(order, (std::vector<std::string>{"draw c", "draw root", "draw b", "draw a"}));
+    order.clear();
+    kids[1]->setZOrder(4);
+    kids[2]->setZOrder(3); // ties with a, which arrived first
+    root->onEnter();
+    EXPECT_EQ(order, (std::vector<std::string>{"enter root", "enter a", "enter c", "enter b"}));
 }
 
 TEST(NodeTree, RefusesChildWithParentItselfOrAncestor) {
