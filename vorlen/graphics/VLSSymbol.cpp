@@ -133,10 +133,14 @@ void VLSSymbol::createResources(VLSArray* resources) {
             continue;
         const engine::Ref<VLSResource> resource =
             engine::adoptRef(manager->newResourceWithProperties(dictionary, this, false));
-        if (!resource)
-            continue;
         // Messages name the resource and its index as the project file has them (the entry
         // counted from 1, the index one above the slot), the numbers vorlen-vltf check gives.
+        if (!resource) {
+            // Decision: an entry the factory makes nothing of (a node of an unknown class, say)
+            // was dropped without a word; the line names it as vorlen-vltf check does.
+            logUnmadeResource(dictionary, i + 1);
+            continue;
+        }
         const std::uint32_t id = resource->getIndex();
         const std::string what =
             "resource #" + std::to_string(i + 1) +
@@ -164,6 +168,19 @@ void VLSSymbol::createResources(VLSArray* resources) {
         if (!resource->getName().empty())
             m_tags[resource->getName()] = resource;
     }
+}
+
+void VLSSymbol::logUnmadeResource(VLSCodeDictionary* properties, std::size_t entry) const {
+    VLSString* name = properties->stringFor(kPropertyName);
+    const std::string what =
+        "resource #" + std::to_string(entry) +
+        (!name || name->getString().empty() ? std::string() : " (\"" + name->getString() + "\")");
+    VLSNumber* code = properties->numberFor(kPropertyClassCode);
+    if (code)
+        engine::log("symbol %s: %s has an unknown class code %u; dropped", getName().c_str(),
+                    what.c_str(), code->getUnsignedInteger());
+    else
+        engine::log("symbol %s: %s has no class code; dropped", getName().c_str(), what.c_str());
 }
 
 void VLSSymbol::clearCachedData() {

@@ -292,6 +292,8 @@ protected:
     void tellLoadingPhaseListeners();
     // Makes the resources of code 406 and stores them at their ids.
     void createResources(VLSArray* resources);
+    // The line for an entry of 406 (counted from 1) that made no resource.
+    void logUnmadeResource(VLSCodeDictionary* properties, std::size_t entry) const;
     // A resource leaves the table: every tag that names it and its place among the
     // loading-phase listeners go (neither holds a reference).
     void forgetResource(VLSResource* resource);

@@ -126,7 +126,26 @@ bool isNumeric(std::int32_t code) {
     return (code >= 0 && code <= 4) || code == 9 || code == 10 || code == 21 || code == 22;
 }
 
+bool isDivision(std::int32_t code) {
+    return code == 3 || code == 4;
+}
+
 } // namespace
+
+void VLSArithmaticNode::checkDivisor(VLSNumberValue::Form a, VLSNumberValue::Form b) {
+    if (!isDivision(m_operator) || a.kind != VLSNumberValue::kFinite ||
+        b.kind != VLSNumberValue::kFinite)
+        return;
+    // Two finite numbers whose quotient is not finite, or whose remainder is not a number: the
+    // divisor was zero. The value stays what the operator defines (+/-Infinity, NaN); the line
+    // tells the author where a script went wrong.
+    const bool byZero = m_operator == 3
+                            ? VLSNumberValue::quotient(a, b).kind != VLSNumberValue::kFinite
+                            : VLSNumberValue::remainder(a, b).kind == VLSNumberValue::kNaN;
+    if (byZero)
+        logOnce(m_operator == 3 ? "divides by zero (the result is Infinity or -Infinity)"
+                                : "takes a remainder of a division by zero (the result is NaN)");
+}
 
 bool VLSArithmaticNode::leafNumber(unsigned i, VLSNumberValue::Form& out) {
     Leaf& leaf = m_leaves[i];
@@ -154,8 +173,10 @@ void VLSArithmaticNode::commitOperand(VLSOperand& out) {
     const bool numeric = isNumeric(m_operator);
     VLSNumberValue::Form a, b;
     // Two leaves holding plain numbers: computed without running them.
-    if (numeric && leafNumber(0, a) && leafNumber(1, b) && applyToForms(m_operator, a, b, out))
+    if (numeric && leafNumber(0, a) && leafNumber(1, b) && applyToForms(m_operator, a, b, out)) {
+        checkDivisor(a, b);
         return;
+    }
     evaluateChildOperand(0, out, numeric);
     if (!out.isNormal())
         return;
@@ -165,10 +186,15 @@ void VLSArithmaticNode::commitOperand(VLSOperand& out) {
         out = std::move(right);
         return;
     }
-    if (out.plainNumber(a) && right.plainNumber(b) && applyToForms(m_operator, a, b, out))
+    if (out.plainNumber(a) && right.plainNumber(b) && applyToForms(m_operator, a, b, out)) {
+        checkDivisor(a, b);
         return;
+    }
     VLSValueRef left = out.takeValue();
-    VLSValueRef value = apply(m_operator, *left, *right.takeValue());
+    VLSValueRef rightValue = right.takeValue();
+    if (isDivision(m_operator))
+        checkDivisor(VLSNumberValue::formOf(*left), VLSNumberValue::formOf(*rightValue));
+    VLSValueRef value = apply(m_operator, *left, *rightValue);
     if (!value) {
         // Decision: an operator code outside the table yields undefined (the users of a result
         // always expect a value).

@@ -3,7 +3,8 @@
 // A binary operator: both children are evaluated, left first, then the left value's operator is
 // applied to the right value. A child that completes otherwise than normally (a call cannot, but
 // a nested assignment of a return can) ends the node with that result. Property 301: the
-// operator code (default 0, +); codes outside the table yield undefined, logged once.
+// operator code (default 0, +); codes outside the table yield undefined, logged once. A
+// division or remainder by zero keeps its defined value (+/-Infinity, NaN) and is logged once.
 //
 // Codes: 0 +, 1 -, 2 *, 3 /, 4 %, 6 ^, 7 |, 8 &, 9 >, 10 <, 12 <<, 13 >>, 14 >>>, 15 ||,
 // 16 &&, 17 !=, 18 !==, 19 ==, 20 ===, 21 <=, 22 >=.
@@ -45,6 +46,8 @@ private:
     };
     // The plain number child i gives, when it is such a leaf holding one right now.
     bool leafNumber(unsigned i, VLSNumberValue::Form& out);
+    // For / and %: logs once when two finite operands divide by zero.
+    void checkDivisor(VLSNumberValue::Form a, VLSNumberValue::Form b);
 
     std::int32_t m_operator = 0;
     Leaf m_leaves[2];

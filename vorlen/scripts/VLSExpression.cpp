@@ -12,7 +12,13 @@ VLSValueRef VLSExpression::evaluate(VLSResource* expression, VLSSymbol* context)
     if (!node)
         return nullptr;
     VLSScriptFrameScope scope(node->getScriptStack(), context ? context->getInstance() : nullptr);
-    return node->evaluate().value;
+    VLSCommitResult result = node->evaluate();
+    // An expression is not a function body nor a loop: a return, break or continue reaching its
+    // top is a slip of the script's author, worth its line; the value it carries is used.
+    if (result.code != VLSCommitResult::kNormal)
+        node->logOnce("ends with a return, break or continue outside any function or loop; "
+                      "its value is used");
+    return std::move(result.value);
 }
 
 bool VLSExpression::evaluateTruth(VLSResource* expression, VLSSymbol* context, bool& truth) {

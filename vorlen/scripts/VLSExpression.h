@@ -4,7 +4,8 @@
 // symbol's instance pushed on its manager's script stack (nothing is pushed without a symbol or
 // an instance), the value is read as the user needs it and dropped. A resource that is not a
 // script node evaluates to nothing (the readers then answer false). A break, continue or return
-// that reaches the top of an expression just ends it; its value is used.
+// that reaches the top of an expression just ends it; its value is used
+// (one log line per node).
 
 #include "vorlen/scripts/VLSObjectValue.h"
 
