@@ -173,8 +173,9 @@ std::size_t VLSTextLabel::characterCount(const std::string& text) {
     return characters;
 }
 
-// Decision: the expression is resolved and cached, but does not drive the text; nothing in the
-// player uses it yet.
+// The expression is resolved and cached, but does not drive the text: a label's text is its
+// stored text, and a variable reaches it through a text binding (type 15). Evaluating 304 as
+// well would give a label two sources of text that the file does not order.
 VLSResource* VLSTextLabel::getExprNode() {
     if (!m_exprNodeResolved && m_expressionId != kNoIndex) {
         if (VLSResourceContainer* container = getParentContainer()) {
