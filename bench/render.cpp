@@ -8,8 +8,8 @@
 //   pixman/floor     the same work without the engine: fill the screen, then 200 bilinear OVER
 //                    composites with the same transforms, the same opacity mask and the same
 //                    destination boxes, all computed before timing;
-//   Renderer/snapshotPng  the 1024 x 768 screen encoded and written as PNG (zlib level 1, no
-//                    row filters), into a temporary folder.
+//   Renderer/snapshotPng  the 1024 x 768 screen encoded and written as PNG (the snapshots' fast
+//                    form: Up-filtered rows, level 1), into a temporary folder.
 // The floor declares the pixels in pixman's a8r8g8b8 format, as the renderer does (its fastest
 // bilinear paths; the operations treat the colour channels alike, so RGBA bytes come out right).
 // The ratio compares the CPU time of a frame: engine / floor (1.0 means as fast).

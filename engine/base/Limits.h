@@ -36,6 +36,10 @@ inline constexpr unsigned long long kImageLivePixelsMax = 1ull << 24;
 // decodes nothing; the least recently put aside go first, and all of them whenever a new
 // picture needs the room under kImageLivePixelsMax.
 inline constexpr unsigned long long kTextureKeptPixelsMax = 1ull << 23;
+// Largest buffer the PNG writer keeps between pictures on a thread (its filtered rows, the
+// bytes of the file it writes), so that writing snapshot after snapshot takes no new memory; a
+// bigger picture's buffers are freed once it is written.
+inline constexpr std::size_t kPngScratchKeptBytesMax = std::size_t{16} << 20;
 
 // Largest side (pixels) and pixel count of a render target (screen, render texture, offscreen
 // picture of a transition); bigger targets are invalid and draw nothing.

@@ -5,23 +5,28 @@
 #include "engine/system/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <jpeglib.h>
+#include <memory>
 // jpeglib.h must come first: jerror.h uses its types.
 #include <atomic>
 #include <jerror.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <tiffio.h>
-#include <zlib.h>
 
 namespace vorlen::engine {
 
 namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Room for one decoder message.
 constexpr std::size_t kMessageMax = 256;
@@ -495,9 +500,44 @@ void pngWrite(png_structp png, png_bytep data, png_size_t length) {
 
 void pngFlush(png_structp) {}
 
-bool encodePngRows(const std::uint8_t* pixels, int width, int height, std::size_t stride,
-                   std::vector<unsigned char>* out, const Image::PngSettings& settings,
-                   std::string* message) {
+// One premultiplied pixel as straight colour.
+inline void straightPixel(const std::uint8_t* src, std::uint8_t* dst) {
+    const std::uint8_t a = src[3];
+    if (a == 255) {
+        std::memcpy(dst, src, 4);
+        return;
+    }
+    dst[0] = unpremultiplySample(src[0], a);
+    dst[1] = unpremultiplySample(src[1], a);
+    dst[2] = unpremultiplySample(src[2], a);
+    dst[3] = a;
+}
+
+// A row of premultiplied pixels as straight colour. Opaque pixels, most of a screen, are copied
+// four at a time.
+void straightRow(const std::uint8_t* src, int width, std::uint8_t* dst) {
+    constexpr std::uint64_t kAlphaBytes =
+        std::endian::native == std::endian::little ? 0xFF000000FF000000ull : 0x000000FF000000FFull;
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        std::uint64_t first, second;
+        std::memcpy(&first, src + x * 4, 8);
+        std::memcpy(&second, src + x * 4 + 8, 8);
+        if ((first & second & kAlphaBytes) == kAlphaBytes) {
+            std::memcpy(dst + x * 4, src + x * 4, 16);
+            continue;
+        }
+        for (int k = x; k < x + 4; ++k)
+            straightPixel(src + k * 4, dst + k * 4);
+    }
+    for (; x < width; ++x)
+        straightPixel(src + x * 4, dst + x * 4);
+}
+
+// Every filter with libpng's choice per row: the smallest files, the slowest.
+bool encodePngFilteredRows(const std::uint8_t* pixels, int width, int height, std::size_t stride,
+                           std::vector<unsigned char>* out, const Image::PngSettings& settings,
+                           std::string* message) {
     PngErrorState errorState{};
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &errorState, pngError, pngWarning);
@@ -519,37 +559,153 @@ bool encodePngRows(const std::uint8_t* pixels, int width, int height, std::size_
     }
     png_set_write_fn(png, out, pngWrite, pngFlush);
     png_set_compression_level(png, std::clamp(settings.zlibLevel, 0, 9));
-    if (settings.filterRows) {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-    } else if (settings.fastRuns) {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-        png_set_compression_strategy(png, Z_RLE);
-    } else {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    }
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = pixels + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t a = src[x * 4 + 3];
-            std::uint8_t* dst = row.data() + static_cast<std::size_t>(x) * 4;
-            if (a == 255) {
-                std::memcpy(dst, src + x * 4, 4);
-            } else {
-                dst[0] = unpremultiplySample(src[x * 4], a);
-                dst[1] = unpremultiplySample(src[x * 4 + 1], a);
-                dst[2] = unpremultiplySample(src[x * 4 + 2], a);
-                dst[3] = a;
-            }
-        }
+        straightRow(pixels + static_cast<std::size_t>(y) * stride, width, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+void putBigEndian(std::vector<unsigned char>* out, std::uint32_t value) {
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+        static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+    out->insert(out->end(), bytes, bytes + 4);
+}
+
+// Ends the chunk whose length field starts at `start`: its length and its CRC over the type and
+// the data.
+void endChunk(std::vector<unsigned char>* out, std::size_t start) {
+    const std::size_t length = out->size() - start - 8;
+    for (int i = 0; i < 4; ++i)
+        (*out)[start + i] = static_cast<unsigned char>(length >> (24 - 8 * i));
+    putBigEndian(
+        out, static_cast<std::uint32_t>(libdeflate_crc32(0, out->data() + start + 4, length + 4)));
+}
+
+std::size_t beginChunk(std::vector<unsigned char>* out, const char (&type)[5]) {
+    const std::size_t start = out->size();
+    putBigEndian(out, 0); // the length, filled in by endChunk
+    out->insert(out->end(), type, type + 4);
+    return start;
+}
+
+// The working memory of the uniform-row encoder, kept per thread between pictures (see
+// kPngScratchKeptBytesMax): a fresh block of a few megabytes per snapshot costs more in page
+// faults than compressing it.
+class PngScratch {
+public:
+    ~PngScratch() {
+        if (m_compressor)
+            libdeflate_free_compressor(m_compressor);
+    }
+    // The compressor of the level, made again only when the level changes.
+    libdeflate_compressor* compressor(int level) {
+        if (!m_compressor || level != m_level) {
+            if (m_compressor)
+                libdeflate_free_compressor(m_compressor);
+            m_compressor = libdeflate_alloc_compressor(level);
+            m_level = level;
+        }
+        return m_compressor;
+    }
+    // Room for the filtered rows (size bytes) and two straight rows of rowBytes each.
+    std::uint8_t* rows(std::size_t size, std::size_t rowBytes) {
+        const std::size_t needed = size + 2 * rowBytes;
+        if (needed > m_capacity) {
+            m_rows = std::make_unique_for_overwrite<std::uint8_t[]>(needed);
+            m_capacity = needed;
+        }
+        return m_rows.get();
+    }
+    // Frees the rows of a picture too large to keep them for the next.
+    void trim() {
+        if (m_capacity <= kPngScratchKeptBytesMax)
+            return;
+        m_rows.reset();
+        m_capacity = 0;
+    }
+
+private:
+    libdeflate_compressor* m_compressor = nullptr;
+    int m_level = -1;
+    std::unique_ptr<std::uint8_t[]> m_rows;
+    std::size_t m_capacity = 0;
+};
+
+thread_local PngScratch t_pngScratch;
+
+// The fast and the plain forms: every row filtered alike (Up, or none), the rows compressed
+// whole as one zlib stream in one IDAT chunk. The same pixels always give the same bytes.
+bool encodePngUniformRows(const std::uint8_t* pixels, int width, int height, std::size_t stride,
+                          std::vector<unsigned char>* out, const Image::PngSettings& settings,
+                          std::string* message) {
+    const bool up = settings.fastRuns;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t rawSize = (rowBytes + 1) * static_cast<std::size_t>(height);
+    std::uint8_t* const raw = t_pngScratch.rows(rawSize, rowBytes);
+    std::uint8_t* previous = raw + rawSize;
+    std::uint8_t* current = previous + rowBytes;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = pixels + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* line = raw + (rowBytes + 1) * static_cast<std::size_t>(y);
+        if (!up) {
+            line[0] = 0; // None
+            straightRow(src, width, line + 1);
+            continue;
+        }
+        line[0] = 2; // Up: each byte less the byte above it (zeros above the first row)
+        straightRow(src, width, current);
+        if (y == 0) {
+            std::memcpy(line + 1, current, rowBytes);
+        } else {
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                line[1 + i] = static_cast<std::uint8_t>(current[i] - previous[i]);
+        }
+        std::swap(previous, current);
+    }
+    libdeflate_compressor* deflater = t_pngScratch.compressor(std::clamp(settings.zlibLevel, 0, 9));
+    if (!deflater) {
+        *message = "out of memory";
+        return false;
+    }
+    out->assign(std::begin(kPngSignature), std::end(kPngSignature));
+    std::size_t chunk = beginChunk(out, "IHDR");
+    putBigEndian(out, static_cast<std::uint32_t>(width));
+    putBigEndian(out, static_cast<std::uint32_t>(height));
+    // 8 bits per sample, RGBA, deflate, adaptive filtering's method, no interlacing.
+    out->insert(out->end(), {8, 6, 0, 0, 0});
+    endChunk(out, chunk);
+    chunk = beginChunk(out, "IDAT");
+    const std::size_t dataStart = out->size();
+    const std::size_t bound = libdeflate_zlib_compress_bound(deflater, rawSize);
+    out->resize(dataStart + bound);
+    const std::size_t packed =
+        libdeflate_zlib_compress(deflater, raw, rawSize, out->data() + dataStart, bound);
+    t_pngScratch.trim();
+    if (packed == 0 || packed > 0x7FFFFFFFu) {
+        *message = "PNG encoding failed (the compressed rows do not fit)";
+        return false;
+    }
+    out->resize(dataStart + packed);
+    endChunk(out, chunk);
+    endChunk(out, beginChunk(out, "IEND"));
+    return true;
+}
+
+bool encodePngRows(const std::uint8_t* pixels, int width, int height, std::size_t stride,
+                   std::vector<unsigned char>* out, const Image::PngSettings& settings,
+                   std::string* message) {
+    if (settings.filterRows)
+        return encodePngFilteredRows(pixels, width, height, stride, out, settings, message);
+    return encodePngUniformRows(pixels, width, height, stride, out, settings, message);
 }
 
 } // namespace
@@ -567,7 +723,6 @@ Image* Image::createWithPixels(const std::uint8_t* pixels, int width, int height
 }
 
 bool Image::detectFormat(const unsigned char* data, std::size_t size, Format* format) {
-    static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Format found;
     if (!data)
         return false;
@@ -754,20 +909,27 @@ bool Image::writePngFile(const std::string& path, const std::uint8_t* pixels, in
             *error = std::move(line);
         return false;
     };
-    std::vector<unsigned char> bytes;
+    // The encoded bytes go to a buffer kept with the encoder's own (see kPngScratchKeptBytesMax).
+    static thread_local std::vector<unsigned char> bytes;
     std::string problem;
-    if (!encodePng(pixels, width, height, stride, &bytes, settings, &problem))
-        return fail(problem);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return fail(std::string("cannot open for writing (") + std::strerror(errno) + ")");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(path.c_str());
-        return fail("write failed");
+    bool ok = encodePng(pixels, width, height, stride, &bytes, settings, &problem);
+    if (ok) {
+        if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+            const bool closed = std::fclose(file) == 0;
+            if (!written || !closed) {
+                std::remove(path.c_str());
+                ok = false;
+                problem = "write failed";
+            }
+        } else {
+            ok = false;
+            problem = std::string("cannot open for writing (") + std::strerror(errno) + ")";
+        }
     }
-    return true;
+    if (bytes.capacity() > kPngScratchKeptBytesMax)
+        std::vector<unsigned char>().swap(bytes);
+    return ok || fail(problem);
 }
 
 } // namespace vorlen::engine

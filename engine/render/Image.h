@@ -24,15 +24,16 @@
 
 namespace vorlen::engine {
 
-// Compression of PNG files written by savePng / encodePng: the zlib level (0..9), whether
-// rows are filtered with every filter (the smallest files, the slowest), and the fast form
-// snapshots use: each row as its difference to the row above, compressed as runs. Screens of
-// flat colour and smooth pictures come out at about half the size of unfiltered level 1, in
-// about half the time.
+// Compression of PNG files written by savePng / encodePng: the level (0..9) of the zlib
+// stream, whether rows are filtered with every filter (the smallest files, the slowest, through
+// libpng), and the fast form snapshots use: each row as its difference to the row above. Without
+// filterRows the rows are compressed whole with libdeflate, Up-filtered (fastRuns) or unfiltered;
+// screens of flat colour and smooth pictures come out smaller, and several times faster, than
+// through zlib. The same pixels always give the same bytes.
 struct PngSettings {
     int zlibLevel = 1;
     bool filterRows = false;
-    bool fastRuns = true; // without filterRows: the Up filter and zlib's run-length strategy
+    bool fastRuns = true; // without filterRows: the Up filter
 };
 
 class Image : public Object {

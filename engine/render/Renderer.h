@@ -166,7 +166,7 @@ public:
 
     // An autoreleased image holding a copy of the pixels (rows top-down); null when invalid.
     Image* newImage() const;
-    // Writes the pixels as a PNG file (fast zlib level, no row filters). False, with the message
+    // Writes the pixels as a PNG file (the fast form of PngSettings). False, with the message
     // "<path>: <problem>" in *error and the log, on failure.
     bool savePng(const std::string& path, std::string* error = nullptr) const;
 
@@ -255,7 +255,7 @@ public:
     // An autoreleased copy of the screen (rows top-down, premultiplied); null before the screen
     // has a size.
     Image* newScreenImage() const;
-    // Writes the screen as a PNG file (fast zlib level, no row filters).
+    // Writes the screen as a PNG file (the fast form of PngSettings).
     bool saveScreenPng(const std::string& path, std::string* error = nullptr) const;
 
 private:

@@ -4,10 +4,12 @@
 #include "engine/system/Log.h"
 #include "tests/engine/ImageTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -683,6 +685,97 @@ TEST_F(ImageTest, FastPngSettingsWriteUpRowsAndPlainSettingsUnfilteredOnes) {
     for (int f : otherFilters)
         anyFiltered = anyFiltered || f != 0;
     EXPECT_TRUE(anyFiltered) << "the filtered form is a real alternative";
+}
+
+// Premultiplied pixels (colour never above alpha, so a round trip gives the same bytes), mostly
+// opaque with translucent ones scattered at every position of a group of four, on rows of
+// `stride` bytes.
+std::vector<std::uint8_t> scatteredPixels(int width, int height, std::size_t stride,
+                                          unsigned seed) {
+    std::vector<std::uint8_t> pixels(stride * static_cast<std::size_t>(height), 0xEE);
+    unsigned state = seed;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = pixels.data() + stride * y + x * 4;
+            const unsigned a = next() % 5 == 0 ? next() % 255 : 255;
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<std::uint8_t>(next() % (a + 1));
+            p[3] = static_cast<std::uint8_t>(a);
+        }
+    return pixels;
+}
+
+TEST_F(ImageTest, EncodedPngsAreTheSameBytesEveryTimeAndReadBackWhateverWasWrittenBefore) {
+    // The writer keeps its buffers between pictures (and frees those of pictures beyond
+    // kPngScratchKeptBytesMax): each picture, written after larger and smaller ones, gives the
+    // same bytes as before and decodes to its own pixels.
+    struct Case {
+        const char* what;
+        int width, height;
+        std::size_t padding; // bytes after each row
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, 0},
+        {"rows not of whole groups of four, padded", 7, 3, 12},
+        {"many rows, each against the one above", 64, 40, 0},
+        {"beyond the kept bytes", 16384, 257, 4},
+        {"small after large", 5, 2, 0},
+    };
+    const Image::PngSettings forms[] = {{}, {1, false, false}, {6, false, true}};
+    const std::string file = ::testing::TempDir() + "vorlen-image-repeat.png";
+    std::vector<std::vector<std::uint8_t>> sources;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        sources.push_back(scatteredPixels(cases[i].width, cases[i].height,
+                                          std::size_t(cases[i].width) * 4 + cases[i].padding,
+                                          7u + unsigned(i)));
+    std::vector<std::vector<Bytes>> first(std::size(cases));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t step = 0; step < std::size(cases); ++step) {
+            const std::size_t index = pass == 0 ? step : std::size(cases) - 1 - step;
+            const Case& c = cases[index];
+            const std::size_t stride = static_cast<std::size_t>(c.width) * 4 + c.padding;
+            const std::vector<std::uint8_t>& pixels = sources[index];
+            // The large picture in the snapshots' form only: it is there for the kept buffers.
+            const std::size_t formCount = c.width > 1000 ? 1 : std::size(forms);
+            for (std::size_t f = 0; f < formCount; ++f) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.width << "x" << c.height << " form " << f << " pass " << pass);
+                Bytes png;
+                std::string error;
+                ASSERT_TRUE(Image::encodePng(pixels.data(), c.width, c.height, stride, &png,
+                                             forms[f], &error))
+                    << error;
+                ASSERT_TRUE(Image::writePngFile(file, pixels.data(), c.width, c.height, stride,
+                                                forms[f], &error))
+                    << error;
+                std::ifstream in(file, std::ios::binary);
+                Bytes written(std::filesystem::file_size(file));
+                in.read(reinterpret_cast<char*>(written.data()),
+                        static_cast<std::streamsize>(written.size()));
+                EXPECT_TRUE(written == png) << "the file holds what the encoder gives";
+                if (pass == 1) {
+                    EXPECT_TRUE(png == first[index][f]) << "the same pixels, other bytes";
+                    continue;
+                }
+                first[index].push_back(png);
+                Image* back = decode(png, Image::Format::Png, &error);
+                ASSERT_NE(back, nullptr) << error;
+                ASSERT_EQ(back->getWidth(), c.width);
+                ASSERT_EQ(back->getHeight(), c.height);
+                const std::vector<std::uint8_t>& decoded = back->getPixels();
+                for (int y = 0; y < c.height; ++y)
+                    ASSERT_TRUE(std::equal(decoded.begin() + std::size_t(y) * c.width * 4,
+                                           decoded.begin() + std::size_t(y + 1) * c.width * 4,
+                                           pixels.begin() + stride * y))
+                        << "row " << y;
+            }
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(ImageTest, SavePngWritesAFileThatDecodesToTheSamePixels) {
