@@ -2,6 +2,7 @@
 #include "engine/render/Image.h"
 #include "tests/engine/ImageTestSupport.h"
 #include "tests/tools/HostileTestSupport.h"
+#include "tools/vltf/VltfCli.h"
 
 #include <chrono>
 #include <csignal>
@@ -35,7 +36,18 @@ struct HostileCase {
     test::MediaFiles media = {};
     std::string until = "1";
     std::function<void(const std::string&)> prepare = {};
+    // The line vorlen-vltf check prints about the case (after the folder): the log line when
+    // empty; kCheckSeesNothing for a case that plays in full or fails for a reason outside the
+    // project's files.
+    std::string checkLine = {};
 };
+
+const std::string kCheckSeesNothing = "(nothing)";
+
+HostileCase withCheckLine(HostileCase c, std::string line) {
+    c.checkLine = std::move(line);
+    return c;
+}
 
 void playCases(const std::vector<HostileCase>& cases) {
     ScratchFolder scratch;
@@ -43,6 +55,17 @@ void playCases(const std::vector<HostileCase>& cases) {
         SCOPED_TRACE(c.name);
         expectHostileRun(playHostile(scratch, c.name, c.files, c.media, c.until, c.prepare),
                          c.status, c.logLine);
+        // check sees what the player refused or played only in part, one line each.
+        const std::string line = c.checkLine.empty() ? c.logLine : c.checkLine;
+        std::ostringstream printed, summary;
+        const int status = VltfCli::run({"check", scratch.file(c.name + "/out")}, printed, summary);
+        if (line.empty() || line == kCheckSeesNothing) {
+            EXPECT_TRUE(status == VltfCli::kExitOk || status == VltfCli::kExitError) << status;
+            continue;
+        }
+        EXPECT_EQ(status, VltfCli::kExitError);
+        EXPECT_NE(printed.str().find(line), std::string::npos) << line << "\n"
+                                                               << printed.str().substr(0, 4000);
     }
 }
 
@@ -175,10 +198,12 @@ TEST(PlayHostile, SymbolsAndSubProjectsThatShowThemselvesAreNotShown) {
          symbolChain(20),
          "h_SYM_a15.vltf: resource 5 (VLSSymbolSprite): symbol \"a16\" (code 301) is symbols "
          "nested too deep; it is not shown"},
-        {"a sub-project that is the project itself",
-         onePage({{"301", "5"}}, Json::array({subProject})),
-         "h_RM.vltf: the sub-project \"h\" is this project or one it is shown in; it is not "
-         "loaded"},
+        withCheckLine({"a sub-project that is the project itself",
+                       onePage({{"301", "5"}}, Json::array({subProject})),
+                       "h_RM.vltf: the sub-project \"h\" is this project or one it is shown in; "
+                       "it is not loaded"},
+                      "h_SYM_p1.vltf: resource 5 (VLSSubProjectSprite): the sub-project \"h\" "
+                      "(code 401) is this project; it is not loaded"),
     });
 }
 
@@ -231,43 +256,59 @@ TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
         {"two groups each other's members",
          onePage(Json::object(), Json::array({actionGroup(5, "6"), actionGroup(6, "5")}), "3,5"),
          file + "resource 6 (VLSActionGroup): member 5 (code 301) contains this resource"},
-        {"a notification answering itself",
-         onePage(Json::object(), Json::array({notification(5, "ping", "ping")}), "3,5"),
-         file + "resource 5 (VLSNotificationAction): a message" + cut},
-        {"two notifications answering each other",
-         onePage(Json::object(),
+        withCheckLine(
+            {"a notification answering itself",
+             onePage(Json::object(), Json::array({notification(5, "ping", "ping")}), "3,5"),
+             file + "resource 5 (VLSNotificationAction): a message" + cut},
+            file + "resource 5 (VLSNotificationAction): its message \"ping\" (code 501) comes "
+                   "back to it; the calls nest without end"),
+        withCheckLine(
+            {"two notifications answering each other",
+             onePage(
+                 Json::object(),
                  Json::array({notification(5, "ping", "pong"), notification(6, "pong", "ping")}),
                  "3,5"),
-         file + "resource 6 (VLSNotificationAction): a message" + cut},
-        {"a group hit test listing itself",
-         onePage(Json::object(), Json::array({hitTest, linker(6, 5)}), "3,5"),
-         file + "resource 6 (VLSLinkerAction): a trigger" + cut},
-        {"a linker targeting itself", onePage(Json::object(), Json::array({linker(5, 5)}), "3,5"),
-         file + "resource 5 (VLSLinkerAction): a trigger" + cut},
-        {"a prologue listing the symbol's own prologue control (id 3, made on demand)",
-         {{"h_RM", projectFile()},
-          {"h_SYM_p1",
-           {{"1", 1011},
-            {"100", "p1"},
-            {"101", 1},
-            {"206", "1024,768"},
-            {"402", "2,3"},
-            {"403", true},
-            {"407", 6},
-            {"406", Json::array({{{"1", 1011}, {"100", "p1"}, {"101", 1}},
-                                 {{"1", 2002},
-                                  {"100", "prologue"},
-                                  {"101", 2},
-                                  {"205", 0.0},
-                                  {"206", 0.0},
-                                  {"301", "5"}},
-                                 {{"1", 2038},
-                                  {"100", "announce"},
-                                  {"101", 5},
-                                  {"202", 2},
-                                  {"205", 0.0},
-                                  {"501", "still plays"}}})}}}},
-         file + "resource 5 (VLSNotificationAction): a trigger" + cut},
+             file + "resource 6 (VLSNotificationAction): a message" + cut},
+            file + "resource 6 (VLSNotificationAction): its message \"ping\" (code 501) comes "
+                   "back to it"),
+        withCheckLine({"a group hit test listing itself",
+                       onePage(Json::object(), Json::array({hitTest, linker(6, 5)}), "3,5"),
+                       file + "resource 6 (VLSLinkerAction): a trigger" + cut},
+                      file + "resource 5 (VLSGroupHitTestAction): lists linker 6 (code 501), "
+                             "which triggers this action again"),
+        withCheckLine({"a linker targeting itself",
+                       onePage(Json::object(), Json::array({linker(5, 5)}), "3,5"),
+                       file + "resource 5 (VLSLinkerAction): a trigger" + cut},
+                      file + "resource 5 (VLSLinkerAction): targets itself (code 401); the "
+                             "trigger never ends"),
+        withCheckLine(
+            {"a prologue listing the symbol's own prologue control (id 3, made on demand)",
+             {{"h_RM", projectFile()},
+              {"h_SYM_p1",
+               {{"1", 1011},
+                {"100", "p1"},
+                {"101", 1},
+                {"206", "1024,768"},
+                {"402", "2,3"},
+                {"403", true},
+                {"407", 6},
+                {"406", Json::array({{{"1", 1011}, {"100", "p1"}, {"101", 1}},
+                                     {{"1", 2002},
+                                      {"100", "prologue"},
+                                      {"101", 2},
+                                      {"205", 0.0},
+                                      {"206", 0.0},
+                                      {"301", "5"}},
+                                     {{"1", 2038},
+                                      {"100", "announce"},
+                                      {"101", 5},
+                                      {"202", 2},
+                                      {"205", 0.0},
+                                      {"501", "still plays"}}})}}}},
+             file + "resource 5 (VLSNotificationAction): a trigger" + cut},
+            file + "resource 3 (VLSSymbolControlAction): starts the prologue (code 402) "
+                   "that runs it; the prologue would start itself without end"),
+        // Played in full: the path is built as a shallow tree.
         {"a bezier move of 100000 anchors",
          onePage({{"301", "5"}}, Json::array({group(5, ""), bezier}), "3,6"), ""},
     });
@@ -353,6 +394,8 @@ TEST(PlayHostile, BudgetsCutWhatWouldTakeTooMuchMemoryOrTime) {
          {"h_SYM_p2", pageFile("p2", Json::object(), Json::array())}},
         "page move to p2: a transition of 86400 s is outside 0 .. 10 s; it is 10 s"};
     transition.until = "12";
+    transition.checkLine = "h_SYM_p1.vltf: resource 5 (VLSPageMoveAction): a transition of 86400 s "
+                           "(code 206) is beyond 10 s; it is cut to that";
     Json labels = Json::array();
     std::string labelIds;
     std::string longText;
@@ -377,12 +420,17 @@ TEST(PlayHostile, BudgetsCutWhatWouldTakeTooMuchMemoryOrTime) {
          onePage({{"301", "5"}}, Json::array({tooLong})),
          "h_SYM_p1.vltf: resource 5 (VLSTextLabel): its text of 100001 characters (code 301) is "
          "longer than 100000; the label shows nothing"},
-        {"six labels of long text in a large font and box", onePage({{"301", labelIds}}, labels),
-         "label: a picture of 8192 x 8192 pixels is beyond the budget of pictures; it is not "
-         "drawn"},
+        withCheckLine(
+            {"six labels of long text in a large font and box",
+             onePage({{"301", labelIds}}, labels),
+             "label: a picture of 8192 x 8192 pixels is beyond the budget of pictures; it is not "
+             "drawn"},
+            "h_SYM_p1.vltf: resource 5 (VLSTextLabel): its box of 8192 x 8192 pixels (code 206) "
+            "is beyond the limit of a picture"),
         pictures("eight pictures that decode large", 8, 4096, 2048, {"10,10"},
                  "pic1_ipad.png of 4096 x 2048 pixels would take the page's pictures beyond "
                  "8388608 pixels; it is not shown"),
+        // Played in full: what lies off the screen is not drawn.
         pictures("quads far off the screen", 4, 8, 8,
                  {"1e20,1e20", "-1e20,-1e20", "1e20,-3e25", "-3e38,3e38"}, ""),
         transition,
@@ -586,6 +634,8 @@ TEST(PlayHostile, FailuresExitThreeAndTheTraceStaysValidJson) {
     noDatabase.prepare = [](const std::string& folder) {
         test::writeFile(folder + "/data/h", "not a folder");
     };
+    // The fault lies in the save directory, not in the project's files.
+    noDatabase.checkLine = kCheckSeesNothing;
     HostileCase strangeNames{
         "names that are not UTF-8",
         with(strangeStart, {{"h_SYM_pQQ", pageFile("pQQ", Json::object(),
@@ -601,10 +651,13 @@ TEST(PlayHostile, FailuresExitThreeAndTheTraceStaysValidJson) {
     playCases({
         {"a project id with a path separator", with(badId, plain),
          "h_RM.vltf: refused: the project id \"a/b\" is not a name inside the save directory", 3},
-        {"a start page that does not exist", with(missingStart, plain),
-         "h_SYM_nowhere.vltf: no such page file (the start page of", 3},
-        {"a start page name with a path separator", with(slashedStart, plain),
-         "h_SYM_sub/p1.vltf: no such page file", 3},
+        withCheckLine({"a start page that does not exist", with(missingStart, plain),
+                       "h_SYM_nowhere.vltf: no such page file (the start page of", 3},
+                      "h_SYM_nowhere.vltf: missing symbol file, named by"),
+        withCheckLine({"a start page name with a path separator", with(slashedStart, plain),
+                       "h_SYM_sub/p1.vltf: no such page file", 3},
+                      "h_RM.vltf: symbol name \"sub/p1\" is refused: it is empty or leaves the "
+                      "project folder"),
         noDatabase,
         strangeNames,
     });

@@ -75,10 +75,11 @@ TEST(VltfGraphCheck, WhatThePlayerWouldRefuseIsOneLineEach) {
         {"a group its own member", onePage(Json::object(), Json::array({actionGroup(5, "5")})),
          p1 + "resource 5 (VLSActionGroup): member 5 (code 301) contains this resource"},
         {"a sprite showing its page", onePage({{"301", "5"}}, Json::array({symbolSprite(5, "p1")})),
-         p1 + "resource 5 (VLSSymbolSprite): symbol \"p1\" (code 301) contains this sprite"},
+         p1 + "resource 5 (VLSSymbolSprite): symbol \"p1\" (code 301) is a symbol that contains "
+              "this sprite"},
         {"two symbols showing each other", symbols,
-         "h_SYM_a.vltf: resource 5 (VLSSymbolSprite): symbol \"b\" (code 301) contains this "
-         "sprite"},
+         "h_SYM_a.vltf: resource 5 (VLSSymbolSprite): symbol \"b\" (code 301) is a symbol that "
+         "contains this sprite"},
         {"a sub-project that is the project", onePage({{"301", "5"}}, Json::array({subProject})),
          p1 + "resource 5 (VLSSubProjectSprite): the sub-project \"h\" (code 401) is this "
               "project"},
@@ -238,14 +239,14 @@ TEST(VltfGraphCheck, MediaAndTimesBeyondTheirBudgetsAreOneLineEach) {
          {{"pic0_ipad.png", pngHeader(2048, 2048)},
           {"pic1_ipad.png", pngHeader(2048, 2048)},
           {"pic2_ipad.png", pngHeader(2048, 2048)}},
-         "h_RM.vltf: resource 3 (VLSImageHolder): its picture of 4194304 pixels would take the "
-         "pictures of page \"p1\" beyond 8388608 pixels; it is not shown"},
+         "h_RM.vltf: resource 3 (VLSImageHolder): its picture pic2_ipad.png of 2048 x 2048 pixels "
+         "would take the page's pictures beyond 8388608 pixels; it is not shown on page \"p1\""},
         {"six particle systems of 10000 particles on one page",
          particlesPage(6),
          {{"fx.plist", "<plist><dict><key>maxParticles</key><integer>10000</integer></dict>"
                        "</plist>"}},
          "h_SYM_p1.vltf: resource 10 (VLSParticleSprite): a system of 10000 particles would take "
-         "the particle systems of page \"p1\" beyond 50000 particles; it shows nothing"},
+         "the page's particle systems beyond 50000 particles; it shows nothing"},
         {"a page transition of 60 s",
          onePage(Json::object(), Json::array({move}), "3,5"),
          {},

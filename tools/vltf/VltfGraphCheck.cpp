@@ -10,6 +10,7 @@
 #include "vorlen/actions/VLSGroupHitTestAction.h"
 #include "vorlen/actions/VLSLinkerAction.h"
 #include "vorlen/actions/VLSNotificationAction.h"
+#include "vorlen/actions/VLSSymbolControlAction.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
 #include "vorlen/graphics/VLSParticleSprite.h"
@@ -202,6 +203,38 @@ private:
             }
         }
         checkMessageCycles(notifications, hearers, file);
+        checkPrologueRestarts(symbol, file);
+    }
+
+    // A control that starts the symbol's prologue, listed in that prologue or in an action group
+    // it runs: the prologue would start itself without end.
+    void checkPrologueRestarts(VLSSymbol* symbol, const std::string& file) {
+        VLSResourceArray* prologue = symbol->getPrologueActionGroups();
+        if (!prologue)
+            return;
+        std::set<VLSResource*> seen;
+        std::deque<VLSResourceArray*> lists{prologue};
+        while (!lists.empty()) {
+            VLSResourceArray* list = lists.front();
+            lists.pop_front();
+            for (unsigned i = 0; i < list->count(); ++i) {
+                VLSResource* r = list->getResourceAtIndex(i);
+                if (!r || !seen.insert(r).second)
+                    continue;
+                if (auto* group = dynamic_cast<VLSActionGroup*>(r)) {
+                    if (VLSResourceArray* members = group->getMembers())
+                        lists.push_back(members);
+                } else if (auto* control = dynamic_cast<VLSSymbolControlAction*>(r);
+                           control &&
+                           (control->getOperation() == VLSSymbolControlAction::kOperationStart ||
+                            (control->getOperation() == VLSSymbolControlAction::kOperationById &&
+                             control->getIndex() == VLSSymbolControlAction::kStartId))) {
+                    report(file, control,
+                           "starts the prologue (code 402) that runs it; the prologue would "
+                           "start itself without end");
+                }
+            }
+        }
     }
 
     // A label whose box makes a picture larger than a picture may be (it is not drawn).
@@ -238,27 +271,24 @@ private:
         }
     }
 
-    // The pixels of a holder's picture, from its file's header (0 when it does not read or is
+    // The size of a holder's picture, from its file's header (0 x 0 when it does not read or is
     // beyond the limits of one picture, which the media check reports).
-    unsigned long long picturePixels(VLSImageHolder* holder) {
-        const auto known = m_pixels.find(holder);
-        if (known != m_pixels.end())
+    std::pair<int, int> pictureSize(VLSImageHolder* holder) {
+        const auto known = m_sizes.find(holder);
+        if (known != m_sizes.end())
             return known->second;
-        unsigned long long pixels = 0;
         const std::string& path = holder->getRuntimeFullPath();
         const engine::FileData data =
             path.empty() ? engine::FileData() : engine::FileUtils::shared().getFileData(path, "r");
         int width = 0, height = 0;
-        if (!data.empty() &&
-            engine::Image::readSize(data.data(), data.size(),
-                                    VLSImageHolder::formatForImageType(holder->getImageType()),
-                                    &width, &height) &&
-            engine::Image::isWithinPictureLimits(static_cast<unsigned long long>(width),
-                                                 static_cast<unsigned long long>(height)))
-            pixels =
-                static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
-        m_pixels[holder] = pixels;
-        return pixels;
+        if (data.empty() ||
+            !engine::Image::readSize(data.data(), data.size(),
+                                     VLSImageHolder::formatForImageType(holder->getImageType()),
+                                     &width, &height) ||
+            !engine::Image::isWithinPictureLimits(static_cast<unsigned long long>(width),
+                                                  static_cast<unsigned long long>(height)))
+            width = height = 0;
+        return m_sizes[holder] = {width, height};
     }
 
     // The pictures and particle systems of a page and the symbols it shows, each counted as the
@@ -282,16 +312,20 @@ private:
             for (VLSImageHolder* holder : media.pictures) {
                 if (!counted.insert(holder).second)
                     continue;
-                const unsigned long long more = picturePixels(holder);
+                const auto [width, height] = pictureSize(holder);
+                const auto more = static_cast<unsigned long long>(width) *
+                                  static_cast<unsigned long long>(height);
                 if (pixels + more <= kVLSPagePixelsMax) {
                     pixels += more;
                     continue;
                 }
                 m_findings.push_back(
                     pathOf(VLSResourceManager::getVLTFNameForProjectId(m_manager->getProjectId())) +
-                    ": " + label(holder) + ": its picture of " + std::to_string(more) +
-                    " pixels would take the pictures of page \"" + page + "\" beyond " +
-                    std::to_string(kVLSPagePixelsMax) + " pixels; it is not shown");
+                    ": " + label(holder) + ": its picture " + holder->getRuntimeFilename() +
+                    " of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels would take the page's pictures beyond " +
+                    std::to_string(kVLSPagePixelsMax) + " pixels; it is not shown on page \"" +
+                    page + "\"");
             }
             for (const Particles& system : media.particles) {
                 if (particles + system.count <= kVLSPageParticlesMax) {
@@ -300,8 +334,8 @@ private:
                 }
                 m_findings.push_back(pathOf(system.file) + ": " + system.sprite + ": a system of " +
                                      std::to_string(system.count) +
-                                     " particles would take the particle systems of page \"" +
-                                     page + "\" beyond " + std::to_string(kVLSPageParticlesMax) +
+                                     " particles would take the page's particle systems beyond " +
+                                     std::to_string(kVLSPageParticlesMax) +
                                      " particles; it shows nothing");
             }
         }
@@ -311,6 +345,7 @@ private:
     void checkMessageCycles(const std::vector<VLSNotificationAction*>& notifications,
                             const std::multimap<std::string, VLSAction*>& hearers,
                             const std::string& file) {
+        std::set<VLSAction*> cyclic;
         for (VLSNotificationAction* start : notifications) {
             // Breadth-first over the notifications the start's message reaches.
             std::set<VLSAction*> seen;
@@ -328,10 +363,54 @@ private:
                         queue.push_back(next);
                 }
             }
-            if (cycle)
+            if (cycle) {
+                cyclic.insert(start);
                 report(file, start,
                        "its message \"" + start->getMessage() +
                            "\" (code 501) comes back to it; the calls nest without end");
+            }
+        }
+        checkMessageChains(notifications, hearers, cyclic, file);
+    }
+
+    // Notifications each answering the one before, in a chain long enough that the player
+    // cuts it: the first action of a chain runs at least one call deep (a group or linker
+    // started it), so the kVLSActionNestingMax-th notification of a chain is one too deep.
+    // Notifications on a cycle are reported as such and left out.
+    void checkMessageChains(const std::vector<VLSNotificationAction*>& notifications,
+                            const std::multimap<std::string, VLSAction*>& hearers,
+                            const std::set<VLSAction*>& cyclic, const std::string& file) {
+        // The longest chain ending at each notification, capped: each level rises at most to
+        // the cap, so the relaxation is bounded by the cap times the links.
+        std::map<VLSNotificationAction*, unsigned> level;
+        std::deque<VLSNotificationAction*> queue;
+        for (VLSNotificationAction* n : notifications) {
+            if (!cyclic.count(n)) {
+                level[n] = 1;
+                queue.push_back(n);
+            }
+        }
+        while (!queue.empty()) {
+            VLSNotificationAction* n = queue.front();
+            queue.pop_front();
+            const unsigned next = level[n] + 1;
+            if (next > kVLSActionNestingMax)
+                continue;
+            const auto [first, last] = hearers.equal_range(n->getMessage());
+            for (auto it = first; it != last; ++it) {
+                auto* heard = dynamic_cast<VLSNotificationAction*>(it->second);
+                if (!heard || cyclic.count(heard) || level[heard] >= next)
+                    continue;
+                level[heard] = next;
+                queue.push_back(heard);
+            }
+        }
+        for (VLSNotificationAction* n : notifications) {
+            if (!cyclic.count(n) && level[n] == kVLSActionNestingMax)
+                report(file, n,
+                       "a message nested more than " + std::to_string(kVLSActionNestingMax) +
+                           " actions deep (a chain of notifications each answering the one "
+                           "before); the calls are dropped");
         }
     }
 
@@ -362,21 +441,68 @@ private:
                     for (const Shown& next : found->second)
                         queue.push_back(next.symbol);
                 }
-                if (back)
+                if (back) {
+                    m_cyclicSprites.insert(&shown);
                     m_findings.push_back(pathOf(shown.file) + ": " + shown.sprite + ": symbol \"" +
                                          shown.symbol +
-                                         "\" (code 301) contains this sprite (it would show "
-                                         "itself); it is not shown");
+                                         "\" (code 301) is a symbol that contains this sprite (it "
+                                         "would show itself); it is not shown");
+                }
             }
         }
+        checkSymbolNesting();
+    }
+
+    // Symbol sprites in a symbol shown kVLSSymbolNestingMax levels deep (the page is the first),
+    // along the longest way from a page: the player does not show their symbols. Sprites that
+    // would show themselves are reported as such and left out.
+    void checkSymbolNesting() {
+        std::map<std::string, unsigned> level;
+        std::deque<std::string> queue;
+        auto reach = [&](const std::string& name, unsigned at) {
+            if (level[name] >= at)
+                return;
+            level[name] = at;
+            queue.push_back(name);
+        };
+        if (!m_manager->getStartSymbolName().empty())
+            reach(m_manager->getStartSymbolName(), 1);
+        for (const std::string& page : m_manager->getPageOrder())
+            reach(page, 1);
+        std::set<const Shown*> tooDeep;
+        std::vector<const Shown*> inOrder;
+        // Each level rises at most to the limit, so this is bounded by the limit times the
+        // sprites.
+        while (!queue.empty()) {
+            const std::string name = queue.front();
+            queue.pop_front();
+            const auto found = m_symbols.find(name);
+            if (found == m_symbols.end())
+                continue;
+            const unsigned at = level[name];
+            for (const Shown& shown : found->second) {
+                if (m_cyclicSprites.count(&shown))
+                    continue;
+                if (at >= kVLSSymbolNestingMax) {
+                    if (tooDeep.insert(&shown).second)
+                        inOrder.push_back(&shown);
+                } else
+                    reach(shown.symbol, at + 1);
+            }
+        }
+        for (const Shown* shown : inOrder)
+            m_findings.push_back(pathOf(shown->file) + ": " + shown->sprite + ": symbol \"" +
+                                 shown->symbol +
+                                 "\" (code 301) is symbols nested too deep; it is not shown");
     }
 
     VLSResourceManager* m_manager;
     std::filesystem::path m_folder;
     std::map<std::string, std::vector<Shown>> m_symbols;
+    std::set<const Shown*> m_cyclicSprites;
     std::map<std::string, Media> m_mediaOf;
     Media* m_media = nullptr; // of the symbol whose table is checked
-    std::map<VLSImageHolder*, unsigned long long> m_pixels;
+    std::map<VLSImageHolder*, std::pair<int, int>> m_sizes;
     std::vector<std::string> m_findings;
 };
 
