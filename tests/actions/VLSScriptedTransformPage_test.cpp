@@ -9,12 +9,19 @@
 // hidden, a function sets flag at 0.05 s and a visibility action that asks the expression runs
 // at 0.1 s. Changing the globals through the page controller and running the prologue again
 // moves everything to the new values.
+//
+// The project's language variable (root code 121) is "lang"; group "german" shows when
+// lang == "de". A function "bump" sets the page's k to 99 and k2 to 0; the control action
+// "reset" (operation 5) resets the page.
 
 #include "engine/scene/Node.h"
+#include "engine/system/Language.h"
 #include "tests/player/PageTestSupport.h"
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/graphics/VLSGraphicGroup.h"
+#include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSResource.h"
+#include "vorlen/scripts/VLSFuncValue.h"
 
 #include <cmath>
 #include <functional>
@@ -76,6 +83,10 @@ double visible(VLSGraphic& g) {
 
 class ScriptedTransformPageTest : public PlayerPageTest {
 protected:
+    void TearDown() override {
+        PlayerPageTest::TearDown();
+        engine::Language::setCurrentLanguage(engine::LanguageType::English);
+    }
     VLSSymbol* start() {
         VLSPageController* controller = VLSPageController::sharedPageController();
         controller->addPageObserver(&pages);
@@ -92,6 +103,15 @@ protected:
             ASSERT_NE(graphic->getNode(), nullptr) << e.target;
             EXPECT_NEAR(e.read(*graphic), e.value, 1e-3) << e.target << ": " << e.property;
         }
+    }
+    // The text of a variable of the page's own.
+    static std::string pageVariable(VLSSymbol* page, const std::string& name) {
+        return page->getInstance()->getLocals().getValueForName(name)->printed();
+    }
+    static void trigger(VLSSymbol* page, const char* name) {
+        auto* action = dynamic_cast<VLSAction*>(page->getResourceForTag(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
     }
 };
 
@@ -138,9 +158,7 @@ TEST_F(ScriptedTransformPageTest, EveryActionTakesItsValuesFromItsExpressions) {
     controller->setDoubleValueForName(5.0, "gy");
     controller->setDoubleValueForName(-15.0, "angle");
     controller->setDoubleValueForName(300.0, "big");
-    auto* transforms = dynamic_cast<VLSAction*>(page->getResourceForTag("transforms"));
-    ASSERT_NE(transforms, nullptr);
-    transforms->trigger();
+    trigger(page, "transforms");
     seconds(0.5);
     check(page, {
                     {"instant fade target", "opacity", opacity, 51}, // 20 × 255 / 100
@@ -159,6 +177,35 @@ TEST_F(ScriptedTransformPageTest, EveryActionTakesItsValuesFromItsExpressions) {
                     {"bezier target", "x", positionX, -30},
                     {"bezier target", "y", positionY, 5},
                 });
+}
+
+TEST_F(ScriptedTransformPageTest, AResetStartsThePagesVariablesAgainAndTheLanguageIsSetBeforeIt) {
+    // The language the device reports when the project starts.
+    engine::Language::setCurrentLanguage(engine::LanguageType::German);
+    VLSSymbol* page = start();
+    ASSERT_NE(page, nullptr);
+    VLSPageController* controller = VLSPageController::existingPageController();
+    EXPECT_EQ(controller->getStringValueForName("lang", ""), "de");
+    check(page, {{"german", "visible", visible, 1.0}}); // read before the page was first shown
+    seconds(0.5);
+    EXPECT_EQ(pageVariable(page, "k"), "10") << "from the page's stored variables";
+    EXPECT_EQ(pageVariable(page, "k2"), "30") << "from its build script";
+
+    trigger(page, "bump");
+    frames(1);
+    EXPECT_EQ(pageVariable(page, "k"), "99");
+    EXPECT_EQ(pageVariable(page, "k2"), "0");
+    trigger(page, "reset");
+    frames(1);
+    EXPECT_EQ(pageVariable(page, "k"), "10") << "decoded again";
+    EXPECT_EQ(pageVariable(page, "k2"), "30") << "the build script ran again";
+    check(page, {{"move target", "x", positionX, 100},
+                 {"instant rotation target", "rotation", rotation, 10}}); // the stored values
+    trigger(page, "transforms");
+    seconds(0.5);
+    check(page, {{"move target", "x", positionX, 150},
+                 {"instant move target", "x", positionX, 130},
+                 {"instant rotation target", "rotation", rotation, 40}});
 }
 
 } // namespace
