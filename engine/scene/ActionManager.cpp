@@ -10,11 +10,19 @@ namespace vorlen::engine {
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
+    for (auto& entry : m_parked) {
+        if (entry->target->m_actionManager == this) {
+            entry->target->m_actionManager = nullptr;
+            entry->target->m_actionEntry = nullptr;
+        }
+    }
     for (auto& entry : m_entries) {
         if (!entry)
             continue;
-        if (!entry->dead && entry->target && entry->target->m_actionManager == this)
+        if (!entry->dead && entry->target && entry->target->m_actionManager == this) {
             entry->target->m_actionManager = nullptr;
+            entry->target->m_actionEntry = nullptr;
+        }
         for (Slot& slot : entry->slots) {
             if (!slot.removed && slot.action->m_runner == this) {
                 slot.action->m_runner = nullptr;
@@ -28,6 +36,8 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Entry* ActionManager::entryFor(const Node* target) const {
+    if (target->m_actionManager == this)
+        return target->m_actionEntry;
     auto it = m_index.find(target);
     return it == m_index.end() ? nullptr : it->second;
 }
@@ -54,7 +64,33 @@ ActionManager::Entry* ActionManager::makeEntry(Node* target) {
         m_index.emplace(target, made);
     }
     target->m_actionManager = this;
+    target->m_actionEntry = made;
     return made;
+}
+
+void ActionManager::park(Entry& entry) {
+    entry.parked = true;
+    std::unique_ptr<Entry>& owner = m_entries[entry.position];
+    entry.position = m_parked.size();
+    m_parked.push_back(std::move(owner));
+    ++m_holes;
+}
+
+std::unique_ptr<ActionManager::Entry> ActionManager::takeParked(Entry& entry) {
+    std::unique_ptr<Entry> taken = std::move(m_parked[entry.position]);
+    if (entry.position + 1 != m_parked.size()) {
+        m_parked[entry.position] = std::move(m_parked.back());
+        m_parked[entry.position]->position = entry.position;
+    }
+    m_parked.pop_back();
+    entry.parked = false;
+    return taken;
+}
+
+void ActionManager::unpark(Entry& entry) {
+    std::unique_ptr<Entry> taken = takeParked(entry);
+    entry.position = m_entries.size();
+    m_entries.push_back(std::move(taken));
 }
 
 void ActionManager::unindex(const Node* target) {
@@ -76,6 +112,8 @@ void ActionManager::addAction(Action* action, Node* target) {
     Entry* entry = entryFor(target);
     if (!entry)
         entry = makeEntry(target);
+    else if (entry->parked)
+        unpark(*entry);
     Slot slot;
     slot.action = std::move(held);
     slot.frame = m_frame;
@@ -193,6 +231,16 @@ void ActionManager::targetDestroyed(Node* target) {
     if (!entry)
         return;
     unindex(target);
+    if (target->m_actionManager == this) {
+        target->m_actionManager = nullptr;
+        target->m_actionEntry = nullptr;
+    }
+    if (entry->parked) {
+        std::unique_ptr<Entry> taken = takeParked(*entry);
+        taken->target = nullptr;
+        m_spareEntries.push_back(std::move(taken));
+        return;
+    }
     entry->dead = true;
     for (Slot& slot : entry->slots) {
         if (!slot.removed)
@@ -266,16 +314,19 @@ void ActionManager::sweep() {
             entry->removed = 0;
             continue;
         }
-        if (!entry->dead) {
-            unindex(entry->target);
-            if (entry->target->m_actionManager == this)
-                entry->target->m_actionManager = nullptr;
-        }
         // Every slot was detached, its action already on the release list.
         slots.clear();
+        entry->removed = 0;
+        if (!entry->dead) {
+            // Parked only while the node points here, so that it tells this runner when it dies.
+            if (entry->target->m_actionManager == this) {
+                park(*entry);
+                continue;
+            }
+            unindex(entry->target);
+        }
         entry->target = nullptr;
         entry->live = 0;
-        entry->removed = 0;
         entry->dead = false;
         m_spareEntries.push_back(std::move(m_entries[entry->position]));
         ++m_holes;

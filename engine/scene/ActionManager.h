@@ -21,11 +21,13 @@
 //  - Re-entrancy: callbacks may run, stop and re-run actions on any node, the one being stepped
 //    included, at any time.
 //  - Storage: a node whose actions have all ended leaves the order (its next action puts it at
-//    the end), but its bookkeeping (the entry with its slot storage and its index node) goes to a
-//    spare list and is reused by the next node that gets an entry, and the sweep keeps its scratch
-//    storage. So actions that end and restart in a loop allocate nothing once every container
-//    has reached its high-water mark. Spare storage is kept until the runner is destroyed: it is
-//    never more than the most entries that were live at once.
+//    the end), but its bookkeeping (the entry with its slot storage) stays parked, indexed and
+//    pointed at by the node, until the node runs an action again or dies; a dead node's entry
+//    goes to a spare list and is reused by the next node that gets an entry, and the sweep keeps
+//    its scratch storage. So actions that end and restart in a loop allocate nothing and look
+//    nothing up once every container has reached its high-water mark. Parked entries are never
+//    more than the living nodes that ran an action here; spare storage is kept until the runner
+//    is destroyed and is never more than the most entries that were live at once.
 
 #include "engine/base/Ref.h"
 
@@ -37,7 +39,28 @@
 namespace vorlen::engine {
 
 class Action;
+class ActionManager;
 class Node;
+
+// The runner's bookkeeping, used by ActionManager only: one action it holds, and one node with
+// the actions it holds for it.
+struct ActionRunnerSlot {
+    Ref<Action> action;
+    std::uint64_t frame = 0; // frame in which it was run
+    bool firstStep = true;
+    bool removed = false;
+};
+
+struct ActionRunnerEntry {
+    Node* target = nullptr; // not retained
+    std::vector<ActionRunnerSlot> slots;
+    std::size_t live = 0;
+    std::size_t removed = 0;  // slots removed and not yet closed up
+    std::size_t position = 0; // in m_entries, or in m_parked when parked
+    bool dead = false;        // the node was destroyed
+    bool queued = false;      // in m_dirtyEntries
+    bool parked = false;      // no live slot, out of the order, still indexed
+};
 
 class ActionManager {
 public:
@@ -71,22 +94,8 @@ public:
     void targetDestroyed(Node* target);
 
 private:
-    struct Slot {
-        Ref<Action> action;
-        std::uint64_t frame = 0; // frame in which it was run
-        bool firstStep = true;
-        bool removed = false;
-    };
-    struct Entry {
-        Node* target = nullptr; // not retained
-        std::vector<Slot> slots;
-        std::size_t live = 0;
-        std::size_t removed = 0;  // slots removed and not yet closed up
-        std::size_t position = 0; // in m_entries
-        bool dead = false;        // the node was destroyed
-        bool queued = false;      // in m_dirtyEntries
-    };
-
+    using Slot = ActionRunnerSlot;
+    using Entry = ActionRunnerEntry;
     using Index = std::unordered_map<const Node*, Entry*>;
 
     Entry* entryFor(const Node* target) const;
@@ -94,6 +103,12 @@ private:
     Entry* makeEntry(Node* target);
     // Takes the node out of the index, keeping the index node for reuse.
     void unindex(const Node* target);
+    // A parked entry goes back into the order, at its end; an entry whose last action ended
+    // leaves the order for the parked list (still indexed; the node keeps pointing at it).
+    void unpark(Entry& entry);
+    void park(Entry& entry);
+    // Takes a parked entry off the parked list and gives it to the caller.
+    std::unique_ptr<Entry> takeParked(Entry& entry);
     void detachSlot(Entry& entry, Slot& slot);
     // Puts the entry on the list the next sweep visits.
     void queueForSweep(Entry& entry);
@@ -106,6 +121,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> m_entries; // null: a hole left by a node that left
     std::size_t m_holes = 0;
+    std::vector<std::unique_ptr<Entry>> m_parked; // entries of living nodes without actions
     Index m_index;
     std::vector<std::unique_ptr<Entry>> m_spareEntries; // no target, no slots, capacity kept
     std::vector<Index::node_type> m_spareIndexNodes;

@@ -38,6 +38,7 @@ namespace vorlen::engine {
 class Action;
 class ActionManager;
 class Renderer;
+struct ActionRunnerEntry;
 
 class Node : public Object {
 public:
@@ -212,8 +213,10 @@ private:
     bool m_enterTransitionFinished = false;
     mutable bool m_transformDirty = true;
     mutable Affine m_transform;
-    // The runner holding this node's actions (set by the runner), told when the node dies.
+    // The runner holding this node's actions (set by the runner), told when the node dies, and
+    // its bookkeeping of the node, so that the runner finds it without a look-up.
     ActionManager* m_actionManager = nullptr;
+    ActionRunnerEntry* m_actionEntry = nullptr;
 };
 
 } // namespace vorlen::engine

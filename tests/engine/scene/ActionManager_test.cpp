@@ -430,3 +430,69 @@ TEST_F(ActionRunner, ReusedBookkeepingOfADestroyedNodeStepsTheNextNode) {
     EXPECT_EQ(director().getActionManager().getNumberOfRunningActions(), 1u);
     EXPECT_EQ(dropped->steps.size(), 1u);
 }
+
+// A node whose actions all ended keeps its bookkeeping until it runs again or dies. With a
+// second runner holding actions of the same node, each runner still finds its own actions,
+// whichever took the node last, and the node's death leaves no runner holding it.
+TEST_F(ActionRunner, TwoRunnersOfOneNodeEachFindTheirOwnActions) {
+    ActionManager local;
+    auto* node = new Node();
+    Owned<ProbeAction> onDirector(new ProbeAction(10.0f));
+    Owned<ProbeAction> onLocal(new ProbeAction(10.0f));
+    ActionManager& shared = director().getActionManager();
+    node->runAction(onDirector);
+    local.addAction(onLocal, node); // the node now points at the local runner
+    EXPECT_EQ(shared.getNumberOfRunningActionsInTarget(node), 1u);
+    EXPECT_EQ(local.getNumberOfRunningActionsInTarget(node), 1u);
+    shared.removeActionFromTarget(onDirector, node);
+    EXPECT_EQ(onDirector->stops, 1);
+    EXPECT_EQ(shared.getNumberOfRunningActionsInTarget(node), 0u);
+    node->runAction(onDirector);
+    frames(1);
+    local.beginFrame();
+    local.step(kDt);
+    EXPECT_EQ(onDirector->starts, 2);
+    EXPECT_EQ(onDirector->steps.size(), 1u);
+    EXPECT_EQ(onLocal->steps.size(), 1u);
+    local.removeActionFromTarget(onLocal, node);
+    shared.removeActionFromTarget(onDirector, node);
+    EXPECT_EQ(onLocal->stops, 1);
+    EXPECT_EQ(onDirector->stops, 2);
+    frames(1);
+    // Both runners let go of the node: destroying it and stepping both is safe.
+    node->release();
+    frames(1);
+    local.beginFrame();
+    local.step(kDt);
+    EXPECT_EQ(shared.getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(local.getNumberOfRunningActions(), 0u);
+}
+
+// The bookkeeping of a node whose actions ended is kept for it: running again after frames
+// without actions, and dying while parked, leave the order of the others as it was.
+TEST_F(ActionRunner, NodeRunningAgainAfterIdleFramesComesLastAndDiesCleanly) {
+    std::vector<std::string> order;
+    auto call = [&](std::string name) {
+        return CallFunc::create([&order, name] { order.push_back(name); });
+    };
+    Owned<Node> a(new Node()), c(new Node());
+    auto* b = new Node();
+    for (Node* n : {static_cast<Node*>(a), b, static_cast<Node*>(c)})
+        n->runAction(call("first"));
+    frames(3); // every node's only action ended two frames ago
+    order.clear();
+    c->runAction(call("c"));
+    b->runAction(call("b"));
+    a->runAction(call("a"));
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "b", "a"}));
+    b->release(); // dies parked
+    order.clear();
+    Owned<Node> d(new Node()); // may reuse b's bookkeeping
+    a->runAction(call("a"));
+    d->runAction(call("d"));
+    c->runAction(call("c"));
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "d", "c"}));
+    EXPECT_EQ(director().getActionManager().getNumberOfRunningActions(), 0u);
+}
