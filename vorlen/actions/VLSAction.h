@@ -79,6 +79,10 @@ public:
     // triggered. Other messages are ignored.
     void notify(const char* message) override;
 
+    // This action when it is an action group, else null: the kind test of the start, stop and
+    // restart paths, without a dynamic_cast.
+    virtual VLSActionGroup* asActionGroup() { return nullptr; }
+
     // Virtual operations, in slot order.
     virtual unsigned getActionType() const;
     // start time + duration.

@@ -79,7 +79,7 @@ unsigned VLSActionGroup::getActionType() const {
     return kActionTypeGeneral;
 }
 
-const std::vector<VLSAction*>& VLSActionGroup::loadedMembers() {
+const std::vector<VLSAction*>& VLSActionGroup::reloadMembers() {
     VLSResourceArray* members = getMembers();
     // Items not found yet are asked for again on every call, as the array itself does.
     if (m_loadedMembersRevision == members->getRevision() && members->isFullyResolved())
@@ -193,7 +193,7 @@ void VLSActionGroup::pauseOrResumeOnce(bool pause) {
             auto* member = dynamic_cast<VLSAction*>(members->getResourceAtIndex(i));
             if (!member || !seen.insert(member).second)
                 continue;
-            if (auto* inner = dynamic_cast<VLSActionGroup*>(member))
+            if (VLSActionGroup* inner = member->asActionGroup())
                 pending.push_back(inner);
             else if (pause)
                 member->pause();

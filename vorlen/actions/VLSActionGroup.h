@@ -18,6 +18,7 @@
 
 #include "vorlen/actions/VLSAction.h"
 #include "vorlen/core/VLSClassName.h"
+#include "vorlen/resources/VLSResourceArray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,6 @@ class Node;
 
 class VLSGraphicGroup;
 class VLSInstantCallAction;
-class VLSResourceArray;
 
 // The editor's default group tags; the player gives them no special treatment.
 extern const char* const kVLSAutoTriggerActionGroupTag;
@@ -55,6 +55,7 @@ public:
     ~VLSActionGroup() override;
 
     VLS_DECLARE_CLASS_NAME()
+    VLSActionGroup* asActionGroup() override { return this; }
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // General.
     unsigned getActionType() const override;
@@ -103,7 +104,12 @@ public:
     // The members that load as actions, in order: a list kept between calls and rebuilt only
     // when the member array changed (or still has items to resolve), since starts, stops and
     // interruptions walk it. Walk it by index: a member may change the array.
-    const std::vector<VLSAction*>& loadedMembers();
+    const std::vector<VLSAction*>& loadedMembers() {
+        if (m_members && m_loadedMembersRevision == m_members->getRevision() &&
+            m_members->isFullyResolved())
+            return m_loadedMembers;
+        return reloadMembers();
+    }
     const std::vector<float>& getTriggerTimes() const { return m_triggerTimes; }
     void setTriggerTimes(std::vector<float> times) { m_triggerTimes = std::move(times); }
     bool getGroupFlag() const { return m_groupFlag; }
@@ -136,6 +142,8 @@ protected:
     // trigger() of a member as the group starts it directly (start and delayed calls): a
     // disabled member counts as stopped at once.
     void triggerMemberDirectly(VLSAction* member);
+    // loadedMembers() when the kept list is out of date.
+    const std::vector<VLSAction*>& reloadMembers();
 
     bool m_groupFlag = false;
     bool m_loops = false;

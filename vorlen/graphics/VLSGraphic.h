@@ -33,6 +33,7 @@ class Node;
 
 class VLSAction;
 class VLSCodeDictionary;
+class VLSGraphicGroup;
 class VLSResourceArray;
 class VLSVariableBindingAction;
 
@@ -133,6 +134,9 @@ public:
     // A property of the node changed: the binding of that kind, when there is one, updates its
     // variable from the graphic.
     virtual void didChangeNodeProperty(unsigned kind);
+    // This graphic when it is a graphic group (symbols are), else null, without a dynamic_cast:
+    // every action trigger asks it of its target.
+    virtual VLSGraphicGroup* asGraphicGroup() { return nullptr; }
 
     // False when the accumulated opacity is 0, else the node's visible flag (false without a
     // node).

@@ -60,6 +60,7 @@ public:
     ~VLSGraphicGroup() override;
 
     VLS_DECLARE_CLASS_NAME()
+    VLSGraphicGroup* asGraphicGroup() override { return this; }
     bool initWithProperties(VLSCodeDictionary* properties) override;
     // The graphic part, then uses sprite frames, initial and current frame index, children share
     // node, drag restricted, drag area, body shape, body rect and visibility expression id

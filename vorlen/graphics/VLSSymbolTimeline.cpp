@@ -123,7 +123,7 @@ void VLSSymbolTimeline::triggerAction(VLSAction* action) {
     const unsigned kind = action->getActionType();
     if (kind != VLSAction::kActionTypeGeneral) {
         VLSGraphic* target = action->getTargetGraphic();
-        auto* group = dynamic_cast<VLSGraphicGroup*>(target ? target : &m_symbol);
+        VLSGraphicGroup* group = (target ? target : &m_symbol)->asGraphicGroup();
         VLSAction* running = group ? group->getRunningActionForType(kind) : nullptr;
         if (running && running->isRunning() &&
             running->getActionGroup() == action->getActionGroup()) {
@@ -231,7 +231,7 @@ void VLSSymbolTimeline::notifyStart(VLSAction* action) {
         }
     }
     if (action->getActionType() == VLSAction::kActionTypeGeneral) {
-        if (auto* group = dynamic_cast<VLSActionGroup*>(action))
+        if (VLSActionGroup* group = action->asActionGroup())
             addRunningGroup(group);
     }
 }
@@ -239,7 +239,7 @@ void VLSSymbolTimeline::notifyStart(VLSAction* action) {
 void VLSSymbolTimeline::notifyStop(VLSAction* action) {
     if (!action)
         return;
-    if (auto* group = dynamic_cast<VLSActionGroup*>(action)) {
+    if (VLSActionGroup* group = action->asActionGroup()) {
         removeRunningGroup(group);
     } else if (VLSActionGroup* owner = action->getActionGroup()) {
         owner->decreaseRunningActionCount();
