@@ -22,11 +22,13 @@
 #include "vorlen/core/VLSNumber.h"
 #include "vorlen/core/VLSString.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <rapidjson/document.h>
 #include <sstream>
 #include <string>
@@ -224,7 +226,7 @@ void BM_VLFReader_readFile(benchmark::State& state) {
 BENCHMARK(BM_VLFReader_readFile)
     ->Name("VLFReader/readFile")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(0.5);
 
 void BM_RapidJSON_DOM(benchmark::State& state) {
     for (auto _ : state) {
@@ -240,7 +242,32 @@ void BM_RapidJSON_DOM(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(g_files.jsonSize));
 }
-BENCHMARK(BM_RapidJSON_DOM)->Name("RapidJSON/DOM")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RapidJSON_DOM)->Name("RapidJSON/DOM")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// Keeps the CPU time per read of every repetition of each benchmark, in the order they ran.
+class RepetitionReporter : public vorlen::bench::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_times[run.run_name.function_name].push_back(run.cpu_accumulated_time /
+                                                              static_cast<double>(run.iterations));
+        RatioReporter::ReportRuns(runs);
+    }
+    std::vector<double> times(const std::string& name) const {
+        auto it = m_times.find(name);
+        return it == m_times.end() ? std::vector<double>() : it->second;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_times;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 bool prepareFiles() {
     char pattern[] = "/tmp/vorlen-bench-vltf-XXXXXX";
@@ -268,6 +295,16 @@ bool prepareFiles() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Both are measured in turns (repetitions in random order) so that a change of the
+    // machine's load weighs on both alike; options given on the command line come after these
+    // and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=8";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving});
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
@@ -278,16 +315,23 @@ int main(int argc, char** argv) {
     std::printf("tree: project file %.1f MB, JSON %.1f MB (same tree; MB = 10^6 bytes)\n",
                 static_cast<double>(g_files.vltfSize) / 1e6,
                 static_cast<double>(g_files.jsonSize) / 1e6);
-    vorlen::bench::RatioReporter reporter;
+    RepetitionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds("VLFReader/readFile");
-    const double theirs = reporter.seconds("RapidJSON/DOM");
-    if (ours > 0 && theirs > 0) {
-        std::printf("VLFReader::readFile  %8.1f MB/s (%.1f ms per read)\n",
-                    static_cast<double>(g_files.vltfSize) / 1e6 / ours, ours * 1e3);
-        std::printf("RapidJSON DOM parse  %8.1f MB/s (%.1f ms per read)\n",
-                    static_cast<double>(g_files.jsonSize) / 1e6 / theirs, theirs * 1e3);
-        std::printf("ratio (VLFReader time / RapidJSON time, same tree): %.3f\n", ours / theirs);
+    const std::vector<double> oursAll = reporter.times("VLFReader/readFile");
+    const std::vector<double> theirsAll = reporter.times("RapidJSON/DOM");
+    if (!oursAll.empty() && !theirsAll.empty()) {
+        const double ours = median(oursAll);
+        const double theirs = median(theirsAll);
+        std::printf("VLFReader::readFile  %8.1f MB/s (%.1f ms per read, median of %zu)\n",
+                    static_cast<double>(g_files.vltfSize) / 1e6 / ours, ours * 1e3, oursAll.size());
+        std::printf("RapidJSON DOM parse  %8.1f MB/s (%.1f ms per read, median of %zu)\n",
+                    static_cast<double>(g_files.jsonSize) / 1e6 / theirs, theirs * 1e3,
+                    theirsAll.size());
+        // The spread: each of our repetitions against the median of theirs.
+        const auto [low, high] = std::minmax_element(oursAll.begin(), oursAll.end());
+        std::printf("ratio (VLFReader time / RapidJSON time, same tree, medians): %.3f "
+                    "(repetitions %.3f to %.3f)\n",
+                    ours / theirs, *low / theirs, *high / theirs);
     }
     std::error_code ignored;
     std::filesystem::remove_all(g_files.folder, ignored);

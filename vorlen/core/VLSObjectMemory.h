@@ -35,6 +35,9 @@ public:
             FreeNode*& head = s_free[(size - 1) / kGranule];
             if (FreeNode* node = head) {
                 head = node->next;
+                // The next object of this size comes from the new head: reading its link then
+                // finds it in the cache.
+                __builtin_prefetch(head, 1);
                 return node;
             }
         }
