@@ -187,7 +187,7 @@ TEST_F(ActionTest, InstantCallsCallAtOnceOrAfterAnUnpausedDelayThenStop) {
         // Frames after the trigger until the call (-1: inside the trigger).
         int callFrame;
     };
-    const Case cases[] = {{0.0f, -1}, {0.0009f, -1}, {0.5f, 33}};
+    const Case cases[] = {{0.0f, -1}, {0.0009f, -1}, {kVLSInstantCallMinimalDelay, 2}, {0.5f, 33}};
     std::uint32_t id = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "tests/resources/MediaHolderTestSupport.h"
 #include "vorlen/actions/VLSAction.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/graphics/VLSSymbol.h"
 #include "vorlen/resources/VLSSlicedAudioHolder.h"
 #include "vorlen/resources/VLSSlicedAudioSequence.h"
@@ -91,6 +92,38 @@ public:
     VLSSymbol* m_symbols[2] = {};
     VLSAction* m_actions[2] = {};
 };
+
+// The longest list of slices and the longest slice are kept; one slice more, or a slice a little
+// longer, leaves the sound without slices, with one line.
+TEST_F(SlicedAudioTest, TheMostSlicesAndTheLongestSliceAreKeptAndBeyondThemNothingPlays) {
+    auto slices = [](std::size_t count, const std::string& each) {
+        std::string list = each;
+        for (std::size_t i = 1; i < count; ++i)
+            list += "," + each;
+        return list;
+    };
+    const std::string longest = std::to_string(kVLSActionDurationMax);
+    const std::string longer = std::to_string(kVLSActionDurationMax * 1.001f);
+    const struct {
+        std::string list;
+        std::size_t kept;
+    } cases[] = {
+        {slices(kVLSAudioSlicesMax, "0.5"), kVLSAudioSlicesMax},
+        {slices(kVLSAudioSlicesMax + 1, "0.5"), 0},
+        {"1," + longest, 2},
+        {"1," + longer, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list.substr(0, 40));
+        engine::Log::clear();
+        VLSResourceManager* manager =
+            project({holder(3006, 1, "sounds/voice.wav", {{401, str(c.list)}})});
+        auto* sliced = resource<VLSSlicedAudioHolder>(manager, 0);
+        ASSERT_NE(sliced, nullptr);
+        EXPECT_EQ(sliced->getSliceDurations().size(), c.kept);
+        EXPECT_EQ(logLines().size(), c.kept ? 0u : 1u);
+    }
+}
 
 TEST_F(SlicedAudioTest, SliceNamesNumberTheNamePartAndResolveInTheProject) {
     const struct {

@@ -5,6 +5,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "tests/resources/MediaHolderTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/resources/VLSSpriteFrame.h"
 #include "vorlen/resources/VLSSpriteSheetHolder.h"
 
@@ -69,6 +70,22 @@ TEST(VLSSpriteSheetHolder, ListNameReplacesTheExtensionOfTheFileName) {
         std::string out = "old";
         VLSSpriteSheetHolder::getPlFilenameWithImageFilename(out, c.image);
         EXPECT_EQ(out, c.list) << c.image;
+    }
+}
+
+TEST_F(SpriteSheetTest, TheMostFramesAreKeptAndOneMoreLeavesTheSheetWithoutFrames) {
+    for (const std::size_t count : {kVLSSpriteSheetFramesMax, kVLSSpriteSheetFramesMax + 1}) {
+        SCOPED_TRACE(count);
+        engine::Log::clear();
+        VLSArray* frames = VLSArray::array();
+        for (std::size_t i = 0; i < count; ++i)
+            frames->addObject(dict({{203, str("walk_0.png")}}));
+        VLSResourceManager* manager = project({holder(3003, 1, "art/walk.png", {{401, frames}})});
+        auto* holder = resource<VLSSpriteSheetHolder>(manager, 0);
+        ASSERT_NE(holder, nullptr);
+        const bool kept = count <= kVLSSpriteSheetFramesMax;
+        EXPECT_EQ(holder->getFrames(false).size(), kept ? count : 0u);
+        EXPECT_EQ(logLines().size(), kept ? 0u : 1u);
     }
 }
 

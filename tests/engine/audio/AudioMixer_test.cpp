@@ -174,6 +174,41 @@ TEST_F(AudioMixerTest, BadFilesPlaySilenceWithOneLogLineEach) {
     }
 }
 
+// A sound heard once stays decoded while no more than the most kept sounds were heard since;
+// one more and the first (the first by name) is decoded again when next heard. The files are
+// missing, so each decoding says so in one line.
+TEST_F(AudioMixerTest, TheMostKeptSoundsStayDecodedAndOneMorePutsTheFirstOut) {
+    const std::size_t most = vorlen::engine::kAudioMixCachedSoundsMax;
+    const std::string first = files.dir() + "/a.wav";
+    for (const std::size_t others : {most - 1, most}) {
+        SCOPED_TRACE(testing::Message() << others << " other sounds");
+        SimAudio quiet;
+        AudioMixer mix(quiet, kRate);
+        std::vector<float> block;
+        auto hear = [&](const std::string& path) {
+            const unsigned id = quiet.playEffect(path);
+            mix.mixStep(kDt, &block);
+            quiet.stopEffect(id);
+        };
+        auto linesOf = [](const std::string& path) {
+            int lines = 0;
+            for (const std::string& line : Log::lines())
+                lines += line.find(path) != std::string::npos ? 1 : 0;
+            return lines;
+        };
+        const std::string second = files.dir() + "/b0.wav";
+        hear(first);
+        for (std::size_t i = 0; i < others; ++i)
+            hear(files.dir() + "/b" + std::to_string(i) + ".wav");
+        Log::clear();
+        // Only one sound went out: the next one by name is still decoded.
+        hear(second);
+        EXPECT_EQ(linesOf(second), 0);
+        hear(first);
+        EXPECT_EQ(linesOf(first), others < most ? 0 : 1);
+    }
+}
+
 TEST_F(AudioMixerTest, TruncatedFilePlaysThePartThatDecodes) {
     const std::string whole = files.read(files.tone("whole.wav", 1.0, 400.0, 0.5));
     // The header says one second; half of the samples are there.
