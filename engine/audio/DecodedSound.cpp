@@ -14,8 +14,6 @@ namespace {
 
 // Frames read from the file per call.
 constexpr sf_count_t kChunkFrames = 4096;
-// Channels of a file that the chunk buffer takes; a file with more is refused.
-constexpr int kChannelsMax = 64;
 
 } // namespace
 
@@ -38,7 +36,7 @@ DecodedSound DecodedSound::decode(const std::string& fullPath, const std::string
         return sound;
     }
     if (info.samplerate <= 0 || info.samplerate > kAudioSampleRateMax || info.channels <= 0 ||
-        info.channels > kChannelsMax) {
+        info.channels > kAudioFileChannelsMax) {
         log("audio: %s: %d channels at %d Hz cannot be played; it plays silence", name.c_str(),
             info.channels, info.samplerate);
         sf_close(file);

@@ -61,6 +61,8 @@ inline constexpr std::size_t kAudioEffectsMax = 256;
 inline constexpr double kAudioDecodedSecondsMax = 1200.0;
 inline constexpr std::size_t kAudioDecodedFramesMax = std::size_t{1} << 25;
 inline constexpr int kAudioSampleRateMax = 384000;
+// Most channels a decoded sound file may have; a file with more plays silence.
+inline constexpr int kAudioFileChannelsMax = 64;
 inline constexpr int kAudioMixRate = 44100;
 // Decoded sounds the mixer keeps beyond those playing (older ones are decoded again when heard).
 inline constexpr std::size_t kAudioMixCachedSoundsMax = 64;
