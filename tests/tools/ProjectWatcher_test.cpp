@@ -56,6 +56,23 @@ TEST(ProjectWatcher, HandsOutEachChangedFileOnceWhenTheChangesHaveSettled) {
     EXPECT_TRUE(watcher.poll(nowMs() + kViewWatchSettleMs).empty());
 }
 
+TEST(ProjectWatcher, AReloadNamesTheMostFilesAndCountsTheRestInOneLine) {
+    for (const std::size_t count : {kViewWatchLoggedFilesMax, kViewWatchLoggedFilesMax + 1}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> changed;
+        for (std::size_t i = 0; i < count; ++i)
+            changed.push_back("/p/f" + std::to_string(i));
+        const std::vector<std::string> lines = ProjectWatcher::describeChanges(changed);
+        ASSERT_EQ(lines.size(), kViewWatchLoggedFilesMax + (count > kViewWatchLoggedFilesMax));
+        EXPECT_EQ(lines.front(), "changed: /p/f0");
+        EXPECT_EQ(lines[kViewWatchLoggedFilesMax - 1],
+                  "changed: /p/f" + std::to_string(kViewWatchLoggedFilesMax - 1));
+        if (count > kViewWatchLoggedFilesMax) {
+            EXPECT_EQ(lines.back(), "1 more files changed");
+        }
+    }
+}
+
 TEST(ProjectWatcher, AFolderThatIsNotThereIsOneLine) {
     ScratchFolder scratch;
     ProjectWatcher watcher;

@@ -127,6 +127,18 @@ void ProjectWatcher::scanFolders(std::int64_t nowMs) {
     }
 }
 
+std::vector<std::string> ProjectWatcher::describeChanges(const std::vector<std::string>& changed) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (i == kViewWatchLoggedFilesMax) {
+            lines.push_back(std::to_string(changed.size() - i) + " more files changed");
+            break;
+        }
+        lines.push_back("changed: " + changed[i]);
+    }
+    return lines;
+}
+
 std::vector<std::string> ProjectWatcher::poll(std::int64_t nowMs) {
     if (m_fd >= 0)
         readNotifications(nowMs);

@@ -34,6 +34,9 @@ public:
     // milliseconds) answers the paths of the files changed (sorted, each once) when they have
     // settled, nothing otherwise.
     std::vector<std::string> poll(std::int64_t nowMs);
+    // The log lines of one reload's changed files: "changed: PATH" for each of the first
+    // kViewWatchLoggedFilesMax, then one line counting the rest.
+    static std::vector<std::string> describeChanges(const std::vector<std::string>& changed);
 
 private:
     struct Stamp {

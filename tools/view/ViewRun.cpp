@@ -414,13 +414,8 @@ void Viewer::updateTitle() {
 }
 
 void Viewer::reload(const std::vector<std::string>& changed) {
-    for (std::size_t i = 0; i < changed.size(); ++i) {
-        if (i == kViewWatchLoggedFilesMax) {
-            logLine(std::to_string(changed.size() - i) + " more files changed");
-            break;
-        }
-        logLine("changed: " + changed[i]);
-    }
+    for (const std::string& line : ProjectWatcher::describeChanges(changed))
+        logLine(line);
     // A changed project file that no longer reads keeps the running version.
     for (const std::string& path : changed) {
         std::error_code code;
