@@ -118,6 +118,8 @@ TEST_F(ActionGroupTest, ATailKeepsTheGroupRunningUntilItsDurationOrItsLastMember
         {"tail outlasts the member", 5.0f, 2.0f, 1.0f, true, kDt + 5.0},
         {"member outlasts the tail", 5.0f, 2.0f, 4.0f, true, kDt + 2.0 + kDt + 4.0},
         {"within a millisecond: no tail", 2.0005f, 2.0f, 0.5f, false, kDt + 2.0 + kDt + 0.5},
+        {"just within a millisecond: no tail", 2.0009f, 2.0f, 0.5f, false, kDt + 2.0 + kDt + 0.5},
+        {"just over a millisecond: a tail", 2.0011f, 2.0f, 0.5f, true, kDt + 2.0 + kDt + 0.5},
     };
     std::uint32_t id = 4;
     for (const TailCase& c : cases) {
