@@ -123,7 +123,9 @@ TEST_F(VLSCallerNodeTest, EndlessRecursionStopsAtTheCallDepthWithOneLogLine) {
     EXPECT_EQ(result.rfind("Number:", 0), 0u) << result;
     // Every call down to the deepest allowed adds its one; the call beyond yields undefined.
     EXPECT_EQ(result, "Number:" + std::to_string(kVLSScriptCallDepthMax));
-    EXPECT_LE(engine::Log::lines().size(), 1u);
+    ASSERT_EQ(engine::Log::lines().size(), 1u) << "one line, in every test of the program";
+    EXPECT_NE(engine::Log::lines()[0].find("(VLSCallerNode"), std::string::npos)
+        << "naming the calling node: " << engine::Log::lines()[0];
     EXPECT_EQ(VLSCallerNode::callDepth(), 0u);
     EXPECT_EQ(manager->getScriptStack().size(), 1u);
     // The page goes on: a plain call still works afterwards.

@@ -1,12 +1,13 @@
 #include "vorlen/scripts/VLSCallerNode.h"
 
-#include "engine/system/Log.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 #include "vorlen/scripts/VLSArrayValue.h"
 #include "vorlen/scripts/VLSFuncBodyNode.h"
 #include "vorlen/scripts/VLSFuncValue.h"
 #include "vorlen/scripts/VLSOperand.h"
+
+#include <string>
 
 namespace vorlen {
 
@@ -61,12 +62,13 @@ void VLSCallerNode::commitOperand(VLSOperand& out) {
         return;
     }
     if (g_callDepth >= kVLSScriptCallDepthMax) {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            engine::log("script: calls nested deeper than %zu yield undefined",
-                        kVLSScriptCallDepthMax);
-        }
+        // Decision: the line was written once per process and named no node, so a project
+        // played after another (a reload, a change of project) never heard of its own endless
+        // recursion; it is written once per calling node, naming it.
+        static const std::string problem = "calls functions nested deeper than " +
+                                           std::to_string(kVLSScriptCallDepthMax) +
+                                           "; the call yields undefined";
+        logOnce(problem.c_str());
         out.setResult(undefinedResult());
         return;
     }
