@@ -6,7 +6,9 @@
 // linker at 0.8 s posts "c followed" when follow > 500. The global best is saved in the
 // database shared by all projects: the page adds 1 to it at 0 s, and a linker at 0.2 s posts
 // "best is two" when best >= 2. The second run is another project of the same pages ("bound2"):
-// it reads best from the first project's run.
+// it reads best from the first project's run. Hit tests of c on a group d at c's destination
+// run at 0.1 s (c still on its way: the miss linker posts "c missed d") and at 0.9 s (a hit: of
+// the two hit linkers only the one whose condition follow > 500 holds posts, "c hit d").
 
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/vltf/VltfBuild.h"
@@ -86,15 +88,16 @@ TEST_F(PlayBindings, BoundZOrdersTakeTouchesBoundPositionsAreFollowedSharedValue
     int status = -1;
     const auto first = run("bound", &status);
     ASSERT_EQ(status, 0) << readBytes(scratch.file("err.txt"));
-    EXPECT_EQ(first, (std::vector<std::string>{"a tapped", "c followed", "b tapped"}))
+    EXPECT_EQ(first, (std::vector<std::string>{"c missed d", "a tapped", "c followed", "c hit d",
+                                               "b tapped"}))
         << "b's z order raised at 1 s puts it above a for the second tap";
     EXPECT_EQ(stored("vorlen_share.db", "env"), "1");
     EXPECT_EQ(stored("bound/bound_env.db", "gv"), "(none)") << "a shared value is not private";
 
     const auto second = run("bound2", &status);
     ASSERT_EQ(status, 0) << readBytes(scratch.file("err.txt"));
-    EXPECT_EQ(second,
-              (std::vector<std::string>{"best is two", "a tapped", "c followed", "b tapped"}))
+    EXPECT_EQ(second, (std::vector<std::string>{"c missed d", "best is two", "a tapped",
+                                                "c followed", "c hit d", "b tapped"}))
         << "the other project read 1 back and added its own";
     EXPECT_EQ(stored("vorlen_share.db", "env"), "2");
     EXPECT_EQ(readBytes(scratch.file("log.txt")).find("script:"), std::string::npos)
