@@ -1,3 +1,5 @@
+#include "engine/base/Limits.h"
+#include "engine/system/Log.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextLayout.h"
 #include "tests/graphics/SpriteTestSupport.h"
@@ -137,6 +139,52 @@ TEST_F(TextLabelTest, ReplicaKeepsTextAndStyle) {
     EXPECT_EQ(replica->getHorizontalAlignment(), 1);
     EXPECT_EQ(replica->getFontColor(), engine::Color4B(1, 2, 3, 4));
     copy->release();
+}
+
+// A text of more characters than a label lays out is not shown (the label shows nothing, one
+// line), whether stored or set while the page runs; characters are counted, not bytes.
+TEST_F(TextLabelTest, TextsLongerThanALabelLaysOutShowNothing) {
+    engine::Log::setSink(nullptr);
+    const std::size_t limit = engine::kLabelTextMax;
+    std::string twoBytes;
+    for (std::size_t i = 0; i < limit; ++i)
+        twoBytes += "\xC3\xA9";
+    const struct {
+        const char* name;
+        std::string text;
+        bool shown;
+    } cases[] = {
+        {"the longest text", std::string(limit, 'x'), true},
+        {"one character more", std::string(limit + 1, 'x'), false},
+        {"the longest text in two-byte characters", twoBytes, true},
+        {"one two-byte character more", twoBytes + "\xC3\xA9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::clear();
+        VLSTextLabel* stored = built({}, labelDict({{301, str(c.text)}}));
+        ASSERT_NE(stored->getCCLabel(), nullptr);
+        EXPECT_EQ(stored->getCCLabel()->getString().size(), c.shown ? c.text.size() : 0u);
+        EXPECT_EQ(engine::Log::lines().size(), c.shown ? 0u : 1u);
+        if (!c.shown) {
+            EXPECT_NE(engine::Log::lines().front().find("its text of " + std::to_string(limit + 1) +
+                                                        " characters (code 301) is longer than " +
+                                                        std::to_string(limit) +
+                                                        "; the label shows nothing"),
+                      std::string::npos)
+                << engine::Log::lines().front();
+        }
+        // Set while the page runs (a variable bound to the label): the text is kept as the
+        // running text, shown only when it fits.
+        engine::Log::clear();
+        VLSTextLabel* running = built({}, labelDict());
+        running->setRunningText(c.text);
+        EXPECT_EQ(running->getRunningText(), c.text);
+        EXPECT_EQ(running->getCCLabel()->getString().size(), c.shown ? c.text.size() : 0u);
+        EXPECT_EQ(engine::Log::lines().size(), c.shown ? 0u : 1u);
+        running->setRunningText("short");
+        EXPECT_EQ(running->getCCLabel()->getString(), "short");
+    }
 }
 
 } // namespace
