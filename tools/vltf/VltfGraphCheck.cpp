@@ -341,73 +341,145 @@ private:
         }
     }
 
-    // A notification on a cycle of notifications that answer one another's messages.
+    // Notifications and the messages they post and hear, as one graph: notification i is node
+    // i, and each message heard by a notification is a node after them. A notification links to
+    // the message it posts, a message to the notifications that hear it, so the graph has as
+    // many links as the table names, however many notifications share a message.
+    struct MessageGraph {
+        std::vector<std::vector<std::size_t>> links;
+        std::size_t notifications = 0;
+    };
+
+    static MessageGraph messageGraph(const std::vector<VLSNotificationAction*>& notifications,
+                                     const std::multimap<std::string, VLSAction*>& hearers) {
+        MessageGraph graph;
+        graph.notifications = notifications.size();
+        graph.links.resize(notifications.size());
+        std::map<const VLSAction*, std::size_t> nodeOf;
+        for (std::size_t i = 0; i < notifications.size(); ++i)
+            nodeOf[notifications[i]] = i;
+        std::map<std::string, std::size_t> messageNode;
+        for (const auto& [message, action] : hearers) {
+            const auto heard = nodeOf.find(action);
+            if (heard == nodeOf.end())
+                continue;
+            auto [at, added] = messageNode.emplace(message, graph.links.size());
+            if (added)
+                graph.links.emplace_back();
+            graph.links[at->second].push_back(heard->second);
+        }
+        for (std::size_t i = 0; i < notifications.size(); ++i) {
+            const auto posted = messageNode.find(notifications[i]->getMessage());
+            if (posted != messageNode.end())
+                graph.links[i].push_back(posted->second);
+        }
+        return graph;
+    }
+
+    // Whether each node lies on a cycle: strongly connected components (Tarjan's, with an
+    // explicit stack), a node being on a cycle when its component has another node.
+    static std::vector<bool> onCycles(const MessageGraph& graph) {
+        const std::size_t n = graph.links.size();
+        constexpr std::size_t kUnseen = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> order(n, kUnseen), low(n, 0);
+        std::vector<bool> stacked(n, false), cyclic(n, false);
+        std::vector<std::size_t> stack;
+        std::vector<std::pair<std::size_t, std::size_t>> walk; // node, next link to follow
+        std::size_t counter = 0;
+        for (std::size_t root = 0; root < n; ++root) {
+            if (order[root] != kUnseen)
+                continue;
+            walk.emplace_back(root, 0);
+            order[root] = low[root] = counter++;
+            stack.push_back(root);
+            stacked[root] = true;
+            while (!walk.empty()) {
+                auto& [node, next] = walk.back();
+                if (next < graph.links[node].size()) {
+                    const std::size_t to = graph.links[node][next++];
+                    if (order[to] == kUnseen) {
+                        order[to] = low[to] = counter++;
+                        stack.push_back(to);
+                        stacked[to] = true;
+                        walk.emplace_back(to, 0);
+                    } else if (stacked[to]) {
+                        low[node] = std::min(low[node], order[to]);
+                    }
+                    continue;
+                }
+                const std::size_t done = node;
+                walk.pop_back();
+                if (!walk.empty())
+                    low[walk.back().first] = std::min(low[walk.back().first], low[done]);
+                if (low[done] != order[done])
+                    continue;
+                std::vector<std::size_t> component;
+                std::size_t member;
+                do {
+                    member = stack.back();
+                    stack.pop_back();
+                    stacked[member] = false;
+                    component.push_back(member);
+                } while (member != done);
+                if (component.size() > 1) {
+                    for (std::size_t c : component)
+                        cyclic[c] = true;
+                }
+            }
+        }
+        return cyclic;
+    }
+
+    // A notification on a cycle of notifications that answer one another's messages, and
+    // chains of notifications each answering the one before that the player cuts.
     void checkMessageCycles(const std::vector<VLSNotificationAction*>& notifications,
                             const std::multimap<std::string, VLSAction*>& hearers,
                             const std::string& file) {
-        std::set<VLSAction*> cyclic;
-        for (VLSNotificationAction* start : notifications) {
-            // Breadth-first over the notifications the start's message reaches.
-            std::set<VLSAction*> seen;
-            std::deque<VLSNotificationAction*> queue{start};
-            bool cycle = false;
-            while (!queue.empty() && !cycle) {
-                VLSNotificationAction* n = queue.front();
-                queue.pop_front();
-                const auto [first, last] = hearers.equal_range(n->getMessage());
-                for (auto it = first; it != last && !cycle; ++it) {
-                    if (it->second == start)
-                        cycle = true;
-                    else if (auto* next = dynamic_cast<VLSNotificationAction*>(it->second);
-                             next && seen.insert(next).second)
-                        queue.push_back(next);
-                }
-            }
-            if (cycle) {
-                cyclic.insert(start);
-                report(file, start,
-                       "its message \"" + start->getMessage() +
+        const MessageGraph graph = messageGraph(notifications, hearers);
+        const std::vector<bool> cyclic = onCycles(graph);
+        for (std::size_t i = 0; i < notifications.size(); ++i) {
+            if (cyclic[i])
+                report(file, notifications[i],
+                       "its message \"" + notifications[i]->getMessage() +
                            "\" (code 501) comes back to it; the calls nest without end");
-            }
         }
-        checkMessageChains(notifications, hearers, cyclic, file);
+        checkMessageChains(notifications, graph, cyclic, file);
     }
 
-    // Notifications each answering the one before, in a chain long enough that the player
-    // cuts it: the first action of a chain runs at least one call deep (a group or linker
-    // started it), so the kVLSActionNestingMax-th notification of a chain is one too deep.
-    // Notifications on a cycle are reported as such and left out.
+    // The first action of a chain runs at least one call deep (a group or linker started it),
+    // so the kVLSActionNestingMax-th notification of a chain is one too deep and those after it
+    // never run. Notifications on a cycle are reported as such and left out.
     void checkMessageChains(const std::vector<VLSNotificationAction*>& notifications,
-                            const std::multimap<std::string, VLSAction*>& hearers,
-                            const std::set<VLSAction*>& cyclic, const std::string& file) {
-        // The longest chain ending at each notification, capped: each level rises at most to
-        // the cap, so the relaxation is bounded by the cap times the links.
-        std::map<VLSNotificationAction*, unsigned> level;
-        std::deque<VLSNotificationAction*> queue;
-        for (VLSNotificationAction* n : notifications) {
-            if (!cyclic.count(n)) {
-                level[n] = 1;
-                queue.push_back(n);
+                            const MessageGraph& graph, const std::vector<bool>& cyclic,
+                            const std::string& file) {
+        // The longest chain reaching each notification, counted up to one beyond the limit:
+        // each level rises at most that far, so the relaxation is bounded by the limit times
+        // the links.
+        constexpr unsigned kBeyond = kVLSActionNestingMax + 1;
+        std::vector<unsigned> level(graph.links.size(), 0);
+        std::deque<std::size_t> queue;
+        for (std::size_t i = 0; i < graph.notifications; ++i) {
+            if (!cyclic[i]) {
+                level[i] = 1;
+                queue.push_back(i);
             }
         }
         while (!queue.empty()) {
-            VLSNotificationAction* n = queue.front();
+            const std::size_t node = queue.front();
             queue.pop_front();
-            const unsigned next = level[n] + 1;
-            if (next > kVLSActionNestingMax)
-                continue;
-            const auto [first, last] = hearers.equal_range(n->getMessage());
-            for (auto it = first; it != last; ++it) {
-                auto* heard = dynamic_cast<VLSNotificationAction*>(it->second);
-                if (!heard || cyclic.count(heard) || level[heard] >= next)
+            for (const std::size_t to : graph.links[node]) {
+                // A message node carries its poster's level on to the hearers.
+                const bool message = to >= graph.notifications;
+                const unsigned next = std::min(kBeyond, level[node] + (message ? 0u : 1u));
+                if (cyclic[to] || level[to] >= next)
                     continue;
-                level[heard] = next;
-                queue.push_back(heard);
+                level[to] = next;
+                queue.push_back(to);
             }
         }
-        for (VLSNotificationAction* n : notifications) {
-            if (!cyclic.count(n) && level[n] == kVLSActionNestingMax)
-                report(file, n,
+        for (std::size_t i = 0; i < graph.notifications; ++i) {
+            if (!cyclic[i] && level[i] == kVLSActionNestingMax)
+                report(file, notifications[i],
                        "a message nested more than " + std::to_string(kVLSActionNestingMax) +
                            " actions deep (a chain of notifications each answering the one "
                            "before); the calls are dropped");
