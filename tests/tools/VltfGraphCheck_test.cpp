@@ -120,6 +120,41 @@ TEST(VltfGraphCheck, WhatThePlayerWouldRefuseIsOneLineEach) {
     }
 }
 
+// Notifications each answering the one before: one line where the player cuts the chain (the
+// 64th), none for those after it, which never run; a cycle among others is reported as a cycle.
+TEST(VltfGraphCheck, AChainOfNotificationsIsReportedOnceWhereThePlayerCutsIt) {
+    Json chain = Json::array();
+    constexpr int kChain = 1000;
+    for (int k = 0; k < kChain; ++k)
+        chain.push_back(notification(5 + k, k ? "m" + std::to_string(k - 1) : "start",
+                                     "m" + std::to_string(k)));
+    // A cycle of two hearing the chain's fifth message.
+    chain.push_back(notification(5 + kChain, "m4", "back"));
+    chain.push_back(notification(6 + kChain, "back", "m4"));
+    ScratchFolder scratch;
+    const std::string src = scratch.file("src");
+    const std::string out = scratch.file("out");
+    for (const auto& [file, root] : onePage(Json::object(), chain, "3,5"))
+        test::writeFile(src + "/" + file + ".json", Json{{"version", 1.0}, {"root", root}}.dump());
+    ASSERT_TRUE(VltfBuild::build(src, out).ok());
+    std::vector<std::string> deep, cycles;
+    for (const std::string& f : VltfCheck::check(out)) {
+        if (f.find("nested more than 64 actions deep") != std::string::npos)
+            deep.push_back(f);
+        if (f.find("comes back to it") != std::string::npos)
+            cycles.push_back(f);
+    }
+    ASSERT_EQ(deep.size(), 1u);
+    EXPECT_NE(deep[0].find("h_SYM_p1.vltf: resource 68 (VLSNotificationAction)"), std::string::npos)
+        << deep[0];
+    // The two of the cycle; the chain goes on past the message they share.
+    ASSERT_EQ(cycles.size(), 2u);
+    EXPECT_NE(cycles[0].find("resource 1005 (VLSNotificationAction)"), std::string::npos)
+        << cycles[0];
+    EXPECT_NE(cycles[1].find("resource 1006 (VLSNotificationAction)"), std::string::npos)
+        << cycles[1];
+}
+
 // The first bytes of a PNG of that size: its header and a first data chunk, all a reader looks
 // at before it takes pixel memory.
 std::string pngHeader(std::uint32_t width, std::uint32_t height) {

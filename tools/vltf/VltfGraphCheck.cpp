@@ -471,7 +471,7 @@ private:
                 // A message node carries its poster's level on to the hearers.
                 const bool message = to >= graph.notifications;
                 const unsigned next = std::min(kBeyond, level[node] + (message ? 0u : 1u));
-                if (cyclic[to] || level[to] >= next)
+                if ((!message && cyclic[to]) || level[to] >= next)
                     continue;
                 level[to] = next;
                 queue.push_back(to);
