@@ -376,13 +376,20 @@ private:
         return graph;
     }
 
-    // Whether each node lies on a cycle: strongly connected components (Tarjan's, with an
-    // explicit stack), a node being on a cycle when its component has another node.
-    static std::vector<bool> onCycles(const MessageGraph& graph) {
-        const std::size_t n = graph.links.size();
+    // The strongly connected component of each node of a graph given by its links (Tarjan's,
+    // with an explicit stack), and how many nodes each component has: two nodes reach each
+    // other exactly when they share a component.
+    struct Components {
+        std::vector<std::size_t> of;
+        std::vector<std::size_t> size;
+    };
+    static Components components(const std::vector<std::vector<std::size_t>>& links) {
+        const std::size_t n = links.size();
+        Components result;
+        result.of.assign(n, 0);
         constexpr std::size_t kUnseen = static_cast<std::size_t>(-1);
         std::vector<std::size_t> order(n, kUnseen), low(n, 0);
-        std::vector<bool> stacked(n, false), cyclic(n, false);
+        std::vector<bool> stacked(n, false);
         std::vector<std::size_t> stack;
         std::vector<std::pair<std::size_t, std::size_t>> walk; // node, next link to follow
         std::size_t counter = 0;
@@ -395,8 +402,8 @@ private:
             stacked[root] = true;
             while (!walk.empty()) {
                 auto& [node, next] = walk.back();
-                if (next < graph.links[node].size()) {
-                    const std::size_t to = graph.links[node][next++];
+                if (next < links[node].size()) {
+                    const std::size_t to = links[node][next++];
                     if (order[to] == kUnseen) {
                         order[to] = low[to] = counter++;
                         stack.push_back(to);
@@ -413,20 +420,28 @@ private:
                     low[walk.back().first] = std::min(low[walk.back().first], low[done]);
                 if (low[done] != order[done])
                     continue;
-                std::vector<std::size_t> component;
+                const std::size_t id = result.size.size();
+                result.size.push_back(0);
                 std::size_t member;
                 do {
                     member = stack.back();
                     stack.pop_back();
                     stacked[member] = false;
-                    component.push_back(member);
+                    result.of[member] = id;
+                    ++result.size[id];
                 } while (member != done);
-                if (component.size() > 1) {
-                    for (std::size_t c : component)
-                        cyclic[c] = true;
-                }
             }
         }
+        return result;
+    }
+
+    // Whether each node lies on a cycle: its component has another node. (A notification
+    // answering its own message makes a component with that message.)
+    static std::vector<bool> onCycles(const MessageGraph& graph) {
+        const Components parts = components(graph.links);
+        std::vector<bool> cyclic(graph.links.size());
+        for (std::size_t i = 0; i < cyclic.size(); ++i)
+            cyclic[i] = parts.size[parts.of[i]] > 1;
         return cyclic;
     }
 
@@ -486,40 +501,30 @@ private:
         }
     }
 
-    // Symbol sprites that show a symbol that (through further sprites) shows the sprite's own.
+    // Symbol sprites that show a symbol that (through further sprites) shows the sprite's own:
+    // the symbol shown and the sprite's own share a component of the graph of symbols.
     void findSymbolCycles() {
-        std::map<std::string, std::string> fileOfSymbol;
+        std::map<std::string, std::size_t> nodeOf;
         for (const auto& [name, shown] : m_symbols)
-            fileOfSymbol[VLSResourceManager::getVLTFNameForSymbol(m_manager->getProjectId(),
-                                                                  name)] = name;
+            nodeOf.emplace(name, nodeOf.size());
+        std::vector<std::vector<std::size_t>> links(nodeOf.size());
         for (const auto& [name, shownList] : m_symbols) {
             for (const Shown& shown : shownList) {
-                // Does shown.symbol reach name?
-                std::set<std::string> seen;
-                std::deque<std::string> queue{shown.symbol};
-                bool back = false;
-                while (!queue.empty() && !back) {
-                    const std::string s = queue.front();
-                    queue.pop_front();
-                    if (s == name) {
-                        back = true;
-                        break;
-                    }
-                    if (!seen.insert(s).second)
-                        continue;
-                    const auto found = m_symbols.find(s);
-                    if (found == m_symbols.end())
-                        continue;
-                    for (const Shown& next : found->second)
-                        queue.push_back(next.symbol);
-                }
-                if (back) {
-                    m_cyclicSprites.insert(&shown);
-                    m_findings.push_back(pathOf(shown.file) + ": " + shown.sprite + ": symbol \"" +
-                                         shown.symbol +
-                                         "\" (code 301) is a symbol that contains this sprite (it "
-                                         "would show itself); it is not shown");
-                }
+                if (const auto to = nodeOf.find(shown.symbol); to != nodeOf.end())
+                    links[nodeOf[name]].push_back(to->second);
+            }
+        }
+        const Components parts = components(links);
+        for (const auto& [name, shownList] : m_symbols) {
+            for (const Shown& shown : shownList) {
+                const auto to = nodeOf.find(shown.symbol);
+                if (to == nodeOf.end() || parts.of[to->second] != parts.of[nodeOf[name]])
+                    continue;
+                m_cyclicSprites.insert(&shown);
+                m_findings.push_back(pathOf(shown.file) + ": " + shown.sprite + ": symbol \"" +
+                                     shown.symbol +
+                                     "\" (code 301) is a symbol that contains this sprite (it "
+                                     "would show itself); it is not shown");
             }
         }
         checkSymbolNesting();
