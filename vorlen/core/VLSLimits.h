@@ -147,6 +147,8 @@ inline constexpr std::size_t kVLSScriptCallDepthMax = 200;
 // Deepest nesting of syntax-tree nodes evaluating inside one another (a tree that is too deep,
 // or one whose children lead back to itself); deeper nodes yield undefined with one log line.
 inline constexpr unsigned kVLSScriptNodeDepthMax = 3000;
+// Deepest node below a loop that its lowered form covers; deeper ones run as tree nodes.
+inline constexpr unsigned kVLSScriptLoweringDepthMax = 256;
 // Name/value pairs one statement of the name/value store writes (two bound parameters each,
 // far below the database's limit on parameters).
 inline constexpr std::size_t kVLSEnvPairsPerStatementMax = 200;

@@ -10,6 +10,7 @@
 // unknown name reads as the shared null (and is looked up again next time); writing it creates
 // it. A function scope with no call under way reads as undefined and writes nothing.
 
+#include "vorlen/scripts/VLSVariableBlock.h"
 #include "vorlen/scripts/VLSVariableNode.h"
 
 #include <cstdint>
@@ -49,6 +50,25 @@ public:
     // The variable's value, without a new reference; null when there is no block. Reading has no
     // effect: the same as commit() without the record.
     VLSObjectValue* read();
+    // read() where the project's or the symbol's variable was found before: an indexed access.
+    VLSObjectValue* readCached() {
+        if (hasCachedSlot())
+            return m_cachedBlock->getValueAtIndex(m_cachedIndex);
+        return read();
+    }
+    // writeNumber(number, none, notify) where it takes the number into the value the variable
+    // holds; false, with nothing written, where it would not.
+    bool writeNumberInPlace(VLSNumberValue::Form number, bool notify) {
+        return hasCachedSlot() && m_cachedBlock->setNumberInPlace(m_cachedIndex, number, notify);
+    }
+    // The block and slot index read() found, when they are still the variable's.
+    bool cachedSlot(VLSVariableBlock*& block, std::uint32_t& index) const {
+        if (!hasCachedSlot())
+            return false;
+        block = m_cachedBlock;
+        index = m_cachedIndex;
+        return true;
+    }
     // Whether the scope is the project's or the symbol's (the block is found once).
     bool hasCachedScope() const { return isCachedScope(); }
 
@@ -59,6 +79,11 @@ public:
 
 private:
     bool isCachedScope() const { return m_scope == kScopeGlobal || m_scope == kScopeSymbol; }
+    // The block and the slot index found before are still those of the variable.
+    bool hasCachedSlot() const {
+        return m_cachedBlock && m_cachedIndex != 0 && isCachedScope() &&
+               m_cachedGeneration == m_cachedBlock->getGeneration();
+    }
 
     std::uint32_t m_scope = kScopeGlobal;
     std::string m_variableName;

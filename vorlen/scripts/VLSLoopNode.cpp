@@ -3,6 +3,7 @@
 #include "vorlen/core/VLSCodeDictionary.h"
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/core/VLSNumber.h"
+#include "vorlen/scripts/VLSCompiledCode.h"
 #include "vorlen/scripts/VLSOperand.h"
 
 namespace vorlen {
@@ -13,6 +14,8 @@ VLSLoopNode::VLSLoopNode(VLSCodeDictionary* properties) {
     if (properties)
         VLSLoopNode::initWithProperties(properties);
 }
+
+VLSLoopNode::~VLSLoopNode() = default;
 
 bool VLSLoopNode::initWithProperties(VLSCodeDictionary* properties) {
     VLSNode::initWithProperties(properties);
@@ -47,6 +50,15 @@ VLSCommitResult VLSLoopNode::commit() {
 }
 
 void VLSLoopNode::commitOperand(VLSOperand& out) {
+    if (VLSCompiledCode::isEnabled()) {
+        if (!m_compileTried || m_compileRevision != treeRevision()) {
+            m_compiled = VLSCompiledCode::compile(this);
+            m_compileTried = true;
+            m_compileRevision = treeRevision();
+        }
+        if (std::shared_ptr<VLSCompiledCode> code = m_compiled; code && code->run(out))
+            return;
+    }
     resolveAllChildren();
     const bool hasUpdate = getChildCount() > 2;
     std::uint64_t rounds = 0;

@@ -12,13 +12,18 @@
 
 #include "vorlen/scripts/VLSNode.h"
 
+#include <memory>
+
 namespace vorlen {
+
+class VLSCompiledCode;
 
 class VLSLoopNode : public VLSNode {
 public:
     static constexpr std::uint32_t kPropertyBodyFirst = 301;
 
     explicit VLSLoopNode(VLSCodeDictionary* properties = nullptr);
+    ~VLSLoopNode() override;
     VLS_DECLARE_CLASS_NAME()
 
     bool initWithProperties(VLSCodeDictionary* properties) override;
@@ -28,6 +33,8 @@ public:
     bool testCondition();
 
     bool getBodyFirst() const { return m_bodyFirst; }
+    // The lowered form, once made (null before the first run and when there is none).
+    const VLSCompiledCode* getCompiledCode() const { return m_compiled.get(); }
     void setBodyFirst(bool on) { m_bodyFirst = on; }
 
 private:
@@ -36,6 +43,12 @@ private:
     bool settle(VLSOperand& result) const;
 
     bool m_bodyFirst = false;
+    // The loop lowered on its first evaluation (see VLSCompiledCode), again when a tree's shape
+    // changed; null when it has no lowered form. Shared with the runs under way, which a
+    // lowering again must not free.
+    std::shared_ptr<VLSCompiledCode> m_compiled;
+    bool m_compileTried = false;
+    std::uint32_t m_compileRevision = 0;
 };
 
 } // namespace vorlen

@@ -39,6 +39,7 @@ bool VLSNode::initWithProperties(VLSCodeDictionary* properties) {
 
 void VLSNode::setChildIds(std::vector<std::uint32_t> ids) {
     m_childIds = std::move(ids);
+    ++s_treeRevision;
     m_children.assign(m_childIds.size(), nullptr);
     m_resolved = false;
 }

@@ -86,6 +86,10 @@ public:
     // Whether a node may run now under the depth bound (what evaluate() checks first).
     static bool mayEnter() { return !s_unwinding && s_depth < kVLSScriptNodeDepthMax; }
 
+    // Counts changes of any node's child list: a lowered form of a tree is current while this
+    // is unchanged.
+    static std::uint32_t treeRevision() { return s_treeRevision; }
+
     // Undefined, normal, no label.
     static VLSCommitResult undefinedResult();
     // Once per node: one log line naming the node and the problem.
@@ -96,6 +100,9 @@ protected:
     void resolveAllChildren();
 
 private:
+    // Runs lowered trees with the depth counted statically (see VLSCompiledCode).
+    friend class VLSCompiledCode;
+
     // Resolves the i-th child through the container (once per child), logging a miss.
     VLSNode* resolveChild(unsigned i);
     // The depth bound shared by evaluate() and evaluateOperand(): false when the node must not
@@ -112,6 +119,7 @@ private:
     inline static unsigned s_depth = 0;
     // Set when the depth limit was reached, until the outermost evaluation returns.
     inline static bool s_unwinding = false;
+    inline static std::uint32_t s_treeRevision = 0;
 
     std::vector<std::uint32_t> m_childIds;
     std::vector<VLSNode*> m_children;

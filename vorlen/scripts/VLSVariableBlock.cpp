@@ -87,21 +87,6 @@ std::uint32_t VLSVariableBlock::setValueAtIndex(VLSObjectValue* value, std::uint
     return index;
 }
 
-bool VLSVariableBlock::setNumberInPlace(std::uint32_t index, VLSNumberValue::Form number,
-                                        bool notify) {
-    if (index == kNoVariable || index >= m_slots.size())
-        return false;
-    Slot& slot = m_slots[index];
-    VLSObjectValue* held = slot.value.get();
-    if (held->getType() != VLSObjectValue::Type::Number || held->getRetainCount() != 1 ||
-        held->isPermanent() || !held->getMembers().empty())
-        return false;
-    if (notify && slot.observers && !slot.observers->empty())
-        return false;
-    static_cast<VLSNumberValue*>(held)->set(number.kind, number.magnitude);
-    return true;
-}
-
 std::uint32_t VLSVariableBlock::setValueForName(VLSObjectValue* value, std::string_view name,
                                                 VLSVariableObserver* initiator, bool notify) {
     return setValueAtIndex(value, getIndexForNameWithCreation(name), initiator, notify);

@@ -66,7 +66,31 @@ public:
     // Writes a number into the value the slot holds when nobody can tell it from a new value: a
     // plain number without members, held by this slot alone, with no observer to tell (or no
     // notification asked). False, and nothing written, otherwise.
-    bool setNumberInPlace(std::uint32_t index, VLSNumberValue::Form number, bool notify);
+    bool setNumberInPlace(std::uint32_t index, VLSNumberValue::Form number, bool notify) {
+        VLSNumberValue* held = numberInPlace(index, notify);
+        if (!held)
+            return false;
+        held->set(number.kind, number.magnitude);
+        return true;
+    }
+    // Whether the slot has observers.
+    bool isObserved(std::uint32_t index) const {
+        return index < m_slots.size() && m_slots[index].observers &&
+               !m_slots[index].observers->empty();
+    }
+    // The number setNumberInPlace writes into; null where it writes nothing.
+    VLSNumberValue* numberInPlace(std::uint32_t index, bool notify) {
+        if (index == kNoVariable || index >= m_slots.size())
+            return nullptr;
+        Slot& slot = m_slots[index];
+        VLSObjectValue* held = slot.value.get();
+        if (held->getType() != VLSObjectValue::Type::Number || held->getRetainCount() != 1 ||
+            held->isPermanent() || !held->getMembers().empty())
+            return nullptr;
+        if (notify && slot.observers && !slot.observers->empty())
+            return nullptr;
+        return static_cast<VLSNumberValue*>(held);
+    }
     // Creates the variable when needed; gives its index.
     std::uint32_t setValueForName(VLSObjectValue* value, std::string_view name,
                                   VLSVariableObserver* initiator, bool notify);

@@ -1,0 +1,344 @@
+#include "tests/scripts/TreeTestSupport.h"
+#include "vorlen/core/VLSLimits.h"
+#include "vorlen/scripts/VLSBreakNode.h"
+#include "vorlen/scripts/VLSCompiledCode.h"
+#include "vorlen/scripts/VLSLoopNode.h"
+#include "vorlen/scripts/VLSVariableBlock.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace scripts_test {
+namespace {
+
+// Every program runs twice, each time built afresh in a new manager: as trees only, then with
+// loops lowered. Both runs must give the same result, leave the same globals and log the same
+// lines.
+class VLSCompiledCodeTest : public TreeTest {
+protected:
+    // How far the lowered run is expected to go: not started (the tree runs), a lowered loop
+    // with tree nodes in it, or the flat form throughout.
+    enum class Path { Refused, Lowered, Flat };
+    // What a program builds: the node to run and the loop whose lowering is checked.
+    struct Built {
+        int run;
+        int loop;
+    };
+    struct Outcome {
+        std::string result;
+        std::vector<std::string> globals;
+        std::vector<std::string> log;
+        // The lowered form of the checked loop after the run (null for none).
+        const VLSCompiledCode* code = nullptr;
+    };
+
+    void TearDown() override {
+        VLSCompiledCode::setEnabled(true);
+        TreeTest::TearDown();
+    }
+
+    Outcome play(const std::function<Built()>& program, bool lowered) {
+        VLSCompiledCode::setEnabled(lowered);
+        manager = engine::adoptRef(new VLSResourceManager("tree", "", nullptr));
+        // Identifier 1 names the symbol scope in a block variable: no function body may take it.
+        node(4001, {});
+        const Built built = program();
+        engine::Log::clear();
+        VLSCommitResult result = nodeAt(built.run)->evaluate();
+        Outcome outcome;
+        outcome.result = describe(result.value) + " code " + std::to_string(result.code) +
+                         " label " + std::to_string(result.label);
+        const VLSVariableBlock& globals = manager->getInstance()->getLocals();
+        for (const auto& [name, index] : globals.getNames()) {
+            std::string text = describe(VLSValueRef(globals.getValueAtIndex(index)));
+            if (text.size() > 200)
+                text = text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)";
+            outcome.globals.push_back(name + " = " + text);
+        }
+        outcome.log.assign(engine::Log::lines().begin(), engine::Log::lines().end());
+        outcome.code = static_cast<VLSLoopNode*>(nodeAt(built.loop))->getCompiledCode();
+        return outcome;
+    }
+
+    // Both runs, compared; the lowered one checked to have taken the path given.
+    void check(const char* name, const std::function<Built()>& program, Path path) {
+        SCOPED_TRACE(name);
+        // Some lines are logged once per process (the call depth, the text length): a first
+        // run logs them so that neither compared run does.
+        play(program, false);
+        const Outcome tree = play(program, false);
+        EXPECT_EQ(tree.code, nullptr) << "nothing is lowered while lowering is off";
+        const Outcome lowered = play(program, true);
+        EXPECT_EQ(lowered.result, tree.result);
+        EXPECT_EQ(lowered.globals, tree.globals);
+        EXPECT_EQ(lowered.log, tree.log);
+        ASSERT_NE(lowered.code, nullptr) << "the loop was lowered";
+        if (path == Path::Refused) {
+            EXPECT_EQ(lowered.code->runs(), 0u) << "the lowered form did not start";
+            return;
+        }
+        EXPECT_GT(lowered.code->runs(), 0u);
+        if (path == Path::Flat)
+            EXPECT_GT(lowered.code->flatRuns(), 0u) << "the loop ran flat";
+        else
+            EXPECT_EQ(lowered.code->flatRuns(), 0u) << "the loop ran with its tree nodes";
+    }
+
+    // for (i = 0; i < rounds; i = i + 1) body, after the setup statements.
+    Built counted(int rounds, std::vector<int> setup, int body) {
+        setup.push_back(assign(var("i"), number(0)));
+        const int loopId = loop(op(10, var("i"), number(rounds)), body,
+                                assign(var("i"), op(0, var("i"), op(0, number(0), number(1)))));
+        setup.push_back(loopId);
+        return {sequence(setup), loopId};
+    }
+    int sequence(const std::vector<int>& statements, bool trailingEffect = false) {
+        std::string text;
+        for (int id : statements)
+            text += (text.empty() ? "" : ",") + std::to_string(id);
+        return add(test::dict(
+            {{1, test::num(4004)}, {201, test::str(text)}, {301, test::boolean(trailingEffect)}}));
+    }
+    int kindNumber(std::uint32_t kind) {
+        return node(4005, {},
+                    {{301, test::num(5003)}, {302, test::str(std::to_string(kind) + ":0")}});
+    }
+    int ifElse(int condition, int then, int otherwise = 0) {
+        return otherwise ? node(4014, {condition, then, otherwise}) : node(4014, {condition, then});
+    }
+    // name = name + value
+    int add(const char* name, int value) { return assign(var(name), op(0, var(name), value)); }
+    using TreeTest::add;
+    int body() { return node(4017, {}); }
+    void statements(int bodyId, std::initializer_list<int> ids) {
+        std::vector<std::uint32_t> children;
+        for (int id : ids)
+            children.push_back(static_cast<std::uint32_t>(id - 1));
+        nodeAt(bodyId)->setChildIds(children);
+    }
+    void aim(int breakId, int targetId) {
+        static_cast<VLSBreakNode*>(nodeAt(breakId))
+            ->setTargetId(static_cast<std::uint32_t>(targetId - 1));
+    }
+    int zero(const char* name) { return assign(var(name), number(0)); }
+};
+
+TEST_F(VLSCompiledCodeTest, NumberProgramsRunFlatWithTheTreesResults) {
+    check(
+        "if/else on numbers",
+        [this] {
+            return counted(7, {zero("odd"), zero("even"), zero("big")},
+                           block({ifElse(op(4, var("i"), number(2)), add("odd", var("i")),
+                                         add("even", var("i"))),
+                                  ifElse(op(22, var("i"), number(4)), add("big", number(1)))}));
+        },
+        Path::Flat);
+    check(
+        "nested loops, do-while, a trailing effect and every number operator",
+        [this] {
+            const int inner =
+                loop(op(21, var("j"), number(2)),
+                     sequence({add("j", number(1)), add("sum", op(2, var("i"), var("j"))),
+                               add("unseen", number(5))},
+                              true),
+                     0, true);
+            return counted(
+                4, {zero("j"), zero("sum"), zero("unseen"), zero("q"), zero("m"), zero("d")},
+                block({assign(var("j"), op(2, var("j"), number(0))), inner,
+                       assign(var("q"), op(3, var("sum"), op(1, var("i"), number(2)))),
+                       assign(var("m"), op(4, var("sum"), op(1, var("i"), number(1)))),
+                       assign(var("d"), op(1, op(2, var("q"), number(0.5)), var("m")))}));
+        },
+        Path::Flat);
+    check(
+        "numbers past the finite range, division by zero and not-a-number",
+        [this] {
+            return counted(
+                5,
+                {assign(var("x"), number(1e300)), zero("y"), zero("z"), zero("w"),
+                 assign(var("up"), kindNumber(VLSNumberValue::kPositiveInfinity)),
+                 assign(var("nan"), kindNumber(VLSNumberValue::kNaN))},
+                block({assign(var("x"), op(2, var("x"), number(1e10))),
+                       assign(var("y"), op(1, var("x"), var("x"))),
+                       assign(var("z"), op(3, number(1), op(1, var("i"), var("i")))),
+                       assign(var("w"), op(4, var("z"), var("i"))), add("up", var("nan")),
+                       ifElse(op(9, var("up"), var("x")), add("nan", number(1)),
+                              assign(var("nan"), op(1, var("up"), var("up"))))}));
+        },
+        Path::Flat);
+    check(
+        "a loop that never runs gives undefined",
+        [this] { return counted(0, {zero("never")}, add("never", number(1))); }, Path::Flat);
+}
+
+TEST_F(VLSCompiledCodeTest, ProgramsWithTreeNodesGiveTheTreesResultsAndLogs) {
+    check(
+        "every binary and unary operator",
+        [this] {
+            std::vector<int> body;
+            const int codes[] = {0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 12,
+                                 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 99};
+            for (int code : codes)
+                body.push_back(assign(var(("r" + std::to_string(code)).c_str()),
+                                      op(code, var("a"), var("i"))));
+            body.push_back(assign(
+                var("n"), op(4,
+                             op(3, op(2, op(0, var("a"), var("i")), op(1, var("b"), var("i"))),
+                                op(0, var("i"), number(1))),
+                             number(5))));
+            const int unaryCodes[] = {0, 1, 5, 11, 24, 25};
+            for (int code : unaryCodes)
+                body.push_back(
+                    assign(var(("u" + std::to_string(code)).c_str()), unary(code, var("b"))));
+            return counted(4, {assign(var("a"), number(7)), assign(var("b"), number(-3))},
+                           sequence(body));
+        },
+        Path::Lowered);
+    check(
+        "comparisons of mixed kinds",
+        [this] {
+            return counted(3,
+                           {assign(var("s"), text("10")), assign(var("t"), text("9")), zero("k"),
+                            assign(var("u"), node(4001, {}))},
+                           block({assign(var("c0"), op(10, var("s"), var("t"))),
+                                  assign(var("c1"), op(10, var("s"), number(9))),
+                                  assign(var("c2"), op(9, var("u"), number(-1))),
+                                  assign(var("c3"), op(0, truth(true), var("i"))),
+                                  assign(var("c4"), op(19, var("s"), number(10))),
+                                  assign(var("c5"), op(20, var("s"), text("10"))),
+                                  assign(var("c6"), op(21, var("i"), var("s"))),
+                                  assign(var("c7"), op(0, op(10, var("i"), number(2)), number(1))),
+                                  // A condition on a text: the guard fails, the tree decides.
+                                  loop(op(10, var("k"), text("2")), add("k", number(1)))}));
+        },
+        Path::Lowered);
+    check(
+        "string concatenation",
+        [this] {
+            return counted(5, {assign(var("t"), text(""))},
+                           block({add("t", var("i")), add("t", text("-")),
+                                  assign(var("v"), op(0, var("i"), text("x")))}));
+        },
+        Path::Lowered);
+    check(
+        "a variable that does not exist yet",
+        [this] {
+            return counted(3, {}, block({add("fresh", number(2)), add("fresh", var("i"))}));
+        },
+        Path::Lowered);
+    check(
+        "break and continue",
+        [this] {
+            const int breakId = brk(0);
+            const int body =
+                block({ifElse(op(19, var("i"), number(6)), breakId),
+                       ifElse(op(4, var("i"), number(2)), node(4011, {})), add("even", number(1))});
+            const Built built = counted(10, {zero("even")}, body);
+            aim(breakId, built.loop);
+            return built;
+        },
+        Path::Lowered);
+    check(
+        "switch with fall-through and a break",
+        [this] {
+            const int caseBreak = brk(0);
+            const int switchId =
+                node(4015, {var("i"), number(1), block({add("a", number(1)), caseBreak}), number(2),
+                            add("b", number(1)), add("c", number(1))});
+            aim(caseBreak, switchId);
+            return counted(4, {zero("a"), zero("b"), zero("c")}, switchId);
+        },
+        Path::Lowered);
+    check(
+        "calls with recursion and return",
+        [this] {
+            const int fib = body();
+            statements(fib, {ifElse(op(10, argument(fib, 0), number(2)), ret(argument(fib, 0))),
+                             ret(op(0, call({function(fib), op(1, argument(fib, 0), number(1))}),
+                                    call({function(fib), op(1, argument(fib, 0), number(2))})))});
+            return counted(8, {zero("s")}, add("s", call({function(fib), var("i")})));
+        },
+        Path::Lowered);
+    check(
+        "a loop inside a recursive function",
+        [this] {
+            // f(n) { while (g < n * 3) { g = g + 1; if (n > 1) f(n - 1); } }
+            const int f = body();
+            const int inner =
+                loop(op(10, var("g"), op(2, argument(f, 0), number(3))),
+                     block({add("g", number(1)),
+                            ifElse(op(9, argument(f, 0), number(1)),
+                                   call({function(f), op(1, argument(f, 0), number(1))}))}));
+            statements(f, {inner});
+            return Built{block({zero("g"), call({function(f), number(4)})}), inner};
+        },
+        Path::Lowered);
+    check(
+        "member access, arrays and objects",
+        [this] {
+            return counted(
+                3,
+                {assign(var("obj"), node(4019, {text("k"), number(0)})),
+                 assign(var("arr"), node(4018, {number(5), text("six")}))},
+                block({assign(member(var("obj"), "k"), op(0, member(var("obj"), "k"), var("i"))),
+                       assign(var("pair"), node(4018, {var("i"), op(2, var("i"), number(2))})),
+                       assign(var("e"), op(0, member(var("pair"), "1"), number(1))),
+                       assign(var("f"), op(0, member(var("arr"), "1"), var("i"))),
+                       assign(var("g"), member(var("obj"), "k"))}));
+        },
+        Path::Lowered);
+    check(
+        "the call depth limit",
+        [this] {
+            const int down = body();
+            statements(down, {ret(op(0, call({function(down)}), number(1)))});
+            return counted(2, {zero("r")}, add("r", call({function(down)})));
+        },
+        Path::Lowered);
+    check(
+        "the node depth limit reached inside a call in the loop",
+        [this] {
+            // deep() returns a sum nested deeper than the bound: everything unwinds, the
+            // statements after the call in this round included.
+            int chain = number(1);
+            for (unsigned i = 0; i < kVLSScriptNodeDepthMax + 10; ++i)
+                chain = op(0, chain, number(1));
+            const int deep = body();
+            statements(deep, {ret(chain)});
+            return counted(3, {zero("r"), zero("after")},
+                           block({add("r", call({function(deep)})), add("after", number(1))}));
+        },
+        Path::Lowered);
+    check(
+        "the string length limit",
+        [this] { return counted(40, {assign(var("s"), text("xxxxxxxx"))}, add("s", var("s"))); },
+        Path::Lowered);
+}
+
+TEST_F(VLSCompiledCodeTest, LoopNestedNearTheDepthBoundRunsAsTheTreeDoes) {
+    // The loop's deepest nodes (i and 1 in x + ((i + 1) + 2)) lie 5 below its children, which
+    // lie 2 below the program's nested blocks. Nested so that they pass the bound, the lowered
+    // form does not start and the tree refuses them with its line; one level higher nothing is
+    // refused and the loop runs flat.
+    const std::pair<unsigned, Path> cases[] = {
+        {4u, Path::Refused}, {7u, Path::Refused}, {8u, Path::Flat}, {12u, Path::Flat}};
+    for (const auto& [below, path] : cases) {
+        check(("nested " + std::to_string(below) + " below the bound").c_str(),
+              [this, below = below] {
+                  const Built built =
+                      counted(3, {zero("x")},
+                              block({add("x", op(0, op(0, var("i"), number(1)), number(2))),
+                                     ifElse(op(9, var("x"), number(3)), add("x", number(100)))}));
+                  int outer = built.run;
+                  for (unsigned i = 0; i + below < kVLSScriptNodeDepthMax; ++i)
+                      outer = block({outer});
+                  return Built{outer, built.loop};
+              },
+              path);
+    }
+}
+
+} // namespace
+} // namespace scripts_test
