@@ -2,6 +2,8 @@
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/scripts/VLSBreakNode.h"
 #include "vorlen/scripts/VLSCompiledCode.h"
+#include "vorlen/scripts/VLSCompiledFunction.h"
+#include "vorlen/scripts/VLSFuncBodyNode.h"
 #include "vorlen/scripts/VLSLoopNode.h"
 #include "vorlen/scripts/VLSVariableBlock.h"
 
@@ -21,10 +23,12 @@ protected:
     // How far the lowered run is expected to go: not started (the tree runs), a lowered loop
     // with tree nodes in it, or the flat form throughout.
     enum class Path { Refused, Lowered, Flat };
-    // What a program builds: the node to run and the loop whose lowering is checked.
+    // What a program builds: the node to run, the loop whose lowering is checked and a function
+    // body whose calls must run lowered (0 for none).
     struct Built {
         int run;
         int loop;
+        int function = 0;
     };
     struct Outcome {
         std::string result;
@@ -32,6 +36,9 @@ protected:
         std::vector<std::string> log;
         // The lowered form of the checked loop after the run (null for none).
         const VLSCompiledCode* code = nullptr;
+        // The checked function, and its calls that ran lowered.
+        int function = 0;
+        std::uint64_t loweredCalls = 0;
     };
 
     void TearDown() override {
@@ -59,6 +66,13 @@ protected:
         }
         outcome.log.assign(engine::Log::lines().begin(), engine::Log::lines().end());
         outcome.code = static_cast<VLSLoopNode*>(nodeAt(built.loop))->getCompiledCode();
+        outcome.function = built.function;
+        if (built.function) {
+            if (VLSCompiledFunction* function =
+                    static_cast<VLSFuncBodyNode*>(nodeAt(built.function))
+                        ->compiledFunction(static_cast<std::uint32_t>(built.function - 1)))
+                outcome.loweredCalls = function->calls();
+        }
         return outcome;
     }
 
@@ -70,10 +84,14 @@ protected:
         play(program, false);
         const Outcome tree = play(program, false);
         EXPECT_EQ(tree.code, nullptr) << "nothing is lowered while lowering is off";
+        EXPECT_EQ(tree.loweredCalls, 0u);
         const Outcome lowered = play(program, true);
         EXPECT_EQ(lowered.result, tree.result);
         EXPECT_EQ(lowered.globals, tree.globals);
         EXPECT_EQ(lowered.log, tree.log);
+        if (lowered.function) {
+            EXPECT_GT(lowered.loweredCalls, 0u) << "the function's calls ran lowered";
+        }
         ASSERT_NE(lowered.code, nullptr) << "the loop was lowered";
         if (path == Path::Refused) {
             EXPECT_EQ(lowered.code->runs(), 0u) << "the lowered form did not start";
@@ -258,7 +276,70 @@ TEST_F(VLSCompiledCodeTest, ProgramsWithTreeNodesGiveTheTreesResultsAndLogs) {
             statements(fib, {ifElse(op(10, argument(fib, 0), number(2)), ret(argument(fib, 0))),
                              ret(op(0, call({function(fib), op(1, argument(fib, 0), number(1))}),
                                     call({function(fib), op(1, argument(fib, 0), number(2))})))});
-            return counted(8, {zero("s")}, add("s", call({function(fib), var("i")})));
+            Built built = counted(8, {zero("s")}, add("s", call({function(fib), var("i")})));
+            built.function = fib;
+            return built;
+        },
+        Path::Lowered);
+    check(
+        "a returned argument is the caller's own value",
+        [this] {
+            // ident(a) { return a; }  k = 5; x = ident(k); x.tag = 7: k has the tag too.
+            const int ident = body();
+            statements(ident, {ret(argument(ident, 0))});
+            Built built = counted(
+                1, {assign(var("k"), number(5))},
+                block({assign(var("x"), call({function(ident), var("k")})),
+                       assign(member(var("x"), "tag"), number(7)),
+                       assign(var("t"), member(var("k"), "tag")),
+                       assign(var("y"), call({function(ident), op(0, var("k"), number(1))})),
+                       assign(var("z"), call({function(ident), number(9)}))}));
+            built.function = ident;
+            return built;
+        },
+        Path::Lowered);
+    check(
+        "too few arguments, a text argument, a callee with an effect, a division by zero",
+        [this] {
+            // sum(a, b) { return a + b; }  mark(a) { m = m + 1; return a; }
+            // both(a) { return sum(a, mark(a)); }
+            const int sum = body();
+            statements(sum, {ret(op(0, argument(sum, 0), argument(sum, 1)))});
+            const int mark = body();
+            statements(mark, {add("m", number(1)), ret(argument(mark, 0))});
+            const int both = body();
+            statements(both, {ret(call({function(sum), argument(both, 0),
+                                        call({function(mark), argument(both, 0)})}))});
+            // inverse(a) { return 1 / a; }: logs its division by zero once.
+            const int inverse = body();
+            statements(inverse, {ret(op(3, number(1), argument(inverse, 0)))});
+            Built built =
+                counted(3, {zero("m")},
+                        block({assign(var("s1"), call({function(sum), var("i")})),
+                               assign(var("s2"), call({function(sum), text("3"), var("i")})),
+                               assign(var("s3"), call({function(sum), var("i"), number(0.5)})),
+                               assign(var("s4"), call({function(both), var("i")})),
+                               assign(var("s5"), call({function(inverse), var("i")}))}));
+            built.function = sum;
+            return built;
+        },
+        Path::Lowered);
+    check(
+        "recursion that passes the node depth bound before the call depth",
+        [this] {
+            // g(n) { if (n < 1) return 0; return g(n - 1) + 1 + 1 ... (20 times); }: g(180)
+            // passes the bound, and everything unwinds up to the loop.
+            const int g = body();
+            int sum = call({function(g), op(1, argument(g, 0), number(1))});
+            for (int i = 0; i < 20; ++i)
+                sum = op(0, sum, number(1));
+            statements(g, {ifElse(op(10, argument(g, 0), number(1)), ret(number(0))), ret(sum)});
+            Built built = counted(2, {zero("r")},
+                                  block({add("r", call({function(g), number(3)})),
+                                         assign(var("deep"), call({function(g), number(180)})),
+                                         add("after", number(1))}));
+            built.function = g;
+            return built;
         },
         Path::Lowered);
     check(

@@ -147,8 +147,15 @@ inline constexpr std::size_t kVLSScriptCallDepthMax = 200;
 // Deepest nesting of syntax-tree nodes evaluating inside one another (a tree that is too deep,
 // or one whose children lead back to itself); deeper nodes yield undefined with one log line.
 inline constexpr unsigned kVLSScriptNodeDepthMax = 3000;
-// Deepest node below a loop that its lowered form covers; deeper ones run as tree nodes.
+// Deepest node below a loop, or in a function body, that a lowered form covers; deeper ones run
+// as tree nodes (a deeper function body is not lowered).
 inline constexpr unsigned kVLSScriptLoweringDepthMax = 256;
+// Operands a lowered number expression holds at once; an expression needing more stays a tree.
+inline constexpr unsigned kVLSScriptLoweredOperandsMax = 16;
+// Registers (arguments, constants, intermediate numbers) of one lowered function call, and the
+// arguments it reads or passes; a function needing more is not lowered.
+inline constexpr unsigned kVLSScriptLoweredRegistersMax = 64;
+inline constexpr unsigned kVLSScriptLoweredArgumentsMax = 16;
 // Name/value pairs one statement of the name/value store writes (two bound parameters each,
 // far below the database's limit on parameters).
 inline constexpr std::size_t kVLSEnvPairsPerStatementMax = 200;

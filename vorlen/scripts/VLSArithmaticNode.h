@@ -33,6 +33,10 @@ public:
     // The operator of a code applied to two values; null for a code outside the table.
     static VLSValueRef apply(std::int32_t code, const VLSObjectValue& a, const VLSObjectValue& b);
 
+    // For / and %: logs once when two finite operands divide by zero (lowered forms call it
+    // where the node would compute).
+    void checkDivisor(VLSNumberValue::Form a, VLSNumberValue::Form b);
+
     std::int32_t getOperator() const { return m_operator; }
     void setOperator(std::int32_t code) { m_operator = code; }
 
@@ -46,8 +50,6 @@ private:
     };
     // The plain number child i gives, when it is such a leaf holding one right now.
     bool leafNumber(unsigned i, VLSNumberValue::Form& out);
-    // For / and %: logs once when two finite operands divide by zero.
-    void checkDivisor(VLSNumberValue::Form a, VLSNumberValue::Form b);
 
     std::int32_t m_operator = 0;
     Leaf m_leaves[2];

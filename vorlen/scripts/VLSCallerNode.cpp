@@ -3,6 +3,8 @@
 #include "vorlen/core/VLSLimits.h"
 #include "vorlen/resources/VLSResourceContainer.h"
 #include "vorlen/scripts/VLSArrayValue.h"
+#include "vorlen/scripts/VLSCompiledCode.h"
+#include "vorlen/scripts/VLSCompiledFunction.h"
 #include "vorlen/scripts/VLSFuncBodyNode.h"
 #include "vorlen/scripts/VLSFuncValue.h"
 #include "vorlen/scripts/VLSOperand.h"
@@ -72,6 +74,13 @@ void VLSCallerNode::commitOperand(VLSOperand& out) {
         out.setResult(undefinedResult());
         return;
     }
+    // A number function runs lowered when it can (nobody can tell its frame is not made).
+    if (VLSCompiledCode::isEnabled() && !frame->getOwnsMembers())
+        if (VLSCompiledFunction* lowered = body->compiledFunction(frame->getFuncId()))
+            if (lowered->call(*arguments, g_callDepth, out)) {
+                out.setNormal();
+                return;
+            }
     frame->getLocals().setValueForName(arguments.get(), "0", nullptr, true);
     ++g_callDepth;
     body->commitOperand(frame, out);

@@ -20,8 +20,7 @@ namespace vorlen {
 
 namespace {
 
-// Operands an expression holds at once; deeper expressions stay trees.
-constexpr unsigned kRegisters = 16;
+constexpr unsigned kRegisters = kVLSScriptLoweredOperandsMax;
 // The depth of the root, run in its own evaluation: its children are at depth 0.
 constexpr std::uint32_t kRootDepth = 0xFFFFFFFFu;
 // Marks a temporary register while the flat form is written (they follow the bound ones).
@@ -193,7 +192,10 @@ private:
         for (unsigned i = 0; i < 2; ++i)
             if (!operand(peek(node, i), depth + 1, registers, most))
                 return false;
-        m_code.m_instructions.push_back({op});
+        Instruction in{op};
+        if (op == Op::Quotient || op == Op::Remainder)
+            in.divider = node;
+        m_code.m_instructions.push_back(in);
         --registers;
         return true;
     }
@@ -223,61 +225,6 @@ private:
     std::uint32_t m_begin = 0;
     unsigned m_lowered = 0;
 };
-
-namespace {
-
-// The rules of the operators on number forms (kinds and magnitudes in separate arrays), with the
-// short way for two finite operands: the rule's own first case for +, -, * and the comparisons;
-// / and % always go through the rules.
-inline void operate(VLSCompiledCode::Op op, std::uint32_t* kind, double* magnitude, std::uint32_t a,
-                    std::uint32_t b, std::uint32_t d) {
-    using Op = VLSCompiledCode::Op;
-    const bool finite = kind[a] == VLSNumberValue::kFinite && kind[b] == VLSNumberValue::kFinite;
-    const VLSNumberValue::Form x{kind[a], magnitude[a]}, y{kind[b], magnitude[b]};
-    VLSNumberValue::Form result;
-    switch (op) {
-    case Op::Sum:
-        result = finite ? VLSNumberValue::Form{VLSNumberValue::kFinite, x.magnitude + y.magnitude}
-                        : VLSNumberValue::sum(x, y);
-        break;
-    case Op::Difference:
-        result = finite ? VLSNumberValue::Form{VLSNumberValue::kFinite, x.magnitude - y.magnitude}
-                        : VLSNumberValue::difference(x, y);
-        break;
-    case Op::Product:
-        result = finite ? VLSNumberValue::Form{VLSNumberValue::kFinite, x.magnitude * y.magnitude}
-                        : VLSNumberValue::product(x, y);
-        break;
-    case Op::Quotient:
-        result = VLSNumberValue::quotient(x, y);
-        break;
-    default:
-        result = VLSNumberValue::remainder(x, y);
-        break;
-    }
-    kind[d] = result.kind;
-    magnitude[d] = result.magnitude;
-}
-
-// A comparison's truth; <= is > inverted and >= is < inverted, as for values.
-inline bool compare(VLSCompiledCode::Op op, const std::uint32_t* kind, const double* magnitude,
-                    std::uint32_t a, std::uint32_t b) {
-    using Op = VLSCompiledCode::Op;
-    const bool finite = kind[a] == VLSNumberValue::kFinite && kind[b] == VLSNumberValue::kFinite;
-    const VLSNumberValue::Form x{kind[a], magnitude[a]}, y{kind[b], magnitude[b]};
-    switch (op) {
-    case Op::Greater:
-        return finite ? x.magnitude > y.magnitude : VLSNumberValue::greater(x, y);
-    case Op::Less:
-        return finite ? x.magnitude < y.magnitude : VLSNumberValue::less(x, y);
-    case Op::LessOrEqual:
-        return !(finite ? x.magnitude > y.magnitude : VLSNumberValue::greater(x, y));
-    default:
-        return !(finite ? x.magnitude < y.magnitude : VLSNumberValue::less(x, y));
-    }
-}
-
-} // namespace
 
 // Writes the flat form of a lowered loop whose every construct is lowered and whose every
 // condition is an expression; leaves it empty otherwise.
@@ -360,7 +307,9 @@ private:
             m_temporaries = std::max(m_temporaries, depth + 1);
             const std::uint32_t d =
                 i + 1 == c.end && into != kTemporary ? into : kTemporary | depth;
-            emit({Flat::Arithmetic, in.op, a, b, d});
+            FlatInstruction arithmetic{Flat::Arithmetic, in.op, a, b, d};
+            arithmetic.divider = in.divider;
+            emit(arithmetic);
             stack.push_back(d);
         }
         a = stack.back();
@@ -521,6 +470,9 @@ bool VLSCompiledCode::evaluate(const Construct& c, VLSNumberValue::Form& number,
             isTruth = true;
             return true;
         }
+        if (in.divider)
+            in.divider->checkDivisor({r.kind[top - 2], r.magnitude[top - 2]},
+                                     {r.kind[top - 1], r.magnitude[top - 1]});
         operate(in.op, r.kind, r.magnitude, top - 2, top - 1, top - 2);
         --top;
     }
@@ -610,6 +562,9 @@ void VLSCompiledCode::runFlat(VLSOperand& out) {
         const FlatInstruction& f = code[pc];
         switch (f.code) {
         case Flat::Arithmetic:
+            // Where the tree would log a division by zero, at the same point.
+            if (f.divider)
+                f.divider->checkDivisor({kind[f.a], magnitude[f.a]}, {kind[f.b], magnitude[f.b]});
             operate(f.op, kind, magnitude, f.a, f.b, f.d);
             assigned[f.d] = 1;
             ++pc;

@@ -30,6 +30,7 @@
 
 namespace vorlen {
 
+class VLSArithmaticNode;
 class VLSBlockVariableNode;
 class VLSNode;
 class VLSValueNode;
@@ -68,6 +69,60 @@ public:
         GreaterOrEqual,
     };
 
+    // The rules of the operators on number forms (kinds and magnitudes in separate arrays), with
+    // the short way for two finite operands: the rule's own first case for +, -, * and the
+    // comparisons; / and % always go through the rules.
+    static void operate(Op op, std::uint32_t* kind, double* magnitude, std::uint32_t a,
+                        std::uint32_t b, std::uint32_t d) {
+        const bool finite =
+            kind[a] == VLSNumberValue::kFinite && kind[b] == VLSNumberValue::kFinite;
+        const VLSNumberValue::Form x{kind[a], magnitude[a]}, y{kind[b], magnitude[b]};
+        VLSNumberValue::Form result;
+        switch (op) {
+        case Op::Sum:
+            result = finite
+                         ? VLSNumberValue::Form{VLSNumberValue::kFinite, x.magnitude + y.magnitude}
+                         : VLSNumberValue::sum(x, y);
+            break;
+        case Op::Difference:
+            result = finite
+                         ? VLSNumberValue::Form{VLSNumberValue::kFinite, x.magnitude - y.magnitude}
+                         : VLSNumberValue::difference(x, y);
+            break;
+        case Op::Product:
+            result = finite
+                         ? VLSNumberValue::Form{VLSNumberValue::kFinite, x.magnitude * y.magnitude}
+                         : VLSNumberValue::product(x, y);
+            break;
+        case Op::Quotient:
+            result = VLSNumberValue::quotient(x, y);
+            break;
+        default:
+            result = VLSNumberValue::remainder(x, y);
+            break;
+        }
+        kind[d] = result.kind;
+        magnitude[d] = result.magnitude;
+    }
+
+    // A comparison's truth; <= is > inverted and >= is < inverted, as for values.
+    static bool compare(Op op, const std::uint32_t* kind, const double* magnitude, std::uint32_t a,
+                        std::uint32_t b) {
+        const bool finite =
+            kind[a] == VLSNumberValue::kFinite && kind[b] == VLSNumberValue::kFinite;
+        const VLSNumberValue::Form x{kind[a], magnitude[a]}, y{kind[b], magnitude[b]};
+        switch (op) {
+        case Op::Greater:
+            return finite ? x.magnitude > y.magnitude : VLSNumberValue::greater(x, y);
+        case Op::Less:
+            return finite ? x.magnitude < y.magnitude : VLSNumberValue::less(x, y);
+        case Op::LessOrEqual:
+            return !(finite ? x.magnitude > y.magnitude : VLSNumberValue::greater(x, y));
+        default:
+            return !(finite ? x.magnitude < y.magnitude : VLSNumberValue::less(x, y));
+        }
+    }
+
 private:
     enum class Kind : std::uint8_t { Tree, Expression, Assignment, Sequence, Loop, IfElse };
     // A number expression in postfix order: operands, then operators on the last two.
@@ -75,6 +130,8 @@ private:
         Op op;
         VLSValueNode* constant = nullptr;
         VLSBlockVariableNode* variable = nullptr;
+        // / and %: the operator node, which logs a division by zero.
+        VLSArithmaticNode* divider = nullptr;
     };
     struct Construct {
         Kind kind = Kind::Tree;
@@ -119,6 +176,8 @@ private:
         Op op = Op::Sum;
         std::uint32_t a = 0, b = 0, d = 0, target = 0;
         VLSNode* node = nullptr;
+        // Arithmetic with / or %: the operator node, which logs a division by zero.
+        VLSArithmaticNode* divider = nullptr;
     };
     // A register of the flat form bound to an operand: a variable (its node, checked against
     // the others naming it) or a constant.

@@ -7,13 +7,17 @@
 
 #include "vorlen/scripts/VLSNode.h"
 
+#include <memory>
+
 namespace vorlen {
 
+class VLSCompiledFunction;
 class VLSFuncValue;
 
 class VLSFuncBodyNode : public VLSNode {
 public:
-    explicit VLSFuncBodyNode(VLSCodeDictionary* properties = nullptr) : VLSNode(properties) {}
+    explicit VLSFuncBodyNode(VLSCodeDictionary* properties = nullptr);
+    ~VLSFuncBodyNode() override;
     VLS_DECLARE_CLASS_NAME()
 
     using VLSNode::commit;
@@ -21,6 +25,16 @@ public:
     // The same in operand form: what a call uses.
     virtual void commitOperand(VLSFuncValue* frame, VLSOperand& out);
     using VLSNode::commitOperand;
+
+    // The body lowered as a number function called as funcId (see VLSCompiledFunction), made on
+    // the first call and again when a tree's shape changed; null when it is none.
+    VLSCompiledFunction* compiledFunction(std::uint32_t funcId);
+
+private:
+    std::shared_ptr<VLSCompiledFunction> m_compiled;
+    bool m_compileTried = false;
+    std::uint32_t m_compileRevision = 0;
+    std::uint32_t m_compiledFuncId = 0;
 };
 
 } // namespace vorlen

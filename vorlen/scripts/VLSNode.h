@@ -102,6 +102,7 @@ protected:
 private:
     // Runs lowered trees with the depth counted statically (see VLSCompiledCode).
     friend class VLSCompiledCode;
+    friend class VLSCompiledFunction;
 
     // Resolves the i-th child through the container (once per child), logging a miss.
     VLSNode* resolveChild(unsigned i);
