@@ -421,5 +421,23 @@ TEST_F(VLSCompiledCodeTest, LoopNestedNearTheDepthBoundRunsAsTheTreeDoes) {
     }
 }
 
+TEST_F(VLSCompiledCodeTest, FlatLoopStopsAtTheRoundsLimitWithTheTreesLine) {
+    // while (x < 1e300) x = x + 1: the tree would take seconds to reach the limit, the flat form
+    // a fraction of one; it must stop where the tree stops (the body run as often as the limit
+    // allows), with the tree's line.
+    run(assign(var("x"), op(0, number(0), number(0))));
+    const int loopId = loop(op(10, var("x"), number(1e300)), add("x", number(1)));
+    const VLSCommitResult result = nodeAt(loopId)->evaluate();
+    const auto most = static_cast<double>(kVLSScriptLoopRoundsMax);
+    EXPECT_EQ(result.value->getDouble(), most) << "the last round's result";
+    EXPECT_EQ(manager->getInstance()->getLocals().getValueForName("x")->getDouble(), most);
+    ASSERT_EQ(engine::Log::lines().size(), 1u);
+    EXPECT_NE(engine::Log::lines().front().find("stopped after the most rounds a loop may make"),
+              std::string::npos);
+    const VLSCompiledCode* code = static_cast<VLSLoopNode*>(nodeAt(loopId))->getCompiledCode();
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->flatRuns(), 1u);
+}
+
 } // namespace
 } // namespace scripts_test

@@ -344,7 +344,7 @@ private:
             if (isComparison(last))
                 emit({Flat::ResultTruth, last, a, b});
             else
-                emit({Flat::ResultNumber, Op::Sum, a});
+                m_code.m_flat.back().result = true;
             return true;
         }
         case Kind::Assignment: {
@@ -353,8 +353,9 @@ private:
             Op last;
             std::uint32_t a = 0, b = 0;
             expression(c, slot, last, a, b);
+            // The operator writing the variable gives the result.
             if (toOut)
-                emit({Flat::ResultNumber, Op::Sum, slot});
+                m_code.m_flat.back().result = true;
             return true;
         }
         case Kind::Sequence: {
@@ -392,10 +393,30 @@ private:
         return false;
     }
 
+    // Writes the test at a loop's end: while the condition holds it counts a round and jumps
+    // back to the body.
+    bool back(std::uint32_t index, const Construct& loop, std::uint32_t counter,
+              std::uint32_t body) {
+        const Construct& c = m_code.m_constructs[index];
+        if (c.kind != Kind::Expression)
+            return false;
+        Op last;
+        std::uint32_t a = 0, b = 0;
+        expression(c, kTemporary, last, a, b);
+        FlatInstruction test = isComparison(last) ? FlatInstruction{Flat::CompareBack, last, a, b}
+                                                  : FlatInstruction{Flat::TruthBack, Op::Sum, a};
+        test.d = counter;
+        test.target = body;
+        test.node = loop.node;
+        emit(test);
+        return true;
+    }
+
+    // A loop with its test at the end: the condition (unless the body comes first) and a round
+    // counted, then the body, the update and the test that goes round again.
     bool loop(const Construct& c, bool toOut) {
         const std::uint32_t counter = m_code.m_loops++;
         emit({Flat::LoopEnter, Op::Sum, counter});
-        const std::uint32_t top = here();
         std::vector<std::uint32_t> exits;
         std::uint32_t jump;
         if (!c.flag) {
@@ -406,18 +427,13 @@ private:
         FlatInstruction round{Flat::LoopRound, Op::Sum, counter};
         round.node = c.node;
         exits.push_back(emit(round));
+        const std::uint32_t body = here();
         if (!statement(m_code.child(c, 1), toOut))
             return false;
-        if (c.flag) {
-            if (!condition(m_code.child(c, 0), jump))
-                return false;
-            exits.push_back(jump);
-        } else if (c.count > 2 && !statement(m_code.child(c, 2), false)) {
+        if (!c.flag && c.count > 2 && !statement(m_code.child(c, 2), false))
             return false;
-        }
-        FlatInstruction back{Flat::Jump};
-        back.target = top;
-        emit(back);
+        if (!back(m_code.child(c, 0), c, counter, body))
+            return false;
         for (std::uint32_t e : exits)
             m_code.m_flat[e].target = here();
         if (toOut)
@@ -567,8 +583,27 @@ void VLSCompiledCode::runFlat(VLSOperand& out) {
                 f.divider->checkDivisor({kind[f.a], magnitude[f.a]}, {kind[f.b], magnitude[f.b]});
             operate(f.op, kind, magnitude, f.a, f.b, f.d);
             assigned[f.d] = 1;
+            if (f.result) {
+                result = Result::Number;
+                number = {kind[f.d], magnitude[f.d]};
+            }
             ++pc;
             break;
+        case Flat::CompareBack:
+        case Flat::TruthBack: {
+            const bool holds = f.code == Flat::CompareBack
+                                   ? compare(f.op, kind, magnitude, f.a, f.b)
+                                   : VLSNumberValue::truthOf({kind[f.a], magnitude[f.a]});
+            if (!holds) {
+                ++pc;
+            } else if (++rounds[f.d] > kVLSScriptLoopRoundsMax) {
+                f.node->logOnce("stopped after the most rounds a loop may make");
+                ++pc;
+            } else {
+                pc = f.target;
+            }
+            break;
+        }
         case Flat::CompareJump:
             pc = compare(f.op, kind, magnitude, f.a, f.b) ? pc + 1 : f.target;
             break;
@@ -577,11 +612,6 @@ void VLSCompiledCode::runFlat(VLSOperand& out) {
             break;
         case Flat::Jump:
             pc = f.target;
-            break;
-        case Flat::ResultNumber:
-            result = Result::Number;
-            number = {kind[f.a], magnitude[f.a]};
-            ++pc;
             break;
         case Flat::ResultTruth:
             result = Result::Truth;

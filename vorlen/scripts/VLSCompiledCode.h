@@ -159,8 +159,13 @@ private:
         // Jumps to target unless r[a] is true.
         TruthJump,
         Jump,
-        // The result: the number r[a]; the truth of r[a] op r[b]; undefined.
-        ResultNumber,
+        // A loop's test at its end: unless r[a] op r[b] holds (r[a] is true), goes on to the
+        // next instruction; else counts a round of loop d and jumps back to target, or past the
+        // most rounds a loop may make logs once (through node) and goes on.
+        CompareBack,
+        TruthBack,
+        // The result: the truth of r[a] op r[b]; undefined (an arithmetic instruction marked
+        // result gives its number).
         ResultTruth,
         ResultUndefined,
         // Loop a's round counter back to 0.
@@ -178,6 +183,8 @@ private:
         VLSNode* node = nullptr;
         // Arithmetic with / or %: the operator node, which logs a division by zero.
         VLSArithmaticNode* divider = nullptr;
+        // Arithmetic: its number is the result.
+        bool result = false;
     };
     // A register of the flat form bound to an operand: a variable (its node, checked against
     // the others naming it) or a constant.
