@@ -552,6 +552,15 @@ TEST_F(VLSDBManagerTest, TheNumberOfKeptTextsIsBounded) {
     EXPECT_EQ(db.getCachedStatementCount(), 0u);
 }
 
+TEST_F(VLSDBManagerTest, TheMostKeptTextsStayAndOneMoreStartsTheCacheAfresh) {
+    // The table's creation is kept already.
+    for (std::size_t i = db.getCachedStatementCount(); i < kVLSStatementCacheMax; ++i)
+        ASSERT_TRUE(db.execSQL("select " + std::to_string(i)));
+    EXPECT_EQ(db.getCachedStatementCount(), kVLSStatementCacheMax);
+    ASSERT_TRUE(db.execSQL("select 'one more'"));
+    EXPECT_EQ(db.getCachedStatementCount(), 1u);
+}
+
 TEST(VLSDBManagerLifetime, DestroyingAnOpenManagerReleasesTheFile) {
     TempDir dir;
     const std::string path = dir.file("a.db");

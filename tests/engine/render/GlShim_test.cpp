@@ -1,7 +1,11 @@
+#include "engine/base/Limits.h"
 #include "engine/scene/RenderTexture.h"
 #include "tests/engine/RenderTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -105,6 +109,27 @@ TEST_F(GlShimTest, DrawsWithoutTheProgramOrPositionsOrBeyondTheLimitDrawNothing)
     gl().drawTriangles(0, 3);
     rt->end();
     EXPECT_EQ(rt->getTarget()->pixelAtGL(1, 1), Color4B(0, 0, 0, 255));
+}
+
+// A draw of exactly the most vertices is drawn (one visible triangle, the rest degenerate at the
+// origin); one vertex more draws nothing.
+TEST_F(GlShimTest, ADrawOfTheMostVerticesIsDrawnAndOneMoreDrawsNothing) {
+    std::vector<float> positions(2 * (kGlDrawVerticesMax + 1), 0.0f);
+    const float triangle[6] = {0, 0, 8, 0, 0, 8};
+    std::copy(std::begin(triangle), std::end(triangle), positions.begin());
+    for (const std::size_t count : {kGlDrawVerticesMax, kGlDrawVerticesMax + 1}) {
+        SCOPED_TRACE(count);
+        RenderTexture* rt = RenderTexture::create(8, 8);
+        ASSERT_NE(rt, nullptr);
+        rt->begin();
+        gl().useProgram(GlShim::Program::PositionColor);
+        gl().setMatrixUniforms();
+        gl().vertexAttribPointer(GlShim::kAttribPosition, 2, 0, positions.data());
+        gl().enableVertexAttribArray(GlShim::kAttribPosition);
+        gl().drawTriangles(0, count);
+        rt->end();
+        EXPECT_EQ(rt->getTarget()->pixelAtGL(1, 1).a, count <= kGlDrawVerticesMax ? 255 : 0);
+    }
 }
 
 TEST_F(GlShimTest, TheMatrixIsTheTargetProjectionCurrentWhenTheUniformsAreSet) {

@@ -1,4 +1,6 @@
+#include "engine/base/Limits.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
@@ -36,6 +38,20 @@ TEST_F(RenderTest, ARenderTextureHasItsSizeInPointsTimesTheContentScale) {
     EXPECT_EQ(RenderTexture::create(-3, 5), nullptr);
     EXPECT_EQ(RenderTexture::create(1e9f, 5), nullptr);
     EXPECT_EQ(RenderTexture::create(std::nanf(""), 5), nullptr);
+}
+
+TEST_F(RenderTest, TargetsOfTheLargestSideAreMadeAndOnePixelMoreIsRefused) {
+    const int side = kRenderTargetSideMax;
+    EXPECT_TRUE(RenderTarget(side, 1).isValid());
+    EXPECT_TRUE(RenderTarget(1, side).isValid());
+    EXPECT_FALSE(RenderTarget(side + 1, 1).isValid());
+    EXPECT_FALSE(RenderTarget(1, side + 1).isValid());
+    // Within both sides but one row over the pixel count (the count itself would take 256 MB).
+    const auto rows = static_cast<int>(kRenderTargetPixelsMax / side);
+    EXPECT_FALSE(RenderTarget(side, rows + 1).isValid());
+    EXPECT_NE(RenderTexture::create(static_cast<float>(side), 1), nullptr);
+    EXPECT_EQ(RenderTexture::create(static_cast<float>(side + 1), 1), nullptr);
+    EXPECT_EQ(RenderTexture::create(1, static_cast<float>(side + 1)), nullptr);
 }
 
 TEST_F(RenderTest, NodesDrawnIntoARenderTextureUseItsOwnProjectionAndLeaveTheScreenAlone) {
