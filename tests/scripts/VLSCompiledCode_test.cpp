@@ -79,7 +79,7 @@ protected:
     // Both runs, compared; the lowered one checked to have taken the path given.
     void check(const char* name, const std::function<Built()>& program, Path path) {
         SCOPED_TRACE(name);
-        // Some lines are logged once per process (the call depth, the text length): a first
+        // Some lines are logged once per process (the text length): a first
         // run logs them so that neither compared run does.
         play(program, false);
         const Outcome tree = play(program, false);
@@ -184,6 +184,13 @@ TEST_F(VLSCompiledCodeTest, NumberProgramsRunFlatWithTheTreesResults) {
                        assign(var("w"), op(4, var("z"), var("i"))), add("up", var("nan")),
                        ifElse(op(9, var("up"), var("x")), add("nan", number(1)),
                               assign(var("nan"), op(1, var("up"), var("up"))))}));
+        },
+        Path::Flat);
+    check(
+        "empty statements",
+        [this] {
+            return counted(5, {zero("n")},
+                           block({add("n", number(2)), node(4001, {var("unread")})}));
         },
         Path::Flat);
     check(

@@ -73,6 +73,9 @@ public:
             const unsigned n = node->getChildCount();
             if (n >= 2 && children(node, n < 3 ? n : 3, c))
                 c.kind = Kind::IfElse;
+        } else if (exactly<VLSNode>(node)) {
+            // A plain node never looks at its children.
+            c.kind = Kind::Empty;
         }
         if (c.kind != Kind::Tree)
             ++m_lowered;
@@ -334,6 +337,10 @@ private:
         switch (c.kind) {
         case Kind::Tree:
             return false;
+        case Kind::Empty:
+            if (toOut)
+                emit({Flat::ResultUndefined});
+            return true;
         case Kind::Expression: {
             // Reads only: nothing to do unless its result is read.
             if (!toOut)
@@ -685,6 +692,9 @@ void VLSCompiledCode::runAt(std::uint32_t index, VLSOperand& out) {
     switch (c.kind) {
     case Kind::Tree:
         runTree(c, out);
+        return;
+    case Kind::Empty:
+        out.setResult(VLSNode::undefinedResult());
         return;
     case Kind::Expression: {
         VLSNumberValue::Form number;

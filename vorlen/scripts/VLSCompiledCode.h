@@ -124,7 +124,8 @@ public:
     }
 
 private:
-    enum class Kind : std::uint8_t { Tree, Expression, Assignment, Sequence, Loop, IfElse };
+    // Empty: a plain node (an empty statement, undefined).
+    enum class Kind : std::uint8_t { Tree, Empty, Expression, Assignment, Sequence, Loop, IfElse };
     // A number expression in postfix order: operands, then operators on the last two.
     struct Instruction {
         Op op;
