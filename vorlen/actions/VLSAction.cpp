@@ -49,22 +49,11 @@ VLSAction::~VLSAction() {
 
 VLS_DEFINE_CLASS_NAME(VLSAction)
 
-namespace {
-// Levels of actions calling actions under way, and whether the current run went too deep (it
-// refuses every further call until it has unwound completely).
-unsigned g_nesting = 0;
-bool g_nestingTripped = false;
-} // namespace
-
 // Decision: actions that trigger, interrupt or answer each other in a cycle (a linker targeting
 // itself, a notification answering its own message, a group hit test listing itself) would
 // recurse until the stack overflows; the run is cut at a fixed depth instead.
-VLSAction::Nesting::Nesting(VLSAction* action, const char* what) {
-    ++g_nesting;
-    m_ok = !g_nestingTripped && g_nesting <= kVLSActionNestingMax;
-    if (m_ok || g_nestingTripped)
-        return;
-    g_nestingTripped = true;
+void VLSAction::Nesting::trip(VLSAction* action, const char* what) {
+    s_tripped = true;
     VLSSymbol* symbol = action->getParentSymbol();
     const std::uint32_t index = action->getIndex();
     engine::log("%s: resource %ld (%s): %s nested more than %u actions deep (actions that call "
@@ -72,11 +61,6 @@ VLSAction::Nesting::Nesting(VLSAction* action, const char* what) {
                 symbol ? VLSResourceGraph::fileOf(symbol).c_str() : "project",
                 index == kNoIndex ? 0L : static_cast<long>(index) + 1,
                 action->getClassName().c_str(), what, kVLSActionNestingMax);
-}
-
-VLSAction::Nesting::~Nesting() {
-    if (--g_nesting == 0)
-        g_nestingTripped = false;
 }
 
 void VLSAction::clearCachedData() {

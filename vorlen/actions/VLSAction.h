@@ -18,6 +18,7 @@
 
 #include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/resources/VLSNotificationObserver.h"
 
 #include <cstdint>
@@ -161,15 +162,31 @@ public:
     // the scope of the object. Deeper than kVLSActionNestingMax levels, or while such a run
     // unwinds, ok() is false: the call is dropped, with one log line naming the action where
     // the nesting first went too deep (links or messages that call each other in a cycle).
+    // Inline: every trigger and interrupt passes through one or more.
     class Nesting {
     public:
-        Nesting(VLSAction* action, const char* what);
-        ~Nesting();
+        Nesting(VLSAction* action, const char* what) {
+            ++s_depth;
+            m_ok = !s_tripped && s_depth <= kVLSActionNestingMax;
+            if (!m_ok && !s_tripped)
+                trip(action, what);
+        }
+        ~Nesting() {
+            if (--s_depth == 0)
+                s_tripped = false;
+        }
         Nesting(const Nesting&) = delete;
         Nesting& operator=(const Nesting&) = delete;
         bool ok() const { return m_ok; }
 
     private:
+        // The run went too deep for the first time: refuses every call until it has unwound,
+        // with one log line.
+        static void trip(VLSAction* action, const char* what);
+        // Levels of actions calling actions under way, and whether the current run went too
+        // deep (it refuses every further call until it has unwound completely).
+        static inline unsigned s_depth = 0;
+        static inline bool s_tripped = false;
         bool m_ok;
     };
 
