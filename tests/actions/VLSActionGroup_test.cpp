@@ -367,6 +367,44 @@ TEST_F(ActionGroupTest, ANestedGroupReportsItsStopToTheGroupItBelongsTo) {
     EXPECT_DOUBLE_EQ(finished, timesOf("stop inner member")[0]);
 }
 
+// The timeline is kept between runs, but the running count follows the member list: a member
+// added or removed while the group runs takes part from the next loop on, so every loop starts
+// exactly the members listed and the group keeps looping.
+TEST_F(ActionGroupTest, ALoopingGroupFollowsMembersAddedOrRemovedBetweenLoops) {
+    struct MemberChangeCase {
+        const char* name;
+        bool add; // else b is listed at first and removed
+    };
+    const MemberChangeCase cases[] = {{"b added", true}, {"b removed", false}};
+    std::uint32_t id = 4;
+    for (const MemberChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        const std::uint32_t groupId = id;
+        TimedAction* a = timed(id + 1, "a", groupId, 0.0f, 0.5f);
+        TimedAction* b = timed(id + 2, "b", groupId, 0.0f, 0.25f);
+        const std::string listed =
+            std::to_string(id + 2) + (c.add ? "" : "," + std::to_string(id + 3));
+        VLSActionGroup* g = group(groupId, "g", listed, 0.0f, nullptr, true);
+        g->trigger();
+        seconds(0.125f); // the first loop runs
+        ASSERT_EQ(countOf("start a"), 1) << logText();
+        if (c.add)
+            g->getMembers()->pushBack(b);
+        else
+            g->getMembers()->removeResourceAtIndex(1);
+        m_log.clear();
+        seconds(2.0f); // about four loops
+        EXPECT_TRUE(g->isRunning());
+        EXPECT_GE(countOf("start a"), 3) << logText();
+        EXPECT_EQ(countOf("start b"), c.add ? countOf("start a") : 0) << logText();
+        EXPECT_EQ(g->loadedMembers().size(), c.add ? 2u : 1u);
+        EXPECT_EQ(g->loadedMembers()[0], a);
+        g->interrupt();
+        id += 3;
+    }
+}
+
 TEST_F(ActionGroupTest, ALoopingGroupOfOnlyStartCallsDoesNotRestartWithinItsOwnStart) {
     // Finishing inside its own start, the group's loop meets the start guard: one call per
     // trigger instead of endless recursion.

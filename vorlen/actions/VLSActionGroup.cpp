@@ -105,6 +105,13 @@ void VLSActionGroup::startFunc() {
         return;
     }
     m_starting = true;
+    // Decision: the timeline is kept between runs but follows the member list. The running count
+    // always counts the members listed now; a timeline built for another list (a member added,
+    // removed or first found since) starts members the count does not know, or never starts
+    // ones it waits for, and the group then finishes early or never. A changed list rebuilds the
+    // timeline here, where the group's engine action is not running.
+    if (m_ccAction && m_members && m_timelineRevision != m_members->getRevision())
+        releaseCCAction();
     // Decision: the timeline is built before the count is reset, not after: the count includes
     // the tail, which only the build knows, so on the first run a group with a tail would
     // finish when its members stop, before its duration, and the tail would then count below
@@ -208,8 +215,10 @@ engine::FiniteTimeAction* VLSActionGroup::makeMidCCAction(bool /*universal*/, fl
     m_startCalls.reset();
     m_delayedCalls = std::make_unique<std::vector<VLSInstantCallAction*>>();
     m_hasTail = false;
-    if (members->count() == 0)
+    if (members->count() == 0) {
+        m_timelineRevision = members->getRevision();
         return nullptr;
+    }
 
     // Buckets of equal start time, in member order (members come in ascending start time).
     std::vector<Bucket> buckets;
@@ -257,6 +266,8 @@ engine::FiniteTimeAction* VLSActionGroup::makeMidCCAction(bool /*universal*/, fl
         timeline = timeline ? VLSCCSequence::create(timeline, tail, count, nullptr)
                             : VLSCCSequence::create(tail, count, nullptr);
     }
+    // Building resolved the members: the list as it is now is the one the timeline follows.
+    m_timelineRevision = members->getRevision();
     // Only start calls: an empty wait stands for the timeline, so the group's engine action
     // still has its mid part.
     if (!timeline)

@@ -161,6 +161,8 @@ protected:
     std::size_t m_runningSlot = kNotRunning;
     std::vector<VLSAction*> m_loadedMembers;
     std::uint64_t m_loadedMembersRevision = 0;
+    // The member array's revision the timeline was built for.
+    std::uint64_t m_timelineRevision = 0;
 };
 
 } // namespace vorlen
