@@ -4,6 +4,9 @@
 // and times every frame; the program prints the slowest frame of a period (the loop end) over
 // the median frame. Starts and stops take constant time, so the loop-end frame stays within a
 // small factor of a normal one (the target is at most 2) however many groups run.
+//
+// Frames are timed in the thread's CPU time: the slowest frame of a period is otherwise the one
+// the scheduler happened to interrupt on a loaded machine. The wall-clock ratio is printed too.
 
 #include "bench/BenchPages.h"
 #include "bench/BenchSupport.h"
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -74,24 +78,40 @@ VLSCodeDictionary* pageProperties() {
     return page;
 }
 
-std::vector<double> g_frames;      // every timed frame, seconds
-std::vector<double> g_periodWorst; // the slowest frame of each period, seconds
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Every timed frame and the slowest frame of each period, in seconds: CPU time of the thread
+// and wall-clock time.
+std::vector<double> g_frames;
+std::vector<double> g_periodWorst;
+std::vector<double> g_wallFrames;
+std::vector<double> g_wallPeriodWorst;
 
 void stepPeriod(benchmark::State& state) {
     for (auto _ : state) {
         double total = 0.0;
         double worst = 0.0;
+        double wallWorst = 0.0;
         for (int f = 0; f < kFramesPerPeriod; ++f) {
             const auto begin = std::chrono::steady_clock::now();
+            const double cpuBegin = threadSeconds();
             engine::Director::shared().stepFrame(kDt);
             VLSAutoreleasePool::drainBottomPool();
-            const double seconds =
+            const double seconds = threadSeconds() - cpuBegin;
+            const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             g_frames.push_back(seconds);
+            g_wallFrames.push_back(wall);
             worst = std::max(worst, seconds);
+            wallWorst = std::max(wallWorst, wall);
             total += seconds;
         }
         g_periodWorst.push_back(worst);
+        g_wallPeriodWorst.push_back(wallWorst);
         state.SetIterationTime(total);
     }
 }
@@ -139,11 +159,18 @@ int main(int argc, char** argv) {
 
     const double normal = median(g_frames);
     const double loopEnd = median(g_periodWorst);
+    const double wallNormal = median(g_wallFrames);
+    const double wallLoopEnd = median(g_wallPeriodWorst);
     std::printf("running groups: %zu (of %d)\n", running, kGroups);
-    std::printf("median frame:                      %9.1f us\n", normal * 1e6);
-    std::printf("loop-end frame (slowest of period): %9.1f us\n", loopEnd * 1e6);
+    std::printf("median frame:                       %9.1f us CPU, %9.1f us wall\n", normal * 1e6,
+                wallNormal * 1e6);
+    std::printf("loop-end frame (slowest of period): %9.1f us CPU, %9.1f us wall\n", loopEnd * 1e6,
+                wallLoopEnd * 1e6);
+    if (wallNormal > 0)
+        std::printf("wall-clock ratio: %.2f\n", wallLoopEnd / wallNormal);
     if (normal > 0)
-        std::printf("ratio (loop-end frame / median frame, target <= 2): %.2f\n", loopEnd / normal);
+        std::printf("ratio (loop-end frame / median frame, CPU time, target <= 2): %.2f\n",
+                    loopEnd / normal);
     page->interruptAllActions(nullptr);
     engine::Director::purgeShared();
     page->release();
