@@ -10,10 +10,13 @@
 //                     beside the others.
 //   Table/read10k     10,000 reads by row id with the row cache emptied first: each read queries
 //                     the row and builds its item.
-//   Raw/read10k       the select by row id prepared once, stepped 10,000 times, each row's texts
-//                     copied out.
+//   Raw/read10k       the select by row id prepared once, stepped 10,000 times, each row's values
+//                     copied out as the item holds them (row id, date, the name's text, the
+//                     score).
 //   Table/search10k   every row of a 10,000-row table read into the found items (cache emptied).
-//   Raw/search10k     the same select, each row's texts copied out.
+//   Raw/search10k     the same select, each row's values copied out the same way into a list.
+//   Raw/searchTexts10k  the same select, each row's four texts copied out (how rows were read
+//                     before the table read numbers as numbers); printed beside the others.
 //
 // The ratios are CPU times, table over raw (lower is better; the goal is at most 1.3).
 
@@ -166,7 +169,9 @@ void tableSearch(benchmark::State& state) {
 struct Raw {
     sqlite3* db = nullptr;
     Raw() {
-        sqlite3_open((g_dir + "/raw.db").c_str(), &db);
+        // Opened as the player opens its databases.
+        sqlite3_open_v2((g_dir + "/raw.db").c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_exec(db,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; DROP TABLE IF EXISTS "
                      "\"rows\"; CREATE TABLE \"rows\"(\"DATE\" LONG, \"name\" TEXT, \"score\" "
@@ -254,17 +259,47 @@ void fillRaw(const Raw& raw) {
     raw.exec("COMMIT");
 }
 
-// A row's texts, as the table's query hands them over.
-std::vector<std::string> rowTexts(sqlite3_stmt* s) {
-    std::vector<std::string> texts(4);
-    for (int c = 0; c < 4; ++c) {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        texts[static_cast<std::size_t>(c)] =
-            t ? std::string(reinterpret_cast<const char*>(t),
-                            static_cast<std::size_t>(sqlite3_column_bytes(s, c)))
-              : std::string();
+// A row's values, copied out as the table's item holds them: the row id and date as integers,
+// the name's text, the score as a number.
+struct RawRow {
+    sqlite3_int64 rowid = 0;
+    sqlite3_int64 date = 0;
+    std::string name;
+    double score = 0.0;
+};
+
+RawRow rowValues(sqlite3_stmt* s) {
+    RawRow row;
+    row.rowid = sqlite3_column_int64(s, 0);
+    row.date = sqlite3_column_int64(s, 1);
+    if (const unsigned char* t = sqlite3_column_text(s, 2))
+        row.name.assign(reinterpret_cast<const char*>(t),
+                        static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
+    row.score = sqlite3_column_double(s, 3);
+    return row;
+}
+
+// The same select with each row's four texts copied out (what the table's rows cost when
+// they were built from texts); printed beside the others.
+void rawSearchTexts(benchmark::State& state) {
+    Raw raw;
+    fillRaw(raw);
+    sqlite3_stmt* select = raw.prepare("SELECT ROWID,DATE,\"name\",\"score\" FROM \"rows\";");
+    for (auto _ : state) {
+        std::vector<std::vector<std::string>> rows;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            std::vector<std::string> texts(4);
+            for (int c = 0; c < 4; ++c)
+                if (const unsigned char* t = sqlite3_column_text(select, c))
+                    texts[static_cast<std::size_t>(c)].assign(
+                        reinterpret_cast<const char*>(t),
+                        static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
+            rows.push_back(std::move(texts));
+        }
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(rows.size());
     }
-    return texts;
+    sqlite3_finalize(select);
 }
 
 void rawRead(benchmark::State& state) {
@@ -276,7 +311,7 @@ void rawRead(benchmark::State& state) {
         for (int i = 1; i <= kRows; ++i) {
             sqlite3_bind_int64(select, 1, i);
             while (sqlite3_step(select) == SQLITE_ROW)
-                benchmark::DoNotOptimize(rowTexts(select));
+                benchmark::DoNotOptimize(rowValues(select));
             sqlite3_reset(select);
         }
     }
@@ -288,9 +323,9 @@ void rawSearch(benchmark::State& state) {
     fillRaw(raw);
     sqlite3_stmt* select = raw.prepare("SELECT ROWID,DATE,\"name\",\"score\" FROM \"rows\";");
     for (auto _ : state) {
-        std::vector<std::vector<std::string>> rows;
+        std::vector<RawRow> rows;
         while (sqlite3_step(select) == SQLITE_ROW)
-            rows.push_back(rowTexts(select));
+            rows.push_back(rowValues(select));
         sqlite3_reset(select);
         benchmark::DoNotOptimize(rows.size());
     }
@@ -320,6 +355,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Raw/read10k", rawRead)->Unit(unit);
     benchmark::RegisterBenchmark("Table/search10k", tableSearch)->Unit(unit);
     benchmark::RegisterBenchmark("Raw/search10k", rawSearch)->Unit(unit);
+    benchmark::RegisterBenchmark("Raw/searchTexts10k", rawSearchTexts)->Unit(unit);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto ratio = [&](const char* name, const char* table, const char* raw) {
@@ -333,6 +369,7 @@ int main(int argc, char** argv) {
     ratio("insert vs plain INSERT", "Table/insert10k", "Raw/plainInsert10k");
     ratio("read 10,000 rows by row id", "Table/read10k", "Raw/read10k");
     ratio("search 10,000 rows", "Table/search10k", "Raw/search10k");
+    ratio("search vs texts copied", "Table/search10k", "Raw/searchTexts10k");
     VLSAutoreleasePool::popPool();
     std::error_code ignored;
     std::filesystem::remove_all(g_dir, ignored);

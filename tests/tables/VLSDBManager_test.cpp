@@ -561,6 +561,93 @@ TEST_F(VLSDBManagerTest, TheMostKeptTextsStayAndOneMoreStartsTheCacheAfresh) {
     EXPECT_EQ(db.getCachedStatementCount(), 1u);
 }
 
+TEST_F(VLSDBManagerTest, ASlotFindsItsStatementsAgainAfterTheyWereDropped) {
+    const std::string insert = "insert into t values(?1)";
+    VLSDBManager::StatementSlot slot;
+    std::int64_t next = 0;
+    auto run = [&] { return db.execSQL(insert, {Value(next++)}, slot); };
+    ASSERT_TRUE(run());
+    ASSERT_TRUE(run());
+    // Closed (the statements go with the connection), failed, and the kept texts dropped for
+    // others: each time the slot's next run prepares its text again on the connection there is.
+    db.close();
+    ASSERT_TRUE(run());
+    EXPECT_FALSE(db.execSQL("not sql"));
+    ASSERT_TRUE(run());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(db.execSQL("select " + std::to_string(i)));
+    ASSERT_TRUE(run());
+    EXPECT_EQ(firstColumn(allRows(db, "select v from t order by v")),
+              (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+}
+
+// A delegate that reads each row through the manager's column accessors.
+class ColumnReader : public VLSDBManagerDelegate {
+public:
+    void didFindItem(VLSDBManager* m) override {
+        std::string row;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            switch (m->columnType(c)) {
+            case VLSDBManager::kColumnInteger:
+                row += "i" + std::to_string(m->columnInteger(c));
+                break;
+            case VLSDBManager::kColumnReal:
+                row += "r" + std::to_string(m->columnReal(c));
+                break;
+            case VLSDBManager::kColumnNull:
+                row += m->columnIsNull(c) && m->columnText(c).empty() ? "null" : "?";
+                break;
+            default:
+                row += "t" + std::string(m->columnText(c));
+                break;
+            }
+            row += ",";
+        }
+        rows.push_back(row);
+        valuesDuringTheCall.push_back(m->getSearchedValues().size());
+        if (onRow)
+            onRow(m);
+    }
+    bool readsColumns() const override { return true; }
+    std::vector<std::string> rows;
+    std::vector<std::size_t> valuesDuringTheCall;
+    std::function<void(VLSDBManager*)> onRow;
+};
+
+TEST_F(VLSDBManagerTest, AColumnReadingDelegateGetsEachValueOfItsKindAndNoTexts) {
+    ASSERT_TRUE(db.execSQL("insert into t values(42), (2.5), ('it''s'), (NULL), (x'')"));
+    ColumnReader reader;
+    ASSERT_TRUE(db.searchSQLWithDelegate("select v, ROWID from t order by ROWID", {}, &reader));
+    EXPECT_EQ(reader.rows, (std::vector<std::string>{"i42,i1,", "r2.500000,i2,", "tit's,i3,",
+                                                     "null,i4,", "t,i5,"}));
+    // No texts were made for it, and outside its calls there is no row to read.
+    EXPECT_EQ(reader.valuesDuringTheCall, (std::vector<std::size_t>(5, 0)));
+    EXPECT_TRUE(db.getSearchedValues().empty());
+    EXPECT_EQ(db.columnCount(), 0);
+    EXPECT_TRUE(db.columnIsNull(0));
+    EXPECT_EQ(db.columnInteger(0), 0);
+    EXPECT_TRUE(db.columnText(0).empty());
+}
+
+TEST_F(VLSDBManagerTest, QueriesNestedInAColumnReadersCallReadTheirOwnRows) {
+    ASSERT_TRUE(db.execSQL("insert into t values(1), (2)"));
+    ColumnReader outer;
+    ColumnReader inner;
+    RecordingDelegate texts;
+    outer.onRow = [&](VLSDBManager* m) {
+        EXPECT_TRUE(m->searchSQLWithDelegate("select v * 10 from t", {}, &inner));
+        // A text-reading delegate inside gets texts, and sees no row to read columns of.
+        texts.onRow = [&](VLSDBManager* n) { EXPECT_EQ(n->columnCount(), 0); };
+        EXPECT_TRUE(m->searchSQLWithDelegate("select v from t where v = 2", {}, &texts));
+        // Back in the outer row: its own column again.
+        EXPECT_EQ(m->columnCount(), 1);
+    };
+    ASSERT_TRUE(db.searchSQLWithDelegate("select v from t order by v", {}, &outer));
+    EXPECT_EQ(outer.rows, (std::vector<std::string>{"i1,", "i2,"}));
+    EXPECT_EQ(inner.rows, (std::vector<std::string>{"i10,", "i20,", "i10,", "i20,"}));
+    EXPECT_EQ(firstColumn(texts.rows), (std::vector<std::string>{"2", "2"}));
+}
+
 TEST(VLSDBManagerLifetime, DestroyingAnOpenManagerReleasesTheFile) {
     TempDir dir;
     const std::string path = dir.file("a.db");

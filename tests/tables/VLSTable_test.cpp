@@ -155,6 +155,81 @@ TEST_F(TableTest, NumberColumnFromAnExpressionKeepsSixSignificantDigits) {
     EXPECT_EQ(text(manager->getTable("n")->searchItemAtRow(1), "x"), "3.14159");
 }
 
+TEST_F(TableTest, NumberCellsAreStoredWithSixSignificantDigitsWhateverTheirText) {
+    // The text a row is given, the number stored (as SQLite prints it).
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"2500.000000", "2500.0"},
+        {"3.14159265", "3.14159"},
+        {"-0.5", "-0.5"},
+        {"123456.4", "123456.0"},
+        {"1234567", "1234570.0"},
+        {"0.000001234567", "1.23457e-06"},
+        {"1e+06", "1000000.0"},
+        {" 5", "5.0"},
+        {"0x10", "16.0"},
+        {"12abc", "12.0"},
+        {"", "0.0"},
+        {"1e999", "Inf"},
+        {"1.0000001", "1.0"},
+        {"007", "7.0"},
+        {"-", "0.0"},
+    };
+    VLSResourceManager* manager = load({tableProperties("n", {{"x", 2}})});
+    VLSTable* table = manager->getTable("n");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        manager->updateTableItem("n", {{"x", cases[i].first}}, static_cast<std::int64_t>(i + 1));
+    table->commitWrites();
+    const auto rows = storedRows(saveDir() + "p.db", "SELECT x FROM n ORDER BY ROWID");
+    ASSERT_EQ(rows.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(rows[i][0].value_or("<null>"), cases[i].second) << "\"" << cases[i].first << "\"";
+}
+
+TEST_F(TableTest, RowsReadBackHoldWhatTheDatabaseHoldsWhateverItsStorage) {
+    VLSResourceManager* manager = load({tableProperties("m", {{"x", 2}, {"t"}})});
+    VLSTable* table = manager->getTable("m");
+    table->commitWrites();
+    // Cells another writer left in every storage class: integers, reals, texts, NULLs, blobs.
+    {
+        VLSDBManager other;
+        ASSERT_TRUE(other.open(saveDir() + "p.db"));
+        ASSERT_TRUE(other.execSQL(
+            "INSERT INTO m(ROWID, DATE, x, t) VALUES (1, 7, 42, 5), (2, '8', '2.5e1', 'it''s'), "
+            "(3, NULL, 'abc', NULL), (4, 9.9, x'', x'41'), (5, ' 12', ' 3.5', '')"));
+    }
+    // row id, date, number text, text
+    const std::vector<std::tuple<std::int64_t, std::int64_t, std::string, std::string>> expected = {
+        {1, 7, "42", "5"},
+        {2, 8, "25", "it's"},
+        {3, 0, "0", ""},
+        {4, 9, "0", "A"},
+        {5, 12, "3.5", ""}};
+    ASSERT_TRUE(table->searchAllItems());
+    ASSERT_EQ(table->getFoundItems().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        VLSTableItem* item = table->getFoundItems()[i].get();
+        const auto& [rowid, date, number, textValue] = expected[i];
+        EXPECT_EQ(item->getRowId(), rowid);
+        EXPECT_EQ(item->getDate(), date) << rowid;
+        EXPECT_EQ(text(item, "x"), number) << rowid;
+        EXPECT_EQ(text(item, "t"), textValue) << rowid;
+        // The same row read as its texts (what a query run for the table by others hands over)
+        // gives the same item.
+        VLSDBManager* database = table->getDatabase();
+        RecordingDelegate recorder;
+        ASSERT_TRUE(database->searchSQLWithDelegate("SELECT " + table->getColumnNames() +
+                                                        " FROM m WHERE ROWID=?1",
+                                                    {VLSDBManager::Value(rowid)}, &recorder));
+        ASSERT_EQ(recorder.rows.size(), 1u);
+        auto fromTexts = engine::adoptRef(new VLSTableItem(table));
+        fromTexts->setColumnValues(recorder.rows[0]);
+        EXPECT_EQ(fromTexts->getRowId(), rowid);
+        EXPECT_EQ(fromTexts->getDate(), date) << rowid;
+        EXPECT_EQ(text(fromTexts.get(), "x"), number) << rowid;
+        EXPECT_EQ(text(fromTexts.get(), "t"), textValue) << rowid;
+    }
+}
+
 TEST_F(TableTest, UpdateColumnRecomputesOneCellAndKeepsTheOthers) {
     VLSResourceManager* manager =
         load({textNode("new"), tableProperties("u", {{"a", 1, 1}, {"b"}})});
@@ -375,6 +450,59 @@ TEST_F(TableTest, NameWithANulByteIsRefusedWithOneLine) {
 }
 
 // Databases.
+
+TEST_F(TableTest, ATableMadeByAnOlderProjectGetsItsNewColumnsAndKeepsItsRows) {
+    // The older project: columns a and b, one row written.
+    VLSResourceManager* manager = load({tableProperties("v", {{"a"}, {"b", 2}})});
+    manager->updateTableItem("v", {{"a", "kept"}, {"b", "4"}}, 1);
+    managers.clear();
+    // The newer one dropped b and added two columns, one with a name that must be quoted.
+    const std::string odd = "it's \"c\"; DROP TABLE v; --";
+    engine::Log::clear();
+    manager = load({tableProperties("v", {{"a"}, {odd, 2}, {"d", 3}})});
+    VLSTable* table = manager->getTable("v");
+    EXPECT_EQ(logLinesContaining("column \"" + odd + "\" added"), 1)
+        << testing::PrintToString(logLines());
+    EXPECT_EQ(logLinesContaining("column \"d\" added"), 1);
+    EXPECT_EQ(logLinesContaining("\"a\" added"), 0);
+    // The old row is there, its new cells empty; new rows write every column.
+    VLSTableItem* old = table->searchItemAtRow(1);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(text(old, "a"), "kept");
+    EXPECT_EQ(text(old, odd), "0");
+    EXPECT_EQ(text(old, "d"), "");
+    manager->updateTableItem("v", {{"a", "new"}, {odd, "2.5"}, {"d", "1png"}}, 0);
+    manager->updateTableItem("v", {{odd, "7"}}, 1);
+    table->commitWrites();
+    const auto rows = storedRows(saveDir() + "p.db",
+                                 "SELECT ROWID, a, b, \"it's \"\"c\"\"; DROP TABLE v; --\", d "
+                                 "FROM v ORDER BY ROWID");
+    ASSERT_EQ(rows.size(), 2u);
+    // The removed column b stays in the database with what it held, and is no longer written.
+    EXPECT_EQ(rows[0][1].value_or("<null>"), "kept");
+    EXPECT_EQ(rows[0][2].value_or("<null>"), "4.0");
+    EXPECT_EQ(rows[0][3].value_or("<null>"), "7.0");
+    EXPECT_EQ(rows[1][1].value_or("<null>"), "new");
+    EXPECT_EQ(rows[1][2].value_or("<null>"), "<null>");
+    EXPECT_EQ(rows[1][3].value_or("<null>"), "2.5");
+    EXPECT_EQ(rows[1][4].value_or("<null>"), "1png");
+    // A third start finds nothing to add.
+    managers.clear();
+    engine::Log::clear();
+    manager = load({tableProperties("v", {{"a"}, {odd, 2}, {"d", 3}})});
+    EXPECT_EQ(logLinesContaining("added"), 0);
+    EXPECT_EQ(text(manager->getTable("v")->searchItemAtRow(2), "a"), "new");
+}
+
+TEST_F(TableTest, AColumnNamedInAnotherCaseIsTheSameColumn) {
+    VLSResourceManager* manager = load({tableProperties("w", {{"Name"}})});
+    manager->updateTableItem("w", {{"Name", "x"}}, 1);
+    managers.clear();
+    engine::Log::clear();
+    manager = load({tableProperties("w", {{"NAME"}})});
+    EXPECT_EQ(logLinesContaining("added"), 0);
+    EXPECT_EQ(text(manager->getTable("w")->searchItemAtRow(1), "NAME"), "x");
+}
 
 TEST_F(TableTest, SharedTablesLiveInTheSharedDatabaseAndPrivateOnesInTheProjects) {
     touch(m_data.file("data/x"));

@@ -181,6 +181,9 @@ inline constexpr std::size_t kVLSTableSeedRowsMax = 100000;
 inline constexpr std::size_t kVLSTableColumnsMax = 256;
 // Largest file an import may store (bytes); a larger one stores nothing, with one log line.
 inline constexpr std::uintmax_t kVLSImportFileMax = std::uintmax_t{64} << 20;
+// Most freed blocks of one size the table rows' pool keeps for reuse (rows and their cells are
+// made and freed by the thousand when tables are read); beyond it blocks go back to the heap.
+inline constexpr std::size_t kVLSTablePoolBlocksMax = 32768;
 // Most prepared statements a database keeps for reuse; when full, the kept ones are dropped.
 inline constexpr std::size_t kVLSStatementCacheMax = 64;
 // Most copies one replicate action makes; further calls make none (one log line).

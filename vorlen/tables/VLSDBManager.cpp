@@ -4,6 +4,12 @@
 
 #include <cstdio>
 #include <sqlite3.h>
+
+static_assert(vorlen::VLSDBManager::kColumnInteger == SQLITE_INTEGER &&
+              vorlen::VLSDBManager::kColumnReal == SQLITE_FLOAT &&
+              vorlen::VLSDBManager::kColumnText == SQLITE_TEXT &&
+              vorlen::VLSDBManager::kColumnBlob == SQLITE_BLOB &&
+              vorlen::VLSDBManager::kColumnNull == SQLITE_NULL);
 #include <type_traits>
 #include <utility>
 
@@ -53,7 +59,10 @@ bool VLSDBManager::open(const std::string& path) {
     closeConnection();
     m_isOpen = false;
     sqlite3* connection = nullptr;
-    int rc = sqlite3_open(path.c_str(), &connection);
+    // A connection is used by the engine thread alone: it takes no lock per call.
+    int rc =
+        sqlite3_open_v2(path.c_str(), &connection,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         // sqlite3_open hands back a connection even when it fails; it must be closed.
         sqlite3_close_v2(connection);
@@ -112,7 +121,8 @@ bool VLSDBManager::bindAll(sqlite3_stmt* statement, const Values& params) {
 }
 
 bool VLSDBManager::run(const std::string& sql, const Values& params, bool collectRows,
-                       VLSDBManagerDelegate* delegate, std::optional<std::int64_t>* integer) {
+                       VLSDBManagerDelegate* delegate, std::optional<std::int64_t>* integer,
+                       StatementSlot* slot) {
     if (collectRows)
         deleteValues();
     if (!ensureOpen())
@@ -120,22 +130,29 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
     // The connection this run works on: a delegate's own statement may replace m_connection
     // (by failing and reopening) while this one steps.
     sqlite3* connection = m_connection;
-    std::shared_ptr<Prepared> prepared;
-    const auto kept = m_statements.find(sql);
-    const bool reuse = kept != m_statements.end() && !kept->second->busy;
-    prepared = reuse ? kept->second : std::make_shared<Prepared>();
+    std::shared_ptr<Prepared> prepared = slot ? slot->m_prepared.lock() : nullptr;
+    if (!prepared || prepared->busy) {
+        const auto kept = m_statements.find(sql);
+        prepared = kept != m_statements.end() && !kept->second->busy ? kept->second : nullptr;
+    }
+    const bool reuse = prepared != nullptr;
+    if (!reuse)
+        prepared = std::make_shared<Prepared>();
     prepared->busy = true;
-    // Leaves the statements ready for the next run, whatever way this one ends.
+    // Leaves the statements ready for the next run, whatever way this one ends (a statement
+    // that ran to its end is reset there). Bindings are not cleared: every run binds every
+    // parameter its statements name.
     struct Ready {
         Prepared& prepared;
+        bool clean = false;
         ~Ready() {
-            for (sqlite3_stmt* statement : prepared.statements) {
-                sqlite3_reset(statement);
-                sqlite3_clear_bindings(statement);
-            }
+            if (!clean)
+                for (sqlite3_stmt* statement : prepared.statements)
+                    sqlite3_reset(statement);
             prepared.busy = false;
         }
     } ready{*prepared};
+    const bool readsColumns = collectRows && delegate && delegate->readsColumns();
     const char* next = sql.c_str();
     std::size_t index = 0;
     bool ok = true;
@@ -181,22 +198,33 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
             }
             if (!collectRows)
                 continue;
+            if (readsColumns) {
+                // The delegate reads the row where it is; a nested run hands its own rows.
+                sqlite3_stmt* outer = std::exchange(m_row, statement);
+                delegate->didFindItem(this);
+                m_row = outer;
+                if (m_connection != connection)
+                    return false;
+                continue;
+            }
             int columns = sqlite3_column_count(statement);
             Row row(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(statement, c) == SQLITE_NULL)
-                    continue;
                 const unsigned char* text = sqlite3_column_text(statement, c);
-                int bytes = sqlite3_column_bytes(statement, c);
-                // A zero-length blob has no text pointer: it reads as the empty text.
-                row[static_cast<std::size_t>(c)] =
-                    text ? std::string(reinterpret_cast<const char*>(text),
-                                       static_cast<std::size_t>(bytes))
-                         : std::string();
+                // No text: an SQL NULL, or a zero-length blob, which reads as the empty text.
+                if (text)
+                    row[static_cast<std::size_t>(c)] =
+                        std::string(reinterpret_cast<const char*>(text),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
+                else if (sqlite3_column_type(statement, c) != SQLITE_NULL)
+                    row[static_cast<std::size_t>(c)] = std::string();
             }
             m_searchedValues = std::move(row);
             if (delegate) {
+                // A nested run of a text-reading delegate has no row to read columns of.
+                sqlite3_stmt* outer = std::exchange(m_row, nullptr);
                 delegate->didFindItem(this);
+                m_row = outer;
                 // The delegate closed or reopened the manager: this connection is gone (its
                 // last statements, these, keep it until finalized). The query stops here,
                 // unfinished, and the manager stays as the delegate left it.
@@ -211,6 +239,7 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
         m_isOpen = false;
         return false;
     }
+    ready.clean = true;
     // A text run for the first time is kept for the next run of it.
     if (!reuse && m_connection == connection && !prepared->statements.empty() &&
         m_statements.find(sql) == m_statements.end()) {
@@ -218,11 +247,51 @@ bool VLSDBManager::run(const std::string& sql, const Values& params, bool collec
             m_statements.clear();
         m_statements.emplace(sql, prepared);
     }
+    if (slot && slot->m_prepared.expired() && m_connection == connection &&
+        !prepared->statements.empty()) {
+        const auto kept = m_statements.find(sql);
+        if (kept != m_statements.end())
+            slot->m_prepared = kept->second;
+    }
     return true;
+}
+
+int VLSDBManager::columnCount() const {
+    return m_row ? sqlite3_column_count(m_row) : 0;
+}
+
+int VLSDBManager::columnType(int column) const {
+    return m_row ? sqlite3_column_type(m_row, column) : SQLITE_NULL;
+}
+
+bool VLSDBManager::columnIsNull(int column) const {
+    return columnType(column) == SQLITE_NULL;
+}
+
+std::int64_t VLSDBManager::columnInteger(int column) const {
+    return m_row ? sqlite3_column_int64(m_row, column) : 0;
+}
+
+double VLSDBManager::columnReal(int column) const {
+    return m_row ? sqlite3_column_double(m_row, column) : 0.0;
+}
+
+std::string_view VLSDBManager::columnText(int column) const {
+    if (!m_row)
+        return {};
+    const unsigned char* text = sqlite3_column_text(m_row, column);
+    if (!text)
+        return {};
+    return {reinterpret_cast<const char*>(text),
+            static_cast<std::size_t>(sqlite3_column_bytes(m_row, column))};
 }
 
 bool VLSDBManager::execSQL(const std::string& sql, const Values& params) {
     return run(sql, params, false, nullptr);
+}
+
+bool VLSDBManager::execSQL(const std::string& sql, const Values& params, StatementSlot& slot) {
+    return run(sql, params, false, nullptr, nullptr, &slot);
 }
 
 bool VLSDBManager::searchSQL(const std::string& sql, const Values& params) {
@@ -230,14 +299,14 @@ bool VLSDBManager::searchSQL(const std::string& sql, const Values& params) {
 }
 
 bool VLSDBManager::searchInteger(const std::string& sql, const Values& params,
-                                 std::optional<std::int64_t>& value) {
+                                 std::optional<std::int64_t>& value, StatementSlot* slot) {
     value.reset();
-    return run(sql, params, false, nullptr, &value);
+    return run(sql, params, false, nullptr, &value, slot);
 }
 
 bool VLSDBManager::searchSQLWithDelegate(const std::string& sql, const Values& params,
-                                         VLSDBManagerDelegate* delegate) {
-    return run(sql, params, true, delegate);
+                                         VLSDBManagerDelegate* delegate, StatementSlot* slot) {
+    return run(sql, params, true, delegate, nullptr, slot);
 }
 
 bool VLSDBManager::searchSQLWithTableName(const std::string& table, const std::string& columns,

@@ -4,8 +4,13 @@
 // delegate. A failed statement marks the manager closed; the next statement opens the file
 // again from the path of the last successful open.
 //
+// A manager and its connection belong to the engine thread (the connection is opened without
+// SQLite's per-call locking).
+//
 // Statements are prepared once per SQL text and kept (at most kVLSStatementCacheMax texts) for
-// the next run of the same text; closing the connection drops them.
+// the next run of the same text; closing the connection drops them. A caller that runs one text
+// often may hold a StatementSlot for it: the run then finds its statements without looking the
+// text up.
 //
 // Safety: values never enter SQL text. Every statement here takes its values as bound
 // parameters (?1, ?2, ... or plain ?), and table and column names that come from projects are
@@ -19,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -29,6 +35,8 @@ struct sqlite3_stmt;
 namespace vorlen {
 
 class VLSDBManager {
+    struct Prepared;
+
 public:
     // A value bound to a statement parameter: SQL NULL, an integer, a real or a text.
     using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
@@ -42,6 +50,16 @@ public:
     struct ColumnDef {
         std::string name;
         std::string declaration;
+    };
+
+    // Where a caller keeps the statements of one SQL text it runs often (always the same text
+    // through the same slot). It does not keep them alive: when the manager drops its kept
+    // statements (closing, or its cache full) the slot is empty and the next run looks the text
+    // up again.
+    class StatementSlot {
+    private:
+        friend class VLSDBManager;
+        std::weak_ptr<Prepared> m_prepared;
     };
 
     VLSDBManager();
@@ -68,6 +86,8 @@ public:
     // failure the manager is marked closed and false is returned. The SQL text ends at its
     // first NUL byte.
     bool execSQL(const std::string& sql, const Values& params = {});
+    // The same, finding the statements through the slot.
+    bool execSQL(const std::string& sql, const Values& params, StatementSlot& slot);
 
     // Like execSQL, for queries: clears the searched values, then for every result row of
     // every statement makes the row the searched values and calls the delegate (when one is
@@ -121,13 +141,30 @@ public:
     // nobody) instead of the one set on the manager, which is left as it is. For queries of
     // stores that share this database with tables, whose delegate must not see their rows.
     bool searchSQLWithDelegate(const std::string& sql, const Values& params,
-                               VLSDBManagerDelegate* delegate);
+                               VLSDBManagerDelegate* delegate, StatementSlot* slot = nullptr);
+
+    // During a delegate's didFindItem for a delegate that reads columns (readsColumns()): the
+    // current result row's columns, read as SQLite holds them (no text is made of a number).
+    // Outside such a call there is no row: 0 columns, every column NULL.
+    int columnCount() const;
+    bool columnIsNull(int column) const;
+    // The column's storage class, SQLite's codes.
+    static constexpr int kColumnInteger = 1;
+    static constexpr int kColumnReal = 2;
+    static constexpr int kColumnText = 3;
+    static constexpr int kColumnBlob = 4;
+    static constexpr int kColumnNull = 5;
+    int columnType(int column) const;
+    std::int64_t columnInteger(int column) const;
+    double columnReal(int column) const;
+    // The column as text, valid until the delegate returns (the empty text for NULL).
+    std::string_view columnText(int column) const;
 
     // Runs a query for one integer: the first column of its last row as a 64-bit integer (none
     // for an SQL NULL or when no row came back). Leaves the searched values and the delegate
     // alone. False when the query fails.
     bool searchInteger(const std::string& sql, const Values& params,
-                       std::optional<std::int64_t>& value);
+                       std::optional<std::int64_t>& value, StatementSlot* slot = nullptr);
 
 private:
     // The prepared statements of one SQL text, kept for the next run of the same text; busy
@@ -144,11 +181,14 @@ private:
     // Reopens when closed after a failure; false when the manager cannot run a statement.
     bool ensureOpen();
     bool run(const std::string& sql, const Values& params, bool collectRows,
-             VLSDBManagerDelegate* delegate, std::optional<std::int64_t>* integer = nullptr);
+             VLSDBManagerDelegate* delegate, std::optional<std::int64_t>* integer = nullptr,
+             StatementSlot* slot = nullptr);
     bool bindAll(sqlite3_stmt* statement, const Values& params);
     void closeConnection();
 
     sqlite3* m_connection = nullptr;
+    // The statement whose row a column-reading delegate is handed, while it is handed.
+    sqlite3_stmt* m_row = nullptr;
     std::unordered_map<std::string, std::shared_ptr<Prepared>> m_statements;
     VLSDBManagerDelegate* m_delegate = nullptr;
     inline static std::uint64_t s_statementCount = 0;

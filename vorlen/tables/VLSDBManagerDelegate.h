@@ -14,6 +14,11 @@ public:
     // manager->getSearchedValues() during the call. The delegate may run further statements
     // on the same manager; those replace the searched values.
     virtual void didFindItem(VLSDBManager* manager) = 0;
+
+    // True for a delegate that reads each row through the manager's column accessors
+    // (columnInteger, columnText, ...) during didFindItem: the manager then copies no texts into
+    // the searched values, which stay empty.
+    virtual bool readsColumns() const { return false; }
 };
 
 } // namespace vorlen

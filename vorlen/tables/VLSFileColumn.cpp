@@ -36,6 +36,13 @@ void VLSFileColumn::initWithString(const std::string& text) {
     m_text = text;
 }
 
+void VLSFileColumn::initWithColumn(const VLSDBManager& row, int column) {
+    const std::string_view text = row.columnText(column);
+    if (text != m_text)
+        dropHolders();
+    m_text.assign(text);
+}
+
 std::int32_t VLSFileColumn::getColumnType() const {
     return VLSTableColumnDef::kTypeFile;
 }

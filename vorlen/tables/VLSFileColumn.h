@@ -24,6 +24,7 @@ public:
 
     // A new text drops the holders made for the previous file.
     void initWithString(const std::string& text) override;
+    void initWithColumn(const VLSDBManager& row, int column) override;
     std::int32_t getColumnType() const override;
 
     // The file's path; false (path empty) when there is no file name or it is refused.

@@ -18,12 +18,21 @@ public:
     std::string toSQLString() const override { return toString(); }
     // The number as written by toString, so what is stored has its six significant digits.
     VLSDBManager::Value toSQLValue() const override;
+    void assignSQLValue(VLSDBManager::Value& value) const override;
+    // A stored number is taken as it is (what strtod of its text gives, without the text).
+    void initWithColumn(const VLSDBManager& row, int column) override;
 
     double getNumber() const { return m_number; }
-    void setNumber(double number) { m_number = number; }
+    void setNumber(double number) {
+        m_number = number;
+        m_sixDigits = false;
+    }
 
 private:
     double m_number = 0.0;
+    // The number is known to have at most six significant digits (read from such a text): a
+    // write stores it as it is.
+    bool m_sixDigits = true;
 };
 
 } // namespace vorlen

@@ -16,6 +16,10 @@ public:
     // The text in single quotes, every single quote inside doubled.
     std::string toSQLString() const override;
     VLSDBManager::Value toSQLValue() const override { return m_text; }
+    void assignSQLValue(VLSDBManager::Value& value) const override { value = m_text; }
+    void initWithColumn(const VLSDBManager& row, int column) override {
+        m_text.assign(row.columnText(column));
+    }
 
     const std::string& getText() const { return m_text; }
     // An SQL string literal of any text.

@@ -93,6 +93,7 @@ bool VLSTable::initWithProperties(VLSCodeDictionary* properties) {
     m_updateStatement.clear();
     m_selectRowStatement.clear();
     m_maxRowIdStatement.clear();
+    m_selectAllStatement.clear();
 
     VLSResourceManager* manager = getResourceManager();
     if (!manager || !isGlobal())
@@ -129,6 +130,13 @@ void VLSTable::detachDatabase() {
     m_database = nullptr;
 }
 
+std::string VLSTable::upperCase(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
 bool VLSTable::validDefinitions() const {
     const char* origin =
         getResourceManager() ? getResourceManager()->getProjectId().c_str() : "table";
@@ -148,10 +156,8 @@ bool VLSTable::validDefinitions() const {
     std::set<std::string> seen{"ROWID", "DATE"};
     for (const auto& definition : m_columnDefs) {
         const std::string& name = definition->getName();
-        std::string upper = name;
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (name.empty() || name.find('\0') != std::string::npos || !seen.insert(upper).second) {
+        if (name.empty() || name.find('\0') != std::string::npos ||
+            !seen.insert(upperCase(name)).second) {
             engine::log("%s: table \"%s\" has a column named \"%s\" that is empty, holds a NUL "
                         "byte or repeats another; the table gets no database",
                         origin, m_tableName.c_str(), name.c_str());
@@ -164,8 +170,10 @@ bool VLSTable::validDefinitions() const {
 bool VLSTable::prepareDatabase() {
     if (!m_database)
         return false;
-    if (m_database->checkIfTableExists(m_tableName))
+    if (m_database->checkIfTableExists(m_tableName)) {
+        addMissingColumns();
         return false;
+    }
     std::vector<VLSDBManager::ColumnDef> columns;
     columns.push_back({"DATE", "LONG"});
     for (const auto& definition : m_columnDefs)
@@ -175,6 +183,44 @@ bool VLSTable::prepareDatabase() {
         return false;
     }
     return true;
+}
+
+void VLSTable::addMissingColumns() {
+    // The names SQLite has for the table's columns (compared without regard to ASCII case, as
+    // SQLite compares identifiers).
+    class Names : public VLSDBManagerDelegate {
+    public:
+        void didFindItem(VLSDBManager* manager) override {
+            const VLSDBManager::Row& row = manager->getSearchedValues();
+            if (!row.empty() && row[0])
+                names.insert(upperCase(*row[0]));
+        }
+        std::set<std::string> names;
+    } stored;
+    if (!m_database->searchSQLWithDelegate("SELECT name FROM pragma_table_info(?1);",
+                                           {VLSDBManager::Value(m_tableName)}, &stored)) {
+        engine::log("table \"%s\": its stored columns cannot be read", m_tableName.c_str());
+        return;
+    }
+    // Decision: a column added to the project after its table was made would make every write
+    // of the table fail (the statements name a column the SQL table lacks), so the row is
+    // lost; the column is added, empty in the rows already there. A column the project no
+    // longer declares stays in the database, unread and unwritten.
+    for (const auto& definition : m_columnDefs) {
+        if (stored.names.count(upperCase(definition->getName())))
+            continue;
+        std::string sql = "ALTER TABLE " + VLSDBManager::quoteIdentifier(m_tableName) +
+                          " ADD COLUMN " + VLSDBManager::quoteIdentifier(definition->getName());
+        const std::string type = definition->getSQLTypeString();
+        if (!type.empty())
+            sql += " " + type;
+        if (m_database->execSQL(sql + ";"))
+            engine::log("table \"%s\": column \"%s\" added", m_tableName.c_str(),
+                        definition->getName().c_str());
+        else
+            engine::log("table \"%s\": column \"%s\" cannot be added", m_tableName.c_str(),
+                        definition->getName().c_str());
+    }
 }
 
 void VLSTable::seedFromPropertyList() {
@@ -305,6 +351,12 @@ bool VLSTable::searchItems(unsigned offset, unsigned count) {
     m_foundItems.clear();
     if (!m_database)
         return false;
+    if (offset == 0 && count == 0) {
+        if (m_selectAllStatement.empty())
+            m_selectAllStatement = "SELECT " + getColumnNames() + " FROM " +
+                                   VLSDBManager::quoteIdentifier(m_tableName) + ";";
+        return m_database->searchSQLWithDelegate(m_selectAllStatement, {}, this, &m_selectAllSlot);
+    }
     std::string sql =
         "SELECT " + getColumnNames() + " FROM " + VLSDBManager::quoteIdentifier(m_tableName);
     VLSDBManager::Values params;
@@ -329,7 +381,8 @@ VLSTableItem* VLSTable::searchItemAtRow(std::int64_t rowid) {
     if (m_selectRowStatement.empty())
         m_selectRowStatement = "SELECT " + getColumnNames() + " FROM " +
                                VLSDBManager::quoteIdentifier(m_tableName) + " WHERE ROWID=?1;";
-    m_database->searchSQLWithDelegate(m_selectRowStatement, {VLSDBManager::Value(rowid)}, this);
+    m_database->searchSQLWithDelegate(m_selectRowStatement, {VLSDBManager::Value(rowid)}, this,
+                                      &m_selectRowSlot);
     return m_foundItems.empty() ? nullptr : m_foundItems.front().get();
 }
 
@@ -346,19 +399,27 @@ VLSTableColumnDef* VLSTable::getColumnDefForName(const std::string& name) const 
 }
 
 void VLSTable::didFindItem(VLSDBManager* manager) {
+    // The table's own queries hand the row where SQLite holds it; a query run for the table by
+    // others hands the row's texts.
+    const bool columns = manager->columnCount() > 0;
     const VLSDBManager::Row& row = manager->getSearchedValues();
-    const std::int64_t rowid =
-        !row.empty() && row[0] ? engine::NumberParser::parseLongLong(row[0]->c_str()) : 0;
+    std::int64_t rowid = 0;
+    if (columns)
+        rowid = VLSTableItem::integerColumn(*manager, 0);
+    else if (!row.empty() && row[0])
+        rowid = engine::NumberParser::parseLongLong(row[0]->c_str());
     // A cached row keeps its identity (observers and sprites may hold it); it takes the stored
     // values, which another table object of a shared table may have changed.
     engine::Ref<VLSTableItem> item = engine::retainRef(m_itemCache.getCachedItem(rowid));
-    if (!item) {
+    const bool cached = item != nullptr;
+    if (!cached)
         item = engine::adoptRef(new VLSTableItem(this));
+    if (columns)
+        item->setColumnValues(*manager, rowid);
+    else
         item->setColumnValues(row);
+    if (!cached)
         m_itemCache.addItemsCache(item.get());
-    } else {
-        item->setColumnValues(row);
-    }
     m_foundItems.push_back(std::move(item));
 }
 
@@ -369,7 +430,7 @@ std::int64_t VLSTable::nextRowId() {
         m_maxRowIdStatement =
             "SELECT MAX(ROWID) FROM " + VLSDBManager::quoteIdentifier(m_tableName) + ";";
     std::optional<std::int64_t> largest;
-    if (!m_database->searchInteger(m_maxRowIdStatement, {}, largest))
+    if (!m_database->searchInteger(m_maxRowIdStatement, {}, largest, &m_maxRowIdSlot))
         return 0;
     return largest.value_or(0) + 1;
 }
@@ -403,13 +464,19 @@ bool VLSTable::write(VLSTableItem* item) {
     if (!m_database)
         return false;
     beginFrameWrite();
-    VLSDBManager::Values params;
-    params.reserve(m_columnDefs.size() + 2);
-    params.emplace_back(item->getRowId());
-    params.emplace_back(item->getDate());
-    for (const auto& column : item->getColumns())
-        params.push_back(column ? column->toSQLValue() : VLSDBManager::Value());
-    return m_database->execSQL(updateStatement(), params);
+    VLSDBManager::Values& params = m_writeParams;
+    params.resize(item->getColumns().size() + 2);
+    params[0] = item->getRowId();
+    params[1] = item->getDate();
+    std::size_t at = 2;
+    for (const auto& column : item->getColumns()) {
+        if (column)
+            column->assignSQLValue(params[at]);
+        else
+            params[at] = std::monostate();
+        ++at;
+    }
+    return m_database->execSQL(updateStatement(), params, m_updateSlot);
 }
 
 bool VLSTable::updateItem(VLSTableItem* item) {
@@ -425,8 +492,7 @@ bool VLSTable::updateItem(VLSTableItem* item) {
         engine::log("table \"%s\": row %lld could not be written", m_tableName.c_str(),
                     static_cast<long long>(item->getRowId()));
     if (item->getRowId() > 0) {
-        if (m_itemCache.getCachedItem(item->getRowId()) != item)
-            m_itemCache.addItemsCache(item);
+        m_itemCache.addItemsCache(item); // nothing changes when the row is cached already
         notifyUpdate(item);
     }
     return ok;

@@ -9,7 +9,9 @@
 // table name + ".plist".
 //
 // SQL layout: the implicit ROWID, DATE LONG, then one column per definition named after it,
-// TEXT for text and file columns and DOUBLE for numbers. Every statement binds its values;
+// TEXT for text and file columns and DOUBLE for numbers. A table made by an older version of
+// the project gets the columns it lacks (empty in its rows); columns the project no longer
+// declares stay in the database and are ignored. Every statement binds its values;
 // the table's and columns' names are quoted identifiers.
 //
 // Writes of one frame go into one transaction, committed at the end of the frame (or when the
@@ -22,6 +24,7 @@
 #include "engine/base/Ref.h"
 #include "vorlen/core/VLSClassName.h"
 #include "vorlen/resources/VLSResource.h"
+#include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSDBManagerDelegate.h"
 #include "vorlen/tables/VLSTableItemCache.h"
 
@@ -90,6 +93,8 @@ public:
     // A result row of the table's queries: the row's item (the cached one, refreshed, or a new
     // one, cached), appended to the found items.
     void didFindItem(VLSDBManager* manager) override;
+    // The table's own queries hand it their rows' columns as SQLite holds them.
+    bool readsColumns() const override { return true; }
 
     // "ROWID,DATE" and the quoted column names, built once.
     const std::string& getColumnNames();
@@ -127,7 +132,12 @@ private:
     using ObserverList = std::vector<VLSTableObserver*>;
     ObserverList* getTableObservers(std::int64_t rowid, bool create);
     void deliver(std::int64_t rowid, VLSTableItem* item, bool removed);
+    // Creates the SQL table when it does not exist (true: it was created, to be seeded); adds
+    // the columns a table made by an older version of the project lacks.
     bool prepareDatabase();
+    void addMissingColumns();
+    // ASCII letters in upper case, the rest as it is.
+    static std::string upperCase(std::string name);
     void seedFromPropertyList();
     bool validDefinitions() const;
     bool write(VLSTableItem* item);
@@ -149,6 +159,13 @@ private:
     std::string m_updateStatement;
     std::string m_selectRowStatement;
     std::string m_maxRowIdStatement;
+    std::string m_selectAllStatement;
+    VLSDBManager::StatementSlot m_updateSlot;
+    VLSDBManager::StatementSlot m_selectRowSlot;
+    VLSDBManager::StatementSlot m_maxRowIdSlot;
+    VLSDBManager::StatementSlot m_selectAllSlot;
+    // The row's values of the last write, kept so a write allocates nothing for them.
+    VLSDBManager::Values m_writeParams;
     bool m_commitScheduled = false;
     std::vector<std::string> m_filesToDelete;
 };

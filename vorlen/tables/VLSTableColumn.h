@@ -4,6 +4,7 @@
 // its row (the item) and follows its definition.
 
 #include "vorlen/tables/VLSDBManager.h"
+#include "vorlen/tables/VLSTablePool.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,12 @@ public:
     VLSTableColumn& operator=(const VLSTableColumn&) = delete;
     virtual ~VLSTableColumn() = default;
 
+    // Cells come from the rows' pool.
+    static void* operator new(std::size_t size) { return VLSTablePool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) {
+        VLSTablePool::deallocate(block, size);
+    }
+
     // Takes its value from the text (a text column stores it, a number column reads it).
     virtual void initWithString(const std::string& text) = 0;
     // 1 text, 2 number, 3 file.
@@ -31,6 +38,14 @@ public:
     virtual std::string toSQLString() const = 0;
     // The value as a parameter bound to a statement: what the table writes.
     virtual VLSDBManager::Value toSQLValue() const = 0;
+    // Sets the parameter to toSQLValue()'s value (reusing the text it may hold already).
+    virtual void assignSQLValue(VLSDBManager::Value& value) const { value = toSQLValue(); }
+    // Takes its value from a column of the row a query hands over (see
+    // VLSDBManager::columnText): the same value initWithString takes from the column's text; a
+    // NULL counts as the empty text.
+    virtual void initWithColumn(const VLSDBManager& row, int column) {
+        initWithString(std::string(row.columnText(column)));
+    }
 
     VLSTableItem* getItem() const { return m_item; }
     const VLSTableColumnDef* getDefinition() const { return m_definition; }

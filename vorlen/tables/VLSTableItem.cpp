@@ -4,6 +4,7 @@
 #include "vorlen/core/VLSArray.h"
 #include "vorlen/core/VLSString.h"
 #include "vorlen/player/VLSUtil.h"
+#include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSFileColumn.h"
 #include "vorlen/tables/VLSTable.h"
 #include "vorlen/tables/VLSTableColumn.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <strings.h>
 
 namespace vorlen {
@@ -19,9 +21,29 @@ VLSTableItem::VLSTableItem(VLSTable* table, std::int64_t rowid) : m_table(table)
     if (!table)
         return;
     const auto& definitions = table->getColumnDefs();
-    m_columns.reserve(definitions.size());
-    for (const auto& definition : definitions)
-        m_columns.push_back(definition->newColumn(this));
+    m_columns.allocate(definitions.size());
+    for (std::size_t i = 0; i < definitions.size(); ++i)
+        m_columns[i] = definitions[i]->newColumn(this);
+}
+
+VLSTableItem::Columns::~Columns() {
+    if (m_cells == m_inline)
+        return;
+    for (std::size_t i = 0; i < m_size; ++i)
+        m_cells[i].~Cell();
+    VLSTablePool::deallocate(m_cells, m_size * sizeof(Cell));
+}
+
+void VLSTableItem::Columns::allocate(std::size_t count) {
+    if (m_size != 0)
+        return;
+    if (count > kInlineColumns) {
+        void* block = VLSTablePool::allocate(count * sizeof(Cell));
+        m_cells = static_cast<Cell*>(block);
+        for (std::size_t i = 0; i < count; ++i)
+            new (m_cells + i) Cell();
+    }
+    m_size = count;
 }
 
 VLSTableItem::~VLSTableItem() = default;
@@ -58,6 +80,31 @@ void VLSTableItem::setColumnValues(const std::vector<std::optional<std::string>>
             continue;
         const std::size_t at = i + 2;
         m_columns[i]->initWithString(at < row.size() && row[at] ? *row[at] : std::string());
+    }
+}
+
+std::int64_t VLSTableItem::integerColumn(const VLSDBManager& row, int column) {
+    // SQLite reads an integer from a text or real as atoll does from the text: the leading
+    // digits ("12.5" and "12abc" are 12), 0 for NULL or no digits.
+    return row.columnInteger(column);
+}
+
+void VLSTableItem::setColumnValues(const VLSDBManager& row) {
+    setColumnValues(row, integerColumn(row, 0));
+}
+
+void VLSTableItem::setColumnValues(const VLSDBManager& row, std::int64_t rowid) {
+    const int count = row.columnCount();
+    m_rowid = rowid;
+    m_date = integerColumn(row, 1);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (!m_columns[i])
+            continue;
+        const int at = static_cast<int>(i) + 2;
+        if (at < count)
+            m_columns[i]->initWithColumn(row, at);
+        else
+            m_columns[i]->initWithString(std::string());
     }
 }
 
