@@ -1,5 +1,6 @@
 #include "host/DesktopHost.h"
 
+#include "engine/audio/WavFileWriter.h"
 #include "engine/base/Limits.h"
 #include "engine/platform/jni/FakeJvm.h"
 #include "engine/platform/jni/JavaValue.h"
@@ -64,7 +65,9 @@ bool loadImage(const std::string& path, engine::Image* image, std::string* error
     }
     std::string problem;
     if (!image->initWithImageData(data.data(), data.size(), format, path, &problem)) {
-        fail(error, problem);
+        // The decoder has logged its line, naming the file and the problem.
+        if (error)
+            *error = problem;
         return false;
     }
     return true;
@@ -139,38 +142,25 @@ int pixelCount(float v) {
     return static_cast<int>(v);
 }
 
-void putLittleEndian(std::ofstream& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A WAV file of `samples` samples of silence, 16-bit mono PCM at kRecordingSampleRate.
-bool writeSilentWav(const std::string& path, std::uint32_t samples) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
+// A WAV file of `samples` samples of silence, 16-bit mono PCM at kRecordingSampleRate, written
+// by libsndfile (through the engine's WAV writer).
+bool writeSilentWav(const std::string& path, std::uint32_t samples, std::string* error) {
+    engine::WavFileWriter writer;
+    if (!writer.open(path, kRecordingSampleRate, 1, error))
         return false;
-    const std::uint32_t dataBytes = samples * 2;
-    out.write("RIFF", 4);
-    putLittleEndian(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    putLittleEndian(out, 16, 4);                       // fmt chunk size
-    putLittleEndian(out, 1, 2);                        // PCM
-    putLittleEndian(out, 1, 2);                        // mono
-    putLittleEndian(out, kRecordingSampleRate, 4);     // sample rate
-    putLittleEndian(out, kRecordingSampleRate * 2, 4); // byte rate
-    putLittleEndian(out, 2, 2);                        // block align
-    putLittleEndian(out, 16, 2);                       // bits per sample
-    out.write("data", 4);
-    putLittleEndian(out, dataBytes, 4);
-    const std::vector<char> zeros(4096, 0);
-    for (std::uint32_t left = dataBytes; left > 0;) {
+    const std::vector<float> silence(4096, 0.0f);
+    for (std::uint32_t left = samples; left > 0;) {
         const std::uint32_t n =
-            left < zeros.size() ? left : static_cast<std::uint32_t>(zeros.size());
-        out.write(zeros.data(), n);
+            left < silence.size() ? left : static_cast<std::uint32_t>(silence.size());
+        if (!writer.write(silence.data(), n)) {
+            if (error)
+                *error = path + ": the recording could not be written whole";
+            return false;
+        }
         left -= n;
     }
-    out.close();
-    return static_cast<bool>(out);
+    writer.close();
+    return true;
 }
 
 } // namespace
@@ -205,6 +195,8 @@ void DesktopHost::postNextFrame(const std::string& message) {
             return;
         DesktopHost& host = **self;
         host.m_posted.push_back(message);
+        if (host.m_answerListener)
+            host.m_answerListener(std::string(), message, 0.0);
         if (host.m_poster)
             host.m_poster(message);
         else
@@ -395,6 +387,10 @@ bool DesktopHost::importImage(const std::string& savePath, std::string* error) {
         fail(error, m_importImage + ": cannot be read");
         return false;
     }
+    // What a device hands over is a picture: one that does not decode is a failed import.
+    engine::Image decoded;
+    if (!loadImage(m_importImage, &decoded, error))
+        return false;
     std::error_code ec;
     if (std::filesystem::equivalent(m_importImage, savePath, ec)) {
         // Copying a file onto itself would empty it; it already is where it should be.
@@ -430,11 +426,15 @@ float DesktopHost::stopRecording() {
     const double samples = elapsed > 0.0 ? std::floor(elapsed * kRecordingSampleRate + 0.5) : 0.0;
     // A WAV file's sizes are 32-bit: longer recordings are cut at the largest length it holds.
     const std::uint32_t count = samples > 2.0e9 ? 2000000000u : static_cast<std::uint32_t>(samples);
-    if (!writeSilentWav(m_recordingPath, count)) {
-        fail(nullptr, m_recordingPath + ": cannot write the recording");
-        return 0.0f;
-    }
-    return static_cast<float>(static_cast<double>(count) / kRecordingSampleRate);
+    std::string problem;
+    float length = 0.0f;
+    if (writeSilentWav(m_recordingPath, count, &problem))
+        length = static_cast<float>(static_cast<double>(count) / kRecordingSampleRate);
+    else
+        fail(nullptr, m_recordingPath + ": cannot write the recording: " + problem);
+    if (m_answerListener)
+        m_answerListener("stopRecordingVoice", std::string(), length);
+    return length;
 }
 
 // --- Registration -------------------------------------------------------------------------------

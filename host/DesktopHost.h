@@ -7,9 +7,10 @@
 //  - a screen capture renders the asked frame of the screen (GL points, origin bottom left) to
 //    the save path as PNG at the output size; an image mask writes the source masked by the
 //    mask's alpha; a resize writes a resized PNG;
-//  - camera and photo-library imports copy the configured import image to the save path;
-//  - voice recording writes a WAV file of silence as long as the simulated recording time and
-//    answers that length;
+//  - camera and photo-library imports decode the configured import image with the engine's
+//    picture decoders and, when it decodes, copy it to the save path;
+//  - voice recording writes a WAV file of silence (with libsndfile) as long as the simulated
+//    recording time and answers that length;
 //  - video, web, text-edit and advertisement views keep their state by UI code; a playing
 //    video's position advances with the engine clock.
 // Answers that take time on a device (captures, masks, imports) are posted as notifications on
@@ -28,8 +29,8 @@
 //    written sample count divided by the rate, so file and answer agree exactly. Stopping when
 //    nothing records answers 0 and writes nothing; starting while recording first finishes the
 //    running recording.
-//  - Imports copy the image byte for byte (whatever its format); without an import image they
-//    fail.
+//  - Imports copy the image byte for byte (PNG, JPEG or TIFF); an image that does not decode,
+//    or no import image, fails (nothing is written).
 //  - The mask is stretched to the source's size (nearest pixel); every channel of the
 //    premultiplied source is multiplied by the mask's alpha.
 //  - Captures and resizes resample bilinearly at the centres of the output pixels, repeating
@@ -106,6 +107,12 @@ public:
     // Receives the messages the host posts (the player's entry point for notifications).
     // Without one, posted messages are logged and dropped.
     void setMessagePoster(MessagePoster poster) { m_poster = std::move(poster); }
+    // Told of every answer the host gives the player: a posted message when it is handed to the
+    // poster (method empty), and the value a method answers with (stopRecordingVoice's length;
+    // message empty).
+    using AnswerListener =
+        std::function<void(const std::string& method, const std::string& message, double value)>;
+    void setAnswerListener(AnswerListener listener) { m_answerListener = std::move(listener); }
     // The image that camera and photo-library imports return; empty makes them fail.
     void setImportImage(std::string path) { m_importImage = std::move(path); }
     void setSharedTempDirectory(std::string path);
@@ -160,6 +167,7 @@ private:
     engine::FakeJvm& m_jvm;
     MessagePoster m_poster;
     std::string m_importImage;
+    AnswerListener m_answerListener;
     std::string m_tempDirectory;
     bool m_hasTempDirectory = false;
     float m_volume = 1.0f;

@@ -311,6 +311,58 @@ TEST_F(DesktopHostTest, ImportsFailWithoutAnImportImageOrWithAnUnreadableOne) {
     EXPECT_FALSE(fs::exists(path("lib.png")));
 }
 
+TEST_F(DesktopHostTest, AnImportThatDoesNotDecodeFailsAndWritesNothing) {
+    writePng(path("good.png"), 4, 4, std::vector<Image::Pixel>(16, rgba(1, 2, 3, 255)));
+    const std::vector<unsigned char> png = fileBytes(path("good.png"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"text.png", "not a picture at all"},
+        {"header.png", "\x89PNG\r\n\x1a\n but nothing after"},
+        {"cut.png", std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"empty.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path(c.name), std::ios::binary) << c.bytes;
+        host.setImportImage(path(c.name));
+        posted.clear();
+        Log::clear();
+        jc.importCamera(path("cam.png"), "camOk", "camFail");
+        frames(1);
+        EXPECT_EQ(posted, std::vector<std::string>{"camFail"});
+        EXPECT_FALSE(fs::exists(path("cam.png")));
+        EXPECT_EQ(Log::lines().size(), 1u);
+    }
+    // The same file whole imports.
+    host.setImportImage(path("good.png"));
+    posted.clear();
+    jc.importCamera(path("cam.png"), "camOk", "camFail");
+    frames(1);
+    EXPECT_EQ(posted, std::vector<std::string>{"camOk"});
+    EXPECT_EQ(fileBytes(path("cam.png")), png);
+}
+
+TEST_F(DesktopHostTest, EveryAnswerReachesTheAnswerListener) {
+    std::vector<std::string> answers;
+    host.setAnswerListener([&](const std::string& method, const std::string& message, double v) {
+        answers.push_back(method.empty() ? "message " + message : method + " " + std::to_string(v));
+    });
+    writePng(path("import.png"), 2, 2, std::vector<Image::Pixel>(4, rgba(9, 8, 7, 255)));
+    host.setImportImage(path("import.png"));
+    jc.importCamera(path("cam.png"), "camOk", "camFail");
+    jc.startRecordingVoice(path("voice.wav"));
+    advance(0.25);
+    EXPECT_EQ(answers, std::vector<std::string>{});
+    jc.stopRecordingVoice();
+    // A message is answered when it is handed over, on the next frame.
+    EXPECT_EQ(answers, std::vector<std::string>{"stopRecordingVoice 0.250000"});
+    frames(1);
+    EXPECT_EQ(answers, (std::vector<std::string>{"stopRecordingVoice 0.250000", "message camOk"}));
+}
+
 TEST_F(DesktopHostTest, ARecordingIsAWavOfSilenceAsLongAsTheSimulatedTime) {
     jc.utilStartRecordingVoice(path("voice.wav"));
     EXPECT_TRUE(host.isRecording());

@@ -136,15 +136,32 @@ TEST_F(ImportTest, ImageThatCannotBeDecodedStoresNothing) {
         load({tableProperties("photos", {{"pic", 3}}), importAction(2058, "pic")});
     answerTo(manager);
     auto* library = dynamic_cast<VLSImportMediaAction*>(manager->getResource(1));
-    library->actionCall();
+    auto noStoredFile = [&] {
+        for (const auto& entry : fs::directory_iterator(saveDir()))
+            EXPECT_EQ(entry.path().filename().string().rfind("photos_", 0), std::string::npos)
+                << entry.path();
+    };
+    // The desktop host decodes the image before it answers: a failure answer, which discards
+    // the pending row.
     engine::Log::clear();
+    library->actionCall();
     frame();
+    EXPECT_EQ(m_host.getPostedMessages(), std::vector<std::string>{library->getFailMessage()});
+    EXPECT_FALSE(library->isWaiting());
+    EXPECT_EQ(library->getPendingRow(), nullptr);
+    EXPECT_FALSE(manager->getTable("photos")->searchAllItems());
+    EXPECT_EQ(logLinesContaining("fake.png"), 1) << ::testing::PrintToString(logLines());
+    noStoredFile();
+    // A host that hands the file over without decoding it and answers with success: the player
+    // checks the picture itself and stores nothing either.
+    library->actionCall();
+    std::ofstream(library->getSaveFilePath()) << "\x89PNG but not really";
+    engine::Log::clear();
+    manager->notifyMessage(library->getSuccessMessage());
     EXPECT_FALSE(manager->getTable("photos")->searchAllItems());
     EXPECT_EQ(logLinesContaining("the import stores nothing"), 1)
         << ::testing::PrintToString(logLines());
-    for (const auto& entry : fs::directory_iterator(saveDir()))
-        EXPECT_EQ(entry.path().filename().string().rfind("photos_", 0), std::string::npos)
-            << entry.path();
+    noStoredFile();
 }
 
 TEST_F(ImportTest, HostThatNeverAnswersLeavesTheImportWaitingForTheSameRow) {

@@ -192,6 +192,11 @@ void PlaySession::wire() {
     m_host = std::make_unique<host::DesktopHost>(*m_jvm);
     engine::JniLookup::setJavaVM(m_jvm->getJavaVM());
     m_host->setImportImage(m_options.importImage);
+    m_host->setAnswerListener(
+        [this](const std::string& method, const std::string& message, double value) {
+            if (m_tracing)
+                m_trace.answer(now(), method, message, value);
+        });
     m_host->setMessagePoster([this](const std::string& message) {
         JNIEnv* env = m_jvm->getEnv();
         JavaString text(env, message);

@@ -178,6 +178,14 @@ void TraceWriter::audio(double t, const engine::SimAudio::Call& call) {
     write(t, "audio", audioFields(call));
 }
 
+void TraceWriter::answer(double t, const std::string& method, const std::string& message,
+                         double value) {
+    if (method.empty())
+        write(t, "answer", "\"message\":" + jsonString(message));
+    else
+        write(t, "answer", "\"method\":" + jsonString(method) + ",\"value\":" + jsonNumber(value));
+}
+
 void TraceWriter::snapshot(double t, const std::string& file) {
     write(t, "snapshot", "\"file\":" + jsonString(file));
 }

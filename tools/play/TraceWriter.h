@@ -30,6 +30,9 @@ public:
     void page(double t, const char* phase, const std::string& name);
     void host(double t, const engine::HostCall& call);
     void audio(double t, const engine::SimAudio::Call& call);
+    // An answer of the host: a posted message handed to the player (method empty), or the value
+    // a method answered with.
+    void answer(double t, const std::string& method, const std::string& message, double value);
     void snapshot(double t, const std::string& file);
     // reason: "quit", "exit" or "end". The stop line is the last: whatever comes after it (the
     // player being taken down) is dropped.
