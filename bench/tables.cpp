@@ -4,8 +4,12 @@
 //                     path of table actions and imports: a row id of 0 takes MAX(ROWID) + 1, the
 //                     row is inserted, its cells set, cached and its observers told), in one
 //                     frame's transaction, then committed.
-//   Raw/insert10k     the same statements prepared once (MAX(ROWID), INSERT OR IGNORE, UPDATE of
-//                     the cells) bound and stepped 10,000 times in one transaction.
+//   Raw/insert10k     the same statements prepared once (MAX(ROWID), then the row's INSERT ... ON
+//                     CONFLICT(ROWID) DO UPDATE of its cells) bound and stepped 10,000 times in
+//                     one transaction.
+//   Raw/insertTwoStatements10k  the same with the row written by two statements, INSERT OR
+//                     IGNORE then UPDATE (how the table wrote rows before a failed write stopped
+//                     rolling back its frame); printed beside the others.
 //   Raw/plainInsert   one INSERT of the row's values per row, the least SQLite can do; printed
 //                     beside the others.
 //   Table/read10k     10,000 reads by row id with the row cache emptied first: each read queries
@@ -187,12 +191,15 @@ struct Raw {
     void exec(const char* sql) const { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
 
-void rawInsert(benchmark::State& state) {
+void rawInsertRows(benchmark::State& state, bool upsert) {
     Raw raw;
     sqlite3_stmt* max = raw.prepare("SELECT MAX(ROWID) FROM \"rows\";");
     sqlite3_stmt* insert = raw.prepare("INSERT OR IGNORE INTO \"rows\"(ROWID) VALUES(?1);");
-    sqlite3_stmt* update =
-        raw.prepare("UPDATE \"rows\" SET DATE=?2,\"name\"=?3,\"score\"=?4 WHERE ROWID=?1;");
+    sqlite3_stmt* update = raw.prepare(
+        upsert ? "INSERT INTO \"rows\"(ROWID,DATE,\"name\",\"score\") VALUES(?1,?2,?3,?4) ON "
+                 "CONFLICT(ROWID) DO UPDATE SET DATE=excluded.DATE,\"name\"=excluded.\"name\","
+                 "\"score\"=excluded.\"score\";"
+               : "UPDATE \"rows\" SET DATE=?2,\"name\"=?3,\"score\"=?4 WHERE ROWID=?1;");
     for (auto _ : state) {
         state.PauseTiming();
         raw.exec("DELETE FROM \"rows\";");
@@ -202,9 +209,11 @@ void rawInsert(benchmark::State& state) {
             sqlite3_step(max);
             const sqlite3_int64 next = sqlite3_column_int64(max, 0) + 1;
             sqlite3_reset(max);
-            sqlite3_bind_int64(insert, 1, next);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+            if (!upsert) {
+                sqlite3_bind_int64(insert, 1, next);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
             const std::string name = nameOf(i);
             sqlite3_bind_int64(update, 1, next);
             sqlite3_bind_int64(update, 2, 1000);
@@ -216,9 +225,16 @@ void rawInsert(benchmark::State& state) {
         }
         raw.exec("COMMIT");
     }
-    sqlite3_finalize(max);
-    sqlite3_finalize(insert);
-    sqlite3_finalize(update);
+    for (sqlite3_stmt* s : {max, insert, update})
+        sqlite3_finalize(s);
+}
+
+void rawInsert(benchmark::State& state) {
+    rawInsertRows(state, true);
+}
+
+void rawInsertTwoStatements(benchmark::State& state) {
+    rawInsertRows(state, false);
 }
 
 void rawPlainInsert(benchmark::State& state) {
@@ -350,6 +366,7 @@ int main(int argc, char** argv) {
     const auto unit = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("Table/insert10k", tableInsert)->Unit(unit);
     benchmark::RegisterBenchmark("Raw/insert10k", rawInsert)->Unit(unit);
+    benchmark::RegisterBenchmark("Raw/insertTwoStatements10k", rawInsertTwoStatements)->Unit(unit);
     benchmark::RegisterBenchmark("Raw/plainInsert10k", rawPlainInsert)->Unit(unit);
     benchmark::RegisterBenchmark("Table/read10k", tableRead)->Unit(unit);
     benchmark::RegisterBenchmark("Raw/read10k", rawRead)->Unit(unit);
@@ -366,6 +383,7 @@ int main(int argc, char** argv) {
                         t * 1e3, r * 1e3);
     };
     ratio("insert 10,000 rows", "Table/insert10k", "Raw/insert10k");
+    ratio("insert vs two statements", "Table/insert10k", "Raw/insertTwoStatements10k");
     ratio("insert vs plain INSERT", "Table/insert10k", "Raw/plainInsert10k");
     ratio("read 10,000 rows by row id", "Table/read10k", "Raw/read10k");
     ratio("search 10,000 rows", "Table/search10k", "Raw/search10k");

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "host/DesktopHost.h"
+#include "vorlen/core/VLSLimits.h"
 #include "vorlen/resources/VLSMedium.h"
 #include "vorlen/tables/VLSFileColumn.h"
 #include "vorlen/tables/VLSImageMaskAction.h"
@@ -162,6 +163,30 @@ TEST_F(ImportTest, ImageThatCannotBeDecodedStoresNothing) {
     EXPECT_EQ(logLinesContaining("the import stores nothing"), 1)
         << ::testing::PrintToString(logLines());
     noStoredFile();
+}
+
+TEST_F(ImportTest, AnImportOfTheLargestSizeIsReadAndOneByteMoreIsRefusedUnread) {
+    // A host that hands over a file of that size (sparse: no bytes are written) and answers
+    // with success. At the limit the file is read and found to be no picture; one byte more is
+    // refused by its size alone.
+    VLSResourceManager* manager =
+        load({tableProperties("photos", {{"pic", 3}}), importAction(2059, "pic")});
+    auto* camera = dynamic_cast<VLSImportMediaAction*>(manager->getResource(1));
+    for (const std::uintmax_t size : {kVLSImportFileMax, kVLSImportFileMax + 1}) {
+        SCOPED_TRACE(size);
+        camera->actionCall();
+        const std::string pending = camera->getSaveFilePath();
+        std::ofstream(pending, std::ios::binary).close();
+        fs::resize_file(pending, size);
+        engine::Log::clear();
+        manager->notifyMessage(camera->getSuccessMessage());
+        const bool fits = size <= kVLSImportFileMax;
+        EXPECT_EQ(logLinesContaining("is larger than"), fits ? 0 : 1)
+            << ::testing::PrintToString(logLines());
+        EXPECT_EQ(logLinesContaining("no PNG, JPEG or TIFF image"), fits ? 1 : 0);
+        EXPECT_FALSE(manager->getTable("photos")->searchAllItems());
+        EXPECT_FALSE(fs::exists(pending));
+    }
 }
 
 TEST_F(ImportTest, HostThatNeverAnswersLeavesTheImportWaitingForTheSameRow) {

@@ -134,6 +134,31 @@ TEST_F(TableTest, ASeedFileOfTheLargestSizeSeedsAndOneByteMoreIsNotRead) {
     }
 }
 
+TEST_F(TableTest, ASeedOfTheMostRowsSeedsThemAllAndOneRowMoreSeedsNothing) {
+    // Rows of no values (each a row of defaults), so the list stays small.
+    for (const std::size_t rows : {kVLSTableSeedRowsMax, kVLSTableSeedRowsMax + 1}) {
+        SCOPED_TRACE(rows);
+        engine::Log::clear();
+        std::string body = "<dict><key>COLUMNS</key><array><string>a</string></array>"
+                           "<key>ITEMS</key><array>";
+        body.reserve(body.size() + rows * 15 + 32);
+        for (std::size_t i = 0; i < rows; ++i)
+            body += "<array></array>";
+        writeSeed("r", body + "</array></dict>");
+        VLSResourceManager* manager = load({tableProperties("r", {{"a"}})});
+        const bool fits = rows <= kVLSTableSeedRowsMax;
+        const auto count = storedRows(saveDir() + "p.db", "SELECT count(*), max(ROWID) FROM r");
+        ASSERT_EQ(count.size(), 1u);
+        EXPECT_EQ(count[0][0].value_or("<null>"), fits ? std::to_string(rows) : "0");
+        EXPECT_EQ(count[0][1].value_or("<null>"), fits ? std::to_string(rows) : "<null>");
+        EXPECT_EQ(logLinesContaining("rows, more than"), fits ? 0 : 1)
+            << ::testing::PrintToString(logLines());
+        EXPECT_EQ(manager->getTable("r")->searchItemAtRow(1) != nullptr, fits);
+        managers.clear();
+        fs::remove(saveDir() + "p.db");
+    }
+}
+
 // Values.
 
 TEST_F(TableTest, NumberColumnFromAnExpressionKeepsSixSignificantDigits) {
@@ -518,6 +543,45 @@ TEST_F(TableTest, SharedTablesLiveInTheSharedDatabaseAndPrivateOnesInTheProjects
     EXPECT_EQ(storedRows(saveDir() + "p.db",
                          "SELECT count(*) FROM sqlite_master WHERE name='both'")[0][0],
               std::optional<std::string>("0"));
+}
+
+TEST_F(TableTest, AFailedWriteLosesNoOtherRowOfItsFrameAndLeavesNoHalfRow) {
+    VLSResourceManager* manager = load({tableProperties("f", {{"a"}, {"b"}})});
+    VLSTable* table = manager->getTable("f");
+    manager->updateTableItem("f", {{"a", "before"}}, 1);
+    table->commitWrites();
+    // Another writer's trigger refuses one value: the stand-in for a statement that fails.
+    {
+        VLSDBManager other;
+        ASSERT_TRUE(other.open(saveDir() + "p.db"));
+        for (const char* when : {"INSERT", "UPDATE"})
+            ASSERT_TRUE(other.execSQL(std::string("CREATE TRIGGER refuse") + when + " BEFORE " +
+                                      when +
+                                      " ON f WHEN NEW.a = 'bad' BEGIN SELECT RAISE(ABORT, "
+                                      "'refused'); END;"));
+    }
+    // One frame: a row, a refused row, a row, a refused change of row 1, a deletion.
+    engine::Log::clear();
+    manager->updateTableItem("f", {{"a", "two"}}, 2);
+    manager->updateTableItem("f", {{"a", "bad"}, {"b", "half"}}, 3);
+    manager->updateTableItem("f", {{"a", "four"}}, 4);
+    manager->updateTableItem("f", {{"a", "bad"}}, 1);
+    manager->updateTableItem("f", {{"a", "five"}}, 5);
+    table->deleteItem(5);
+    EXPECT_EQ(logLinesContaining("could not be written"), 2)
+        << ::testing::PrintToString(logLines());
+    table->commitWrites();
+    const auto rows = storedRows(saveDir() + "p.db", "SELECT ROWID, a, b FROM f ORDER BY ROWID");
+    std::vector<std::string> got;
+    for (const auto& row : rows)
+        got.push_back(row[0].value_or("") + ":" + row[1].value_or("<null>") + ":" +
+                      row[2].value_or("<null>"));
+    // Row 3 is not there at all (not even its id), row 1 keeps what it had.
+    EXPECT_EQ(got, (std::vector<std::string>{"1:before:", "2:two:", "4:four:"}));
+    // The database was not reopened for the failures: the next frame writes as before.
+    manager->updateTableItem("f", {{"a", "six"}}, 6);
+    table->commitWrites();
+    EXPECT_EQ(storedRows(saveDir() + "p.db", "SELECT a FROM f WHERE ROWID=6").size(), 1u);
 }
 
 TEST_F(TableTest, FrameWritesAreCommittedWhenTheManagerGoes) {

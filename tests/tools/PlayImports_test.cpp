@@ -40,9 +40,9 @@ public:
 class PlayImports : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/album",
-                                     scratch.file("album"))
-                        .ok());
+        ASSERT_TRUE(
+            VltfBuild::build(std::string(VORLEN_FIXTURES_DIR) + "/album", scratch.file("album"))
+                .ok());
         // Two taps on the camera button.
         writeFile(scratch.file("events.txt"), "0.5 tap 100 84\n1.5 tap 100 84\n");
         std::vector<std::uint8_t> pixels(8 * 8 * 4, 200);
@@ -100,11 +100,10 @@ TEST_F(PlayImports, APictureIsAnsweredWithSuccessAndStoredAsARow) {
     const auto trace = play(scratch.file("photo.png"));
     // A new row's file is written under row 0 with the import's number until the row has its
     // id.
-    EXPECT_EQ(exchange(trace),
-              (std::vector<std::string>{"importCamera photos_pic_DBF0.png.import1",
-                                        "answer photo taken",
-                                        "importCamera photos_pic_DBF0.png.import2",
-                                        "answer photo taken"}));
+    EXPECT_EQ(exchange(trace), (std::vector<std::string>{"importCamera photos_pic_DBF0.png.import1",
+                                                         "answer photo taken",
+                                                         "importCamera photos_pic_DBF0.png.import2",
+                                                         "answer photo taken"}));
     EXPECT_EQ(storedRows(), 2);
     EXPECT_EQ(storedFiles(), 2);
 }
@@ -112,11 +111,10 @@ TEST_F(PlayImports, APictureIsAnsweredWithSuccessAndStoredAsARow) {
 TEST_F(PlayImports, AFileThatIsNoPictureIsAnsweredWithFailureAndStoresNothing) {
     writeFile(scratch.file("fake.png"), "\x89PNG\r\n\x1a\n and then nothing that decodes");
     const auto trace = play(scratch.file("fake.png"));
-    EXPECT_EQ(exchange(trace),
-              (std::vector<std::string>{"importCamera photos_pic_DBF0.png.import1",
-                                        "answer photo missed",
-                                        "importCamera photos_pic_DBF0.png.import2",
-                                        "answer photo missed"}));
+    EXPECT_EQ(exchange(trace), (std::vector<std::string>{"importCamera photos_pic_DBF0.png.import1",
+                                                         "answer photo missed",
+                                                         "importCamera photos_pic_DBF0.png.import2",
+                                                         "answer photo missed"}));
     EXPECT_EQ(storedRows(), 0);
     EXPECT_EQ(storedFiles(), 0);
     EXPECT_NE(readBytes(scratch.file("log.txt")).find("fake.png"), std::string::npos);

@@ -294,6 +294,19 @@ bool VLSDBManager::execSQL(const std::string& sql, const Values& params, Stateme
     return run(sql, params, false, nullptr, nullptr, &slot);
 }
 
+bool VLSDBManager::execSQLInTransaction(const std::string& sql, const Values& params,
+                                        StatementSlot* slot) {
+    const bool inTransaction = isInTransaction();
+    if (run(sql, params, false, nullptr, nullptr, slot))
+        return true;
+    // SQLite has undone the failed statement itself; the connection it ran on is still there
+    // (a failure only marks the manager closed). While its transaction is open, the manager
+    // goes on with it instead of reopening the file, which would roll the transaction back.
+    if (inTransaction && m_connection && sqlite3_get_autocommit(m_connection) == 0)
+        m_isOpen = true;
+    return false;
+}
+
 bool VLSDBManager::searchSQL(const std::string& sql, const Values& params) {
     return run(sql, params, true, m_delegate);
 }

@@ -88,6 +88,14 @@ public:
     bool execSQL(const std::string& sql, const Values& params = {});
     // The same, finding the statements through the slot.
     bool execSQL(const std::string& sql, const Values& params, StatementSlot& slot);
+    // Runs one statement inside the open transaction (outside one: as execSQL). When it fails,
+    // SQLite undoes that statement alone, and the transaction, with everything written before
+    // it, stays open, as does the manager (nothing is reopened, so nothing else is rolled
+    // back). When SQLite has ended the transaction itself (a full disk, an I/O error), the
+    // manager is closed as after any failure. sql must be one statement: of several, those
+    // before a failing one would stay done.
+    bool execSQLInTransaction(const std::string& sql, const Values& params,
+                              StatementSlot* slot = nullptr);
 
     // Like execSQL, for queries: clears the searched values, then for every result row of
     // every statement makes the row the searched values and calls the delegate (when one is

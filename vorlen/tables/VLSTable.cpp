@@ -328,12 +328,20 @@ const std::string& VLSTable::getColumnNames() {
 const std::string& VLSTable::updateStatement() {
     if (m_updateStatement.empty()) {
         const std::string table = VLSDBManager::quoteIdentifier(m_tableName);
-        m_updateStatement = "INSERT OR IGNORE INTO " + table + "(ROWID) VALUES(?1);UPDATE " +
-                            table + " SET DATE=?2";
-        for (std::size_t i = 0; i < m_columnDefs.size(); ++i)
-            m_updateStatement += "," + VLSDBManager::quoteIdentifier(m_columnDefs[i]->getName()) +
-                                 "=?" + std::to_string(i + 3);
-        m_updateStatement += " WHERE ROWID=?1;";
+        // One statement, the row inserted or, when it exists, updated: a failing write undoes
+        // itself whole (two statements, an insert then an update, could leave the inserted row
+        // without its cells). Columns the project no longer declares keep what they hold.
+        std::string names = "ROWID,DATE";
+        std::string values = "?1,?2";
+        std::string updates = "DATE=excluded.DATE";
+        for (std::size_t i = 0; i < m_columnDefs.size(); ++i) {
+            const std::string column = VLSDBManager::quoteIdentifier(m_columnDefs[i]->getName());
+            names += "," + column;
+            values += ",?" + std::to_string(i + 3);
+            updates += "," + column + "=excluded." + column;
+        }
+        m_updateStatement = "INSERT INTO " + table + "(" + names + ") VALUES(" + values +
+                            ") ON CONFLICT(ROWID) DO UPDATE SET " + updates + ";";
     }
     return m_updateStatement;
 }
@@ -476,7 +484,11 @@ bool VLSTable::write(VLSTableItem* item) {
             params[at] = std::monostate();
         ++at;
     }
-    return m_database->execSQL(updateStatement(), params, m_updateSlot);
+    // Decision: a failed statement used to mark the database closed, and reopening it rolled
+    // back the frame's whole transaction: rows other actions had written earlier in the frame
+    // (already cached and shown) were lost. Each write is now one statement that a failure
+    // undoes whole (never half a row) while the rest of the frame goes on and commits.
+    return m_database->execSQLInTransaction(updateStatement(), params, &m_updateSlot);
 }
 
 bool VLSTable::updateItem(VLSTableItem* item) {
@@ -523,7 +535,7 @@ bool VLSTable::updateColumn(std::int64_t rowid, const std::string& columnName) {
             column->initWithString(current->toString());
     definition->assignNodeValue(*column);
     beginFrameWrite();
-    const bool ok = m_database->execSQL(
+    const bool ok = m_database->execSQLInTransaction(
         "UPDATE " + VLSDBManager::quoteIdentifier(m_tableName) + " SET " +
             VLSDBManager::quoteIdentifier(definition->getName()) + "=?2 WHERE ROWID=?1;",
         {VLSDBManager::Value(rowid), column->toSQLValue()});
@@ -542,9 +554,9 @@ void VLSTable::deleteItem(std::int64_t rowid) {
         beginFrameWrite();
         item->deleteFiles();
         m_itemCache.removeItemCache(rowid);
-        m_database->execSQL("DELETE FROM " + VLSDBManager::quoteIdentifier(m_tableName) +
-                                " WHERE ROWID=?1;",
-                            {VLSDBManager::Value(rowid)});
+        m_database->execSQLInTransaction(
+            "DELETE FROM " + VLSDBManager::quoteIdentifier(m_tableName) + " WHERE ROWID=?1;",
+            {VLSDBManager::Value(rowid)});
     }
     notifyDelete(rowid);
 }
@@ -580,7 +592,8 @@ void VLSTable::deleteAllItems() {
         if (rows.size() < kVLSTableDeleteWindow)
             break;
     }
-    m_database->execSQL("DELETE FROM " + VLSDBManager::quoteIdentifier(m_tableName) + ";");
+    m_database->execSQLInTransaction(
+        "DELETE FROM " + VLSDBManager::quoteIdentifier(m_tableName) + ";", {});
 }
 
 VLSTable::ObserverList* VLSTable::getTableObservers(std::int64_t rowid, bool create) {
