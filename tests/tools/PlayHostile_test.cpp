@@ -248,7 +248,27 @@ TEST(PlayHostile, ActionsThatCallEachOtherInACycleAreCut) {
                            {"103", "0,0"},
                            {"104", 1.0 / kAnchors}});
     bezier["501"] = anchors;
+    // Groups that tell a group when they stop: a group whose count reaches zero stops and
+    // tells its own, so a group that is its own group stopped itself without end.
+    const auto inGroup = [](int id, int group) {
+        Json g = actionGroup(id, "");
+        g["202"] = group;
+        return g;
+    };
+    Json groupChain = Json::array();
+    for (int k = 0; k < 200; ++k)
+        groupChain.push_back(k + 1 < 200 ? inGroup(5 + k, 6 + k) : actionGroup(5 + k, ""));
     playCases({
+        {"a group its own group", onePage(Json::object(), Json::array({inGroup(5, 5)}), "3,5"),
+         file + "resource 5 (VLSActionGroup): group 5 (code 202) contains this resource (a "
+                "cycle); the link is dropped"},
+        {"two groups each other's group",
+         onePage(Json::object(), Json::array({inGroup(5, 6), inGroup(6, 5)}), "3,5"),
+         file + "resource 6 (VLSActionGroup): group 5 (code 202) contains this resource (a "
+                "cycle)"},
+        {"200 groups each the group of the one before", onePage(Json::object(), groupChain, "3,5"),
+         file + "resource 75 (VLSActionGroup): group 76 (code 202) nests deeper than 128 "
+                "levels"},
         {"a group its own member",
          onePage(Json::object(), Json::array({actionGroup(5, "5")}), "3,5"),
          file + "resource 5 (VLSActionGroup): member 5 (code 301) contains this resource (a "

@@ -72,6 +72,12 @@ TEST(VltfGraphCheck, WhatThePlayerWouldRefuseIsOneLineEach) {
          p1 + "resource 6 (VLSSprite): parent 5 (code 201) contains this resource (a cycle)"},
         {"a dangling child", onePage({{"301", "5"}}, Json::array({group(5, "9")})),
          p1 + "resource 5 (VLSGraphicGroup): child 9 (code 301) points to no resource"},
+        {"a group its own group", onePage(Json::object(), Json::array({[] {
+                                              Json g = actionGroup(5, "");
+                                              g["202"] = 5;
+                                              return g;
+                                          }()})),
+         p1 + "resource 5 (VLSActionGroup): group 5 (code 202) contains this resource"},
         {"a group its own member", onePage(Json::object(), Json::array({actionGroup(5, "5")})),
          p1 + "resource 5 (VLSActionGroup): member 5 (code 301) contains this resource"},
         {"a sprite showing its page", onePage({{"301", "5"}}, Json::array({symbolSprite(5, "p1")})),

@@ -168,61 +168,84 @@ private:
 
 // The parent ids (code 201) of graphics that are not groups: such a graphic hands the actions it
 // is given to its parent, and a parent that is again no group hands them on, so a chain of them
-// is walked each time an action runs. A chain that comes back to itself, or is longer than
-// kVLSLinkDepthMax, loses the parent id where it closes or grows too long (one log line each).
-class ParentChains {
+// is walked each time an action runs.
+struct ParentLink {
+    using Item = VLSGraphic;
+    static constexpr const char* kWhat = "parent";
+    static constexpr std::uint32_t kCode = VLSGraphic::kPropertyParentId;
+    // A graphic that hands actions to its parent: every graphic but a group.
+    static VLSGraphic* item(VLSResource* r) {
+        auto* graphic = dynamic_cast<VLSGraphic*>(r);
+        return graphic && !dynamic_cast<VLSGraphicGroup*>(r) ? graphic : nullptr;
+    }
+    static std::uint32_t linkOf(const VLSGraphic* g) { return g->getParentId(); }
+    static void clear(VLSGraphic* g) { g->setParentId(VLSResource::kNoIndex); }
+};
+
+// The action group (code 202) an action tells when it stops: a group whose last running action
+// stops stops too and tells its own group, so a chain of them is walked at every stop.
+struct GroupLink {
+    using Item = VLSAction;
+    static constexpr const char* kWhat = "group";
+    static constexpr std::uint32_t kCode = VLSAction::kPropertyActionGroupId;
+    static VLSAction* item(VLSResource* r) { return dynamic_cast<VLSActionGroup*>(r); }
+    static std::uint32_t linkOf(const VLSAction* a) { return a->getActionGroupId(); }
+    static void clear(VLSAction* a) { a->setActionGroupId(VLSResource::kNoIndex); }
+};
+
+// Chains of one resource to one other by a single id. A chain that comes back to itself, or is
+// longer than kVLSLinkDepthMax, loses the id where it closes or grows too long (one log line
+// each). Every item starts a chain; only items the link's kind accepts continue it.
+template <class Link>
+class Chains {
 public:
-    ParentChains(const std::vector<VLSResource*>& table, const std::string& file,
-                 VLSResourceGraph::Result& result)
+    using Item = typename Link::Item;
+
+    Chains(const std::vector<VLSResource*>& table, const std::string& file,
+           VLSResourceGraph::Result& result)
         : m_table(table), m_file(file), m_result(result) {}
 
     void run() {
         for (VLSResource* r : m_table) {
-            if (auto* graphic = handsOn(r); graphic && !m_depth.count(graphic))
-                walk(graphic);
+            if (Item* item = Link::item(r); item && !m_depth.count(item))
+                walk(item);
         }
         if (m_logged > kVLSLinkDropLogMax)
-            engine::log("%s: %u more parent links dropped", m_file.c_str(),
-                        m_logged - kVLSLinkDropLogMax);
+            engine::log("%s: %u more %s links dropped", m_file.c_str(),
+                        m_logged - kVLSLinkDropLogMax, Link::kWhat);
     }
 
 private:
-    // A graphic that hands actions to its parent: every graphic but a group.
-    static VLSGraphic* handsOn(VLSResource* r) {
-        auto* graphic = dynamic_cast<VLSGraphic*>(r);
-        return graphic && !dynamic_cast<VLSGraphicGroup*>(r) ? graphic : nullptr;
+    Item* linkedTo(Item* item) const {
+        const std::uint32_t id = Link::linkOf(item);
+        return id < m_table.size() ? Link::item(m_table[id]) : nullptr;
     }
 
-    VLSGraphic* parentOf(VLSGraphic* graphic) const {
-        const std::uint32_t id = graphic->getParentId();
-        return id < m_table.size() ? handsOn(m_table[id]) : nullptr;
-    }
-
-    void walk(VLSGraphic* start) {
-        // Up the chain until it ends, meets a graphic whose chain is known, or meets itself.
-        std::vector<VLSGraphic*> path;
-        std::unordered_map<VLSGraphic*, std::size_t> onPath;
+    void walk(Item* start) {
+        // Along the chain until it ends, meets an item whose chain is known, or meets itself.
+        std::vector<Item*> path;
+        std::unordered_map<Item*, std::size_t> onPath;
         unsigned above = 0;
-        for (VLSGraphic* g = start;;) {
+        for (Item* g = start;;) {
             onPath.emplace(g, path.size());
             path.push_back(g);
-            VLSGraphic* parent = parentOf(g);
-            if (!parent)
+            Item* next = linkedTo(g);
+            if (!next)
                 break;
-            if (const auto known = m_depth.find(parent); known != m_depth.end()) {
+            if (const auto known = m_depth.find(next); known != m_depth.end()) {
                 above = known->second + 1;
                 break;
             }
-            if (onPath.count(parent)) {
+            if (onPath.count(next)) {
                 drop(g, "contains this resource (a cycle)");
                 ++m_result.cycles;
                 break;
             }
-            g = parent;
+            g = next;
         }
-        // Down again: each graphic's depth is one more than its parent's.
+        // Back again: each item's depth is one more than that of the item it links to.
         for (std::size_t i = path.size(); i-- > 0;) {
-            VLSGraphic* g = path[i];
+            Item* g = path[i];
             if (above > kVLSLinkDepthMax) {
                 drop(g,
                      ("nests deeper than " + std::to_string(kVLSLinkDepthMax) + " levels").c_str());
@@ -234,21 +257,21 @@ private:
         }
     }
 
-    void drop(VLSGraphic* graphic, const char* reason) {
-        const std::uint32_t parent = graphic->getParentId();
-        graphic->setParentId(VLSResource::kNoIndex);
+    void drop(Item* item, const char* reason) {
+        const std::uint32_t linked = Link::linkOf(item);
+        Link::clear(item);
         if (++m_logged > kVLSLinkDropLogMax)
             return;
-        engine::log("%s: resource %ld (%s): parent %ld (code %u) %s; the link is dropped",
-                    m_file.c_str(), fileId(graphic->getIndex()), graphic->getClassName().c_str(),
-                    fileId(parent), VLSGraphic::kPropertyParentId, reason);
+        engine::log("%s: resource %ld (%s): %s %ld (code %u) %s; the link is dropped",
+                    m_file.c_str(), fileId(item->getIndex()), item->getClassName().c_str(),
+                    Link::kWhat, fileId(linked), Link::kCode, reason);
     }
 
     const std::vector<VLSResource*>& m_table;
     const std::string& m_file;
     VLSResourceGraph::Result& m_result;
-    // Graphics whose chain is known, with the number of graphics above them that hand on.
-    std::unordered_map<VLSGraphic*, unsigned> m_depth;
+    // Items whose chain is known, with the number of items after them in it.
+    std::unordered_map<Item*, unsigned> m_depth;
     unsigned m_logged = 0;
 };
 
@@ -266,7 +289,8 @@ VLSResourceGraph::Result VLSResourceGraph::prune(VLSResourceContainer* container
     VLSResource* root = rootIsSlotZero && !table.empty() ? table.front() : nullptr;
     for (const LinkKind& kind : kLinkKinds)
         Pruner(kind, root, file, result).run(table);
-    ParentChains(table, file, result).run();
+    Chains<ParentLink>(table, file, result).run();
+    Chains<GroupLink>(table, file, result).run();
     return result;
 }
 

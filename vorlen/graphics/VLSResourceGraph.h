@@ -3,13 +3,15 @@
 // The links between the resources of one table that the player walks recursively: the children
 // of graphic groups (code 301 of a group, a symbol or a page), the members of action groups
 // (code 301 of an action group) and the parents (code 201) of graphics that are not groups,
-// which hand the actions they run on to their parent. Project files may link these into cycles
-// (a group that is its own child, two groups each other's members, two sprites each other's
-// parent), give one graphic several parents, or nest them deeper than a walk may recurse.
+// which hand the actions they run on to their parent, and the action groups (code 202) that
+// actions tell when they stop, which stop in turn and tell theirs. Project files may link these
+// into cycles (a group that is its own child, two groups each other's members, two sprites each
+// other's parent, a group that is its own group), give one graphic several parents, or nest them
+// deeper than a walk may recurse.
 // Before anything walks a table, prune() drops every such link with one log line naming the
 // file, the resource, the property and the linked resource; what remains is a forest of
-// children, an acyclic graph of members and chains of parents, each at most kVLSLinkDepthMax
-// levels deep, and the rest of the table plays as it stands.
+// children, an acyclic graph of members and chains of parents and of groups, each at most
+// kVLSLinkDepthMax levels deep, and the rest of the table plays as it stands.
 
 #include <cstddef>
 #include <cstdint>
