@@ -2,6 +2,7 @@
 
 #include "engine/system/CLocaleScope.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <locale>
@@ -47,6 +48,13 @@ std::string NumberFormat::stream(double value) {
     out.imbue(std::locale::classic());
     out << value;
     return out.str();
+}
+
+std::string NumberFormat::shortest(double value) {
+    // to_chars never looks at the locale.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 std::string NumberFormat::fixed(double value) {

@@ -20,6 +20,9 @@ public:
     // What a standard output stream with default settings writes for a double: six significant
     // digits like "%g" (pi -> "3.14159"); infinity -> "inf", NaN -> "nan" or "-nan".
     static std::string stream(double value);
+    // The shortest text that reads back as the same double (1234567 -> "1234567", 0.1 -> "0.1",
+    // 1e+20 -> "1e+20"); infinity -> "inf", NaN -> "nan" or "-nan".
+    static std::string shortest(double value);
     // "%f": six digits after the point (0.1 -> "0.100000").
     static std::string fixed(double value);
     // "%d", "%ld", "%lld".

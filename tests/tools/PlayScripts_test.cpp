@@ -98,5 +98,24 @@ TEST_F(PlayScripts, ACounterSurvivesTheRestartAndItsConditionsDecide) {
         << "no script problem was logged";
 }
 
+TEST_F(PlayScripts, ASavedNumberKeepsEveryDigitAcrossTheRestart) {
+    int status = -1;
+    run({}, &status);
+    ASSERT_EQ(status, 0) << readBytes(scratch.file("err.txt"));
+    {
+        VLSDBManager db;
+        ASSERT_TRUE(db.open(scratch.file("data/counter/counter_env.db")));
+        ASSERT_TRUE(db.execSQL("update gv set VALUE = ? where NAME = ?", {"1234566", "count"}));
+    }
+    run({0.5}, &status);
+    ASSERT_EQ(status, 0) << readBytes(scratch.file("err.txt"));
+    std::string integrity;
+    EXPECT_EQ(saved("count", &integrity), "1234567")
+        << "six significant digits would save 1.23457e+06";
+    run({0.5}, &status);
+    EXPECT_EQ(saved("count", &integrity), "1234568");
+    EXPECT_EQ(integrity, "ok");
+}
+
 } // namespace
 } // namespace vorlen::tools

@@ -1,6 +1,7 @@
 #include "vorlen/resources/VLSSavedVariables.h"
 
 #include "engine/system/Log.h"
+#include "engine/system/NumberFormat.h"
 #include "engine/system/NumberParser.h"
 #include "vorlen/scripts/VLSBooleanValue.h"
 #include "vorlen/scripts/VLSNumberValue.h"
@@ -10,12 +11,24 @@
 #include "vorlen/tables/VLSDBManager.h"
 #include "vorlen/tables/VLSEnvDBManager.h"
 
+#include <cmath>
 #include <optional>
 
 namespace vorlen {
 
 bool VLSSavedVariables::isShared(std::size_t i) const {
     return i < m_sharedFlags.size() && m_sharedFlags[i];
+}
+
+std::string VLSSavedVariables::savedText(const VLSObjectValue* value) {
+    // Decision: a number is saved with every digit it needs. Its printed text has six
+    // significant digits, so a score of 1234567 came back as 1234570 after a restart.
+    if (value->getType() == VLSObjectValue::Type::Number) {
+        const auto* number = static_cast<const VLSNumberValue*>(value);
+        if (number->isFinite() && std::isfinite(number->getDouble()))
+            return engine::NumberFormat::shortest(number->getDouble());
+    }
+    return value->printed();
 }
 
 void VLSSavedVariables::load(VLSVariableBlock& block, VLSEnvDBManager* own,
@@ -28,7 +41,7 @@ void VLSSavedVariables::load(VLSVariableBlock& block, VLSEnvDBManager* own,
         VLSObjectValue* current = block.getValueForName(name);
         const std::optional<std::string> stored = database->getString(name);
         if (!stored) {
-            database->setString(current->printed(), name);
+            database->setString(savedText(current), name);
             continue;
         }
         VLSValueRef restored;

@@ -15,6 +15,7 @@
 namespace vorlen {
 
 class VLSEnvDBManager;
+class VLSObjectValue;
 class VLSVariableBlock;
 
 class VLSSavedVariables {
@@ -26,6 +27,9 @@ public:
     // True when the saved variable at that position is shared between projects.
     bool isShared(std::size_t i) const;
 
+    // The text a value is saved as: its printed text, but a number in the shortest text that
+    // reads back as the same number.
+    static std::string savedText(const VLSObjectValue* value);
     // Reads each saved name back into the block (a number stays a number, a boolean a boolean,
     // anything else becomes text) or, when its database has no value yet, stores the block's
     // current value there. A null database skips its variables.

@@ -1,6 +1,7 @@
 #include "vorlen/scripts/VLSRestorableVariableObserver.h"
 
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/resources/VLSSavedVariables.h"
 #include "vorlen/scripts/VLSObjectValue.h"
 
 namespace vorlen {
@@ -15,7 +16,7 @@ VLSRestorableVariableObserver::~VLSRestorableVariableObserver() = default;
 
 void VLSRestorableVariableObserver::didChangeVariable(VLSObjectValue* value) {
     if (m_manager && value)
-        m_manager->saveVariable(m_variableName, value->printed(), m_shared);
+        m_manager->saveVariable(m_variableName, VLSSavedVariables::savedText(value), m_shared);
 }
 
 } // namespace vorlen

@@ -48,6 +48,25 @@ TEST(NumberFormat, DoublesInGeneralStreamAndFixedForms) {
     EXPECT_EQ(NumberFormat::stream(std::numeric_limits<double>::quiet_NaN()), "nan");
 }
 
+TEST(NumberFormat, ShortestTextReadsBackAsTheSameDouble) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1234567.0, "1234567"}, {0.1 + 0.2, "0.30000000000000004"},
+        {0.1, "0.1"},           {1e20, "1e+20"},
+        {-2.5e-7, "-2.5e-07"},  {9007199254740993.0, "9007199254740992"},
+        {kInf, "inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(NumberFormat::shortest(c.value), c.text);
+        if (std::isfinite(c.value)) {
+            EXPECT_EQ(NumberParser::parseDouble(NumberFormat::shortest(c.value).c_str()), c.value);
+        }
+    }
+}
+
 TEST(NumberFormat, IntegersAndHexadecimal) {
     struct {
         std::string text;
@@ -84,6 +103,7 @@ TEST(NumberFormat, DecimalPointStaysAPointInAnotherProcessLocale) {
         GTEST_SKIP() << locale.unavailable();
     EXPECT_EQ(NumberFormat::general(0.5), "0.5");
     EXPECT_EQ(NumberFormat::fixed(0.1), "0.100000");
+    EXPECT_EQ(NumberFormat::shortest(1234.5), "1234.5");
     // The text reads back with the point, and a comma ends the number as in the C locale.
     const char* end = nullptr;
     EXPECT_EQ(NumberParser::parseDouble(NumberFormat::general(0.25).c_str()), 0.25);
