@@ -15,6 +15,7 @@
 #include "vorlen/core/VLSString.h"
 #include "vorlen/player/VLSPlatform.h"
 #include "vorlen/resources/VLSResourceManager.h"
+#include "vorlen/resources/VLSSavedVariables.h"
 #include "vorlen/scripts/VLSFuncValue.h"
 #include "vorlen/scripts/VLSNumberValue.h"
 #include "vorlen/tables/VLSDBManager.h"
@@ -139,7 +140,7 @@ int main() {
         expected.setDouble((kWarmFrames + kMeasuredFrames - 1) * 100.0 + i + 0.5);
         const auto text =
             database ? database->getString(names[static_cast<std::size_t>(i)]) : std::nullopt;
-        stored = stored && text && *text == expected.printed();
+        stored = stored && text && *text == VLSSavedVariables::savedText(&expected);
     }
 
     std::printf("saving: %d frames of %d changed saved variables: p50 %.1f us, p99 %.1f us, "
